@@ -1,0 +1,75 @@
+#pragma once
+// The app's settings: everything a build or an install may want to change without code. They
+// come from settings.json in the writable directory, or from the file given with --settings;
+// every value has a built-in default, so a missing file, a missing key or a key of the wrong type
+// simply keeps the default (a wrong type is logged with the key's name).
+//
+// The file is a JSON object with the keys below, for example
+//   {"window_title": "Tessera", "channel": "desktop", "ranking_server": "10.0.0.2",
+//    "host_params": {"interadtimes": "3"}}
+//
+// The scrambling values (gold offset, record key byte) are never written to any log.
+// Loaded once at start-up on the main thread, read-only afterwards; reading is safe from any thread
+// once loaded.
+#include <map>
+#include <string>
+
+namespace platform {
+
+struct Settings {
+  // The window.
+  std::string windowTitle = "Tessera";                                   // "window_title"
+  // Links: the app's download page (appended to share texts), the store page, the feedback page.
+  std::string downloadLink = "https://tessera.example.org/download";     // "download_link"
+  std::string storeLink = "https://tessera.example.org/store";           // "store_link"
+  std::string feedbackLink = "https://tessera.example.org/feedback";     // "feedback_link"
+  // The link a share carries when the share texts hold none (the host value "ShareUrl").
+  std::string shareUrl = "https://tessera.example.org/download";         // "share_url"
+
+  // Servers. The ranking service and the named-parameter and time services share one framing.
+  std::string rankingServer = "127.0.0.1";                               // "ranking_server"
+  int rankingPort = 6600;                                                // "ranking_port"
+  std::string paramServer = "127.0.0.1";                                 // "param_server"
+  int paramPort = 6500;                                                  // "param_port"
+  std::string timeServer = "127.0.0.1";                                  // "time_server"
+  int timePort = 6701;                                                   // "time_port"
+  // Base addresses of the HTTP services (share configuration, ads content, level packs, region).
+  std::string shareServer = "http://127.0.0.1:8080";                     // "share_server"
+  std::string adsServer = "http://127.0.0.1:8080";                       // "ads_server"
+  std::string levelServer = "http://127.0.0.1:8080";                     // "level_server"
+  std::string regionServer = "http://127.0.0.1:8080";                    // "region_server"
+
+  // What the host reports about the installed app.
+  std::string packageName = "org.tessera.puzzle";                        // "package_name"
+  std::string versionName = "1.0.0";                                     // "version"
+  std::string channel = "desktop";                                       // "channel"
+  std::string versionType = "";                                          // "version_type"
+  // The edition with the store flag of the "google" channel's rating rules.
+  bool googleEdition = false;                                            // "google_edition"
+
+  // Stored-form scrambling (the same for every install, or old profiles and records stop reading).
+  int goldOffset = 52113;                                                // "gold_offset"
+  int recordKeyByte = 0x5A;                                              // "record_key_byte"
+
+  // Online configuration parameters that the desktop host answers ("getOnlineConfigParams");
+  // an object of strings (numbers are taken as their decimal text).
+  std::map<std::string, std::string> hostParams;                         // "host_params"
+};
+
+// The settings in force (the defaults until load or set).
+const Settings& settings();
+void setSettings(const Settings& s);
+
+// Reads a settings file over the defaults. A missing file gives the defaults and true; a file that
+// is not a JSON object gives the defaults and false (with *error set).
+bool readSettingsFile(const std::string& path, Settings& out, std::string* error = nullptr);
+// Parses settings text over out (keys absent from the text keep out's values).
+bool parseSettings(const std::string& text, Settings& out, std::string* error = nullptr);
+
+// "settings.json" in the writable directory.
+std::string defaultSettingsPath();
+// Loads the app's settings (explicitPath when not empty, else defaultSettingsPath()) and puts them
+// in force. Answers false when the file exists but could not be used (the defaults are in force).
+bool loadAppSettings(const std::string& explicitPath = "");
+
+}  // namespace platform
