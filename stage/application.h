@@ -1,0 +1,56 @@
+#pragma once
+// The application object and its delegate: the app's code starts in
+// applicationDidFinishLaunching (where it sets up and runs its first scene), and hears when it
+// goes to the background and comes back. The Application owns the loop: a window at 60 frames a
+// second that skips drawing when nothing changed, or the headless driver with simulated time.
+#include <functional>
+#include <string>
+
+#include "stage/app_options.h"
+
+namespace stage {
+
+class AppDelegate {
+ public:
+  virtual ~AppDelegate() = default;
+  // false stops the app (exit status 1).
+  virtual bool applicationDidFinishLaunching() = 0;
+  virtual void applicationDidEnterBackground() {}
+  virtual void applicationWillEnterForeground() {}
+};
+
+class Application {
+ public:
+  static Application& instance();
+
+  // Sets up files, the key-value store, the clock and fonts from the options, calls the
+  // delegate and runs the loop until quit. Returns the process exit status.
+  int run(AppDelegate& delegate, const AppOptions& options);
+  void quit();
+  bool quitting() const { return quit_; }
+  bool headless() const { return headless_; }
+
+  // Background / foreground: the delegate first, then the running scene.
+  void enterBackground();
+  void enterForeground();
+
+  // One headless frame: the clock moves on 1/60 s, the director runs the frame and draws when
+  // something changed (the driver calls this).
+  void stepHeadlessFrame();
+  static constexpr double kFrameMillis = 1000.0 / 60.0;
+
+  // Milliseconds from process start to the first frame shown (0 until then).
+  double firstFrameMillis() const { return firstFrameMs_; }
+
+ private:
+  int runWindow();
+  int runHeadless();
+  bool setUp(const AppOptions& options);
+  AppDelegate* delegate_ = nullptr;
+  bool quit_ = false;
+  bool headless_ = false;
+  bool inBackground_ = false;
+  double firstFrameMs_ = 0;
+};
+
+}  // namespace stage

@@ -1,0 +1,105 @@
+#pragma once
+// The director runs the one current scene and the frame: it owns the scheduler, the action
+// manager and the input dispatcher, changes scenes (directly or through a fade over a colour),
+// passes background and foreground notices to the running scene, runs functions posted from
+// other threads, and draws when something changed.
+//
+// Frame order: posted functions, then a pending scene change, then timers and actions, then the
+// autorelease pool is drained. Drawing is separate (draw()), so a loop can skip it on idle frames.
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "stage/action_manager.h"
+#include "stage/input.h"
+#include "stage/renderer.h"
+#include "stage/scene.h"
+#include "stage/scheduler.h"
+
+namespace stage {
+
+class Director {
+ public:
+  static Director& instance();
+
+  // The scene that is shown. During a fade it stays the old scene until the fade is over.
+  Scene* runningScene() const { return running_.get(); }
+  // Starts the first scene at once (or replaces, when one runs already).
+  void runWithScene(Scene* scene);
+  // The change happens at the start of the next frame, so a scene may replace itself from its
+  // own callbacks. The old scene gets onExit, the new one onEnter and
+  // onEnterTransitionDidFinish.
+  void replaceScene(Scene* scene);
+  // Fades to the colour over the first half of duration, shows the new scene under the colour
+  // and fades it in over the second half; the old scene's onExit and the new scene's onEnter
+  // come when the fade is over. Touches are ignored during the fade.
+  void replaceSceneWithFade(Scene* scene, float duration, Color3B color = Color3B(0, 0, 0));
+  bool inTransition() const { return fade_ != nullptr || next_; }
+  // The scene waiting to take over (during a fade, or until the next frame); nullptr if none.
+  Scene* nextScene() const;
+
+  // Drawn above every scene and kept across scene changes (toasts, host overlays).
+  Node* overlay();
+
+  Scheduler& scheduler() { return scheduler_; }
+  ActionManager& actions() { return actions_; }
+  InputDispatcher& input() { return input_; }
+
+  // Safe from any thread: fn runs on the main thread at the start of the next frame.
+  void runOnMainThread(std::function<void()> fn);
+  size_t pendingMainThreadCalls() const;
+
+  // Background and foreground: the running scene hears of it; while in the background frames
+  // do not advance timers or actions, and the first frame after coming back has a zero delta.
+  void enterBackground();
+  void enterForeground();
+  bool inBackground() const { return background_; }
+
+  // One frame of dt seconds.
+  void frame(float dt);
+  uint64_t frameCount() const { return frames_; }
+  float lastDelta() const { return lastDelta_; }
+
+  // True when something visible changed since the last draw().
+  bool needsDraw() const;
+  // Draws the current picture (always, even if nothing changed).
+  void draw(Renderer& renderer);
+  // draw() into the director's own canvas when needed; the canvas is made on first use.
+  // Returns true when it drew.
+  bool drawIfNeeded();
+  Renderer& canvas();
+  void setClearColor(Color4B c) { clear_ = c; markSceneChanged(); }
+
+  Size designSize() const { return Size(kDesignWidth, kDesignHeight); }
+
+  // Ends the running scene and forgets every scene, timer, action and listener (tests).
+  void reset();
+
+ private:
+  Director();
+  ~Director();
+  struct Fade;
+  void swapTo(Scene* scene, bool transitionDone);
+  void stepFade(float dt);
+  void drawFadeOverlay(Renderer& renderer);
+
+  RefPtr<Scene> running_;
+  RefPtr<Scene> next_;
+  RefPtr<Node> overlay_;
+  std::unique_ptr<Fade> fade_;
+  Scheduler scheduler_;
+  ActionManager actions_;
+  InputDispatcher input_;
+  std::unique_ptr<Renderer> canvas_;
+  mutable std::mutex queueLock_;
+  std::vector<std::function<void()>> queue_;
+  uint64_t frames_ = 0;
+  uint64_t drawnVersion_ = ~0ull;
+  float lastDelta_ = 0;
+  bool background_ = false;
+  bool zeroNextDelta_ = false;
+  Color4B clear_ = Color4B(0, 0, 0, 255);
+};
+
+}  // namespace stage

@@ -1,0 +1,139 @@
+#pragma once
+// Touch and key input. One finger at a time (the desktop's mouse is the finger).
+//
+// Touch listeners belong to a node and are asked front to back: the node drawn last (on top) is
+// asked first, in scene-graph order. A listener that answers true to onBegan claims the touch and
+// receives its moves and its end; when it also swallows, nobody behind it hears of the touch.
+// Listeners whose node is not running or not visible (itself or an ancestor) are skipped.
+// Callbacks may remove their own listener or node; destruction waits until the dispatch ends.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "stage/geometry.h"
+#include "stage/ref.h"
+
+namespace stage {
+
+class Node;
+
+struct Touch {
+  Vec2 location;       // design units
+  Vec2 previous;       // location at the previous event of this touch
+  Vec2 start;          // where the finger went down
+  Vec2 delta() const { return location - previous; }
+};
+
+class TouchListener : public Ref {
+ public:
+  static TouchListener* create();
+  bool init() { return true; }
+
+  std::function<bool(const Touch&)> onBegan;
+  std::function<void(const Touch&)> onMoved;
+  std::function<void(const Touch&)> onEnded;
+  std::function<void(const Touch&)> onCancelled;
+
+  void setSwallow(bool s) { swallow_ = s; }
+  bool swallows() const { return swallow_; }
+  void setEnabled(bool e) { enabled_ = e; }
+  bool enabled() const { return enabled_; }
+  Node* owner() const { return owner_; }
+
+ private:
+  friend class InputDispatcher;
+  bool swallow_ = false;
+  bool enabled_ = true;
+  bool removed_ = false;
+  Node* owner_ = nullptr;
+  int fixedPriority_ = 0;  // 0: scene-graph order
+  uint64_t order_ = 0;
+};
+
+enum class Key {
+  Unknown, Back, Enter, Space, Tab, Delete, Left, Right, Up, Down,
+  Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  Plus, Minus,
+};
+
+// "back", "enter", "space", "tab", "delete", "left", "right", "up", "down", "0".."9", "a".."z",
+// "plus", "minus" (case-insensitive); Key::Unknown otherwise.
+Key keyFromName(const std::string& name);
+std::string keyName(Key key);
+
+// Every key listener of a running node hears every key, front to back; a swallowing listener
+// stops the key from reaching the ones behind it.
+class KeyListener : public Ref {
+ public:
+  static KeyListener* create();
+  bool init() { return true; }
+
+  std::function<void(Key)> onPressed;
+  std::function<void(Key)> onReleased;
+
+  void setSwallow(bool s) { swallow_ = s; }
+  bool swallows() const { return swallow_; }
+  void setEnabled(bool e) { enabled_ = e; }
+  bool enabled() const { return enabled_; }
+  Node* owner() const { return owner_; }
+
+ private:
+  friend class InputDispatcher;
+  bool swallow_ = false;
+  bool enabled_ = true;
+  bool removed_ = false;
+  Node* owner_ = nullptr;
+  uint64_t order_ = 0;
+};
+
+class InputDispatcher {
+ public:
+  InputDispatcher();
+  ~InputDispatcher();
+
+  // The listener stays until it is removed or its node is destroyed.
+  void addTouchListener(TouchListener* listener, Node* owner);
+  // Asked before (priority < 0) or after (priority > 0) every scene-graph listener, lower first;
+  // for overlays that must see touches whatever the scene does.
+  void addFixedTouchListener(TouchListener* listener, int priority);
+  void removeTouchListener(TouchListener* listener);
+  void addKeyListener(KeyListener* listener, Node* owner);
+  void removeKeyListener(KeyListener* listener);
+  // Called by ~Node.
+  void removeListenersOf(Node* owner);
+  void clear();
+
+  // Input, in design units. A new down while a touch is active cancels the old touch first.
+  void touchDown(Vec2 p);
+  void touchMove(Vec2 p);
+  void touchUp(Vec2 p);
+  void touchCancel();
+  bool touchActive() const { return active_; }
+  void keyDown(Key k);
+  void keyUp(Key k);
+
+  // While blocked (during a fade between scenes) new touches are ignored.
+  void setBlocked(bool b) { blocked_ = b; }
+
+ private:
+  std::vector<TouchListener*> orderedTouchListeners() const;
+  std::vector<KeyListener*> orderedKeyListeners() const;
+  void dispatchKey(Key k, bool down);
+  void purge();
+
+  std::vector<TouchListener*> touch_;
+  std::vector<KeyListener*> keys_;
+  std::vector<TouchListener*> claimed_;
+  Touch current_;
+  bool active_ = false;
+  bool blocked_ = false;
+  int depth_ = 0;
+  uint64_t counter_ = 0;
+};
+
+// Shorthand: a listener on a node (the usual case).
+TouchListener* listenTouches(Node* owner, bool swallow);
+KeyListener* listenKeys(Node* owner);
+
+}  // namespace stage
