@@ -41,6 +41,8 @@ std::string getLocale();
 // 13 ar, 14 nb, 15 pl, 16 tr, 17 uk, 18 ro, 19 bg.
 int getSystemLanguage();
 int systemLanguageForLocale(const std::string& locale);
+// The code of a system language ("en", "zh", "zh-TW", "fr", ...); "en" outside 0..19.
+const char* systemLanguageCode(int language);
 std::string getAppChannel();
 std::string getAppVerType();
 std::string getAppPkgName();
