@@ -89,10 +89,13 @@ class MyUserHelper : public UserHelper {
   // Whether the gold values are kept scrambled.
   bool isGoldScrambled() const;
 
-  // The fixed offset of the scrambled gold form (a setting; the same for every install).
-  static constexpr int kDefaultGoldOffset = 52113;
-  static void setGoldOffset(int offset);
+  // The fixed offset of the scrambled gold form: the setting "gold_offset" (platform/settings.h),
+  // the same for every install.
   static int goldOffset();
+
+  // Points the host's gold entry points (platform/native_entry.h) at UserHelper; getInstance()
+  // does it when it builds the profile.
+  static void installHostGoldBridge();
 
   // What needShowReputation() asks (the rating-prompt rules); until set, no prompt is due.
   static void setReputationQuery(std::function<bool()> query);
@@ -104,7 +107,8 @@ class MyUserHelper : public UserHelper {
   struct ShareConfig;
   std::shared_ptr<const ShareConfig> shareConfig() const;
   std::string shareMember(const char* prefix, int n);
-  void storeGoldFields();  // with the gold lock held
+  int offsetInForce() const;  // the offset while scrambled, else 0
+  void storeGoldFields();     // with the gold lock held
 
   bool inited_ = false;
   int music_ = 1;

@@ -1,0 +1,309 @@
+#include "framework/file_rd.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+
+#include "platform/settings.h"
+#include "stage/data/file_utils.h"
+#include "util/log.h"
+
+namespace {
+
+constexpr const char* kTag = "CFileRD";
+constexpr int kHeaderSize = 4;
+constexpr int kMarkerSize = 8;
+constexpr int kEndSize = 4;
+
+std::string resolvePath(const std::string& name) {
+  if (!name.empty() && name[0] == '/') return name;
+  return stage::FileUtils::instance().writableDir() + name;
+}
+
+unsigned char keyByte() { return static_cast<unsigned char>(platform::settings().recordKeyByte & 0xFF); }
+
+// Two objects on the same file share its temporary file, so their writes take turns.
+std::mutex& pathLock(const std::string& path) {
+  static std::mutex registryLock;
+  static std::map<std::string, std::unique_ptr<std::mutex>> locks;
+  std::lock_guard<std::mutex> lock(registryLock);
+  auto& slot = locks[path];
+  if (!slot) slot = std::make_unique<std::mutex>();
+  return *slot;
+}
+
+bool writeAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool readAt(int fd, char* out, size_t size, off_t offset) {
+  while (size > 0) {
+    ssize_t n = ::pread(fd, out, size, offset);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) return false;
+    out += n;
+    size -= static_cast<size_t>(n);
+    offset += n;
+  }
+  return true;
+}
+
+// Makes the rename itself durable.
+bool syncDirectoryOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  const std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int rc = ::fsync(fd);
+  // Some file systems cannot sync a directory; the rename is as durable as they make it.
+  bool ok = rc == 0 || errno == EINVAL || errno == EROFS;
+  ::close(fd);
+  return ok;
+}
+
+int32_t readLength(const char* p) {
+  uint32_t v = static_cast<uint32_t>(static_cast<unsigned char>(p[0])) |
+               static_cast<uint32_t>(static_cast<unsigned char>(p[1])) << 8 |
+               static_cast<uint32_t>(static_cast<unsigned char>(p[2])) << 16 |
+               static_cast<uint32_t>(static_cast<unsigned char>(p[3])) << 24;
+  return static_cast<int32_t>(v);
+}
+
+struct RecordPlace {
+  int32_t length = 0;
+  off_t payloadOffset = 0;
+  bool scrambled = false;
+};
+
+// Finds the complete record in an open file; false when there is none.
+bool locateRecord(int fd, RecordPlace& place) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return false;
+  const off_t size = st.st_size;
+  char header[kHeaderSize + kMarkerSize];
+  if (size < kHeaderSize + kEndSize || !readAt(fd, header, kHeaderSize, 0)) return false;
+  const int32_t n = readLength(header);
+  // The length is taken on trust only when the file really holds that much.
+  if (n <= 0) return false;
+  bool scrambled = false;
+  if (size >= kHeaderSize + kMarkerSize && readAt(fd, header + kHeaderSize, kMarkerSize, kHeaderSize)) {
+    scrambled = std::memcmp(header + kHeaderSize, CFileRD::kMarker, 7) == 0;
+  }
+  const off_t payloadOffset = kHeaderSize + (scrambled ? kMarkerSize : 0);
+  if (static_cast<off_t>(n) > size - payloadOffset - kEndSize) return false;
+  char end[kEndSize];
+  if (!readAt(fd, end, kEndSize, payloadOffset + n)) return false;
+  if (std::memcmp(end, CFileRD::kEndMark, kEndSize) != 0) return false;
+  place.length = n;
+  place.payloadOffset = payloadOffset;
+  place.scrambled = scrambled;
+  return true;
+}
+
+}  // namespace
+
+CFileRD::CFileRD(const std::string& name) : path_(resolvePath(name)) {
+  int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    TLOGW(kTag, "cannot open or create %s: %s", path_.c_str(), std::strerror(errno));
+    return;
+  }
+  ::close(fd);
+}
+
+CFileRD::~CFileRD() {
+  stopWriter();
+  Flush();
+}
+
+bool CFileRD::Read(void** buffer, int* length) {
+  if (buffer == nullptr || length == nullptr) return false;
+  *buffer = nullptr;
+  *length = 0;
+  std::string payload;
+  if (!Read(payload)) return false;
+  char* out = static_cast<char*>(std::malloc(payload.size() + 1));
+  if (out == nullptr) return false;
+  std::memcpy(out, payload.data(), payload.size());
+  out[payload.size()] = '\0';
+  *buffer = out;
+  *length = static_cast<int>(payload.size());
+  return true;
+}
+
+bool CFileRD::Read(std::string& out) {
+  std::lock_guard<std::mutex> lock(recordLock_);
+  int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  RecordPlace place;
+  bool ok = locateRecord(fd, place);
+  std::string payload;
+  if (ok) {
+    payload.resize(static_cast<size_t>(place.length));
+    ok = readAt(fd, payload.data(), payload.size(), place.payloadOffset);
+  }
+  ::close(fd);
+  if (!ok) return false;
+  if (place.scrambled) {
+    const unsigned char key = keyByte();
+    for (char& c : payload) c = static_cast<char>(static_cast<unsigned char>(c) ^ key);
+  }
+  out.swap(payload);
+  return true;
+}
+
+void CFileRD::ReleaseBuff(void** buffer) {
+  if (buffer == nullptr) return;
+  std::free(*buffer);
+  *buffer = nullptr;
+}
+
+bool CFileRD::getConfigLength(int& length) {
+  std::lock_guard<std::mutex> lock(recordLock_);
+  length = 0;
+  int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  RecordPlace place;
+  bool ok = locateRecord(fd, place);
+  ::close(fd);
+  if (ok) length = place.length;
+  return ok;
+}
+
+bool CFileRD::Write(const void* data, int length, bool scramble) {
+  return writeRecord(nextSequence_.fetch_add(1), static_cast<const char*>(data), length, scramble);
+}
+
+bool CFileRD::writeRecord(uint64_t sequence, const char* data, int length, bool scramble) {
+  if (length < 0 || (length > 0 && data == nullptr)) return false;
+  std::lock_guard<std::mutex> lock(recordLock_);
+  // A record handed in after this one is on file already.
+  if (sequence < lastWritten_) return true;
+
+  std::string record;
+  record.reserve(static_cast<size_t>(kHeaderSize + kMarkerSize + length + kEndSize));
+  const uint32_t n = static_cast<uint32_t>(length);
+  for (int i = 0; i < 4; ++i) record.push_back(static_cast<char>((n >> (8 * i)) & 0xFF));
+  if (scramble) {
+    record.append(kMarker, kMarkerSize);
+    const unsigned char key = keyByte();
+    for (int i = 0; i < length; ++i)
+      record.push_back(static_cast<char>(static_cast<unsigned char>(data[i]) ^ key));
+  } else {
+    record.append(data, static_cast<size_t>(length));
+  }
+  record.append(kEndMark, kEndSize);
+
+  std::lock_guard<std::mutex> fileLock(pathLock(path_));
+  const std::string temp = path_ + ".tmp";
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    TLOGW(kTag, "cannot create %s: %s", temp.c_str(), std::strerror(errno));
+    return false;
+  }
+  const char* failedStep = nullptr;
+  if (!writeAll(fd, record.data(), record.size())) failedStep = "write";
+  else if (::fsync(fd) != 0) failedStep = "sync";
+  if (::close(fd) != 0 && failedStep == nullptr) failedStep = "close";
+  if (failedStep == nullptr && ::rename(temp.c_str(), path_.c_str()) != 0) failedStep = "rename";
+  if (failedStep != nullptr) {
+    TLOGW(kTag, "%s of %s failed: %s", failedStep, path_.c_str(), std::strerror(errno));
+    ::unlink(temp.c_str());
+    return false;
+  }
+  lastWritten_ = sequence;
+  writeCount_.fetch_add(1);
+  if (!syncDirectoryOf(path_)) {
+    TLOGW(kTag, "sync of the folder of %s failed: %s", path_.c_str(), std::strerror(errno));
+    return false;
+  }
+  return true;
+}
+
+void CFileRD::Write_v2(const void* data, int length, bool scramble) {
+  if (length < 0 || (length > 0 && data == nullptr)) return;
+  std::lock_guard<std::mutex> lock(queueLock_);
+  if (!running_) {
+    running_ = true;
+    writer_ = std::thread(&CFileRD::writerLoop, this);
+  }
+  pending_.assign(static_cast<const char*>(data), static_cast<const char*>(data) + length);
+  pendingLength_ = length;
+  pendingScramble_ = scramble;
+  pendingSequence_ = nextSequence_.fetch_add(1);
+  hasPending_ = true;
+}
+
+void CFileRD::writerLoop() {
+  std::vector<char> record;  // the writer's own copy: Write_v2 never touches it
+  std::unique_lock<std::mutex> lock(queueLock_);
+  while (running_) {
+    if (!hasPending_) {
+      queueCv_.wait_for(lock, std::chrono::milliseconds(30), [this] { return !running_; });
+      continue;
+    }
+    record.swap(pending_);
+    const int length = pendingLength_;
+    const bool scramble = pendingScramble_;
+    const uint64_t sequence = pendingSequence_;
+    hasPending_ = false;
+    writing_ = true;
+    lock.unlock();
+    bool ok = writeRecord(sequence, record.data(), length, scramble);
+    lastQueuedWriteFailed_.store(!ok);
+    lock.lock();
+    writing_ = false;
+    queueCv_.notify_all();
+  }
+}
+
+bool CFileRD::Flush() {
+  std::vector<char> record;
+  int length = 0;
+  bool scramble = false;
+  uint64_t sequence = 0;
+  {
+    std::unique_lock<std::mutex> lock(queueLock_);
+    if (!hasPending_) {
+      // Wait out a write in progress so that the newest record is on file when we return.
+      queueCv_.wait(lock, [this] { return !writing_; });
+      return !lastQueuedWriteFailed_.load();
+    }
+    record.swap(pending_);
+    length = pendingLength_;
+    scramble = pendingScramble_;
+    sequence = pendingSequence_;
+    hasPending_ = false;
+  }
+  bool ok = writeRecord(sequence, record.data(), length, scramble);
+  lastQueuedWriteFailed_.store(!ok);
+  return ok;
+}
+
+void CFileRD::stopWriter() {
+  {
+    std::lock_guard<std::mutex> lock(queueLock_);
+    if (!running_) return;
+    running_ = false;
+  }
+  queueCv_.notify_all();
+  if (writer_.joinable()) writer_.join();
+}

@@ -1,0 +1,71 @@
+#include "framework/user_helper.h"
+
+#include <cstdint>
+#include <climits>
+
+#include "stage/data/kv_store.h"
+
+UserHelper* UserHelper::m_userHelper = nullptr;
+
+namespace {
+
+UserHelper::BalanceFollower& follower() {
+  static UserHelper::BalanceFollower f;
+  return f;
+}
+
+}  // namespace
+
+UserHelper::~UserHelper() = default;
+
+std::recursive_mutex& UserHelper::goldLock() {
+  static std::recursive_mutex lock;
+  return lock;
+}
+
+UserHelper* UserHelper::getInstance() {
+  static std::once_flag once;
+  std::call_once(once, [] { m_userHelper = Create(); });
+  return m_userHelper;
+}
+
+UserHelper* UserHelper::Create() {
+  auto* helper = new UserHelper();
+  if (!helper->init()) {
+    delete helper;
+    return nullptr;
+  }
+  return helper;
+}
+
+bool UserHelper::init() { return true; }
+
+stage::KeyValueStore* UserHelper::getUserSaveData() { return &stage::KeyValueStore::instance(); }
+
+void UserHelper::setBalanceFollower(BalanceFollower f) {
+  std::lock_guard<std::recursive_mutex> lock(goldLock());
+  follower() = std::move(f);
+}
+
+void UserHelper::storeBalance(int storedBalance) {
+  std::lock_guard<std::recursive_mutex> lock(goldLock());
+  getUserSaveData()->setInt(kGoldKey, storedBalance);
+  if (follower()) follower()(storedBalance);
+}
+
+bool UserHelper::changeUserGold(int delta) {
+  if (delta == 0) return true;
+  std::lock_guard<std::recursive_mutex> lock(goldLock());
+  const int64_t sum = static_cast<int64_t>(getUserSaveData()->getInt(kGoldKey, 0)) + delta;
+  if (delta < 0 && sum < 0) return false;
+  if (sum > INT_MAX || sum < INT_MIN) return false;  // would not fit the stored int
+  storeBalance(static_cast<int>(sum));
+  return true;
+}
+
+int UserHelper::getTotalUserGold() {
+  std::lock_guard<std::recursive_mutex> lock(goldLock());
+  return getUserSaveData()->getInt(kGoldKey, 0);
+}
+
+void UserHelper::setTotalUserGold(int value) { storeBalance(value); }
