@@ -1,0 +1,121 @@
+#include "shell/startup.h"
+
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "framework/my_user_helper.h"
+#include "framework/user_helper.h"
+#include "platform/native_entry.h"
+#include "platform/zorvane_common.h"
+#include "shell/base_scene.h"
+#include "shell/language.h"
+#include "shell/share_content.h"
+#include "shell/tetris_free_dict.h"
+#include "stage/data/kv_store.h"
+#include "stage/director.h"
+#include "util/log.h"
+
+namespace shell {
+
+namespace {
+constexpr const char* kTag = "startup";
+
+struct Step {
+  std::string name;
+  std::function<void()> run;
+};
+
+struct Registry {
+  std::mutex mutex;
+  std::vector<Step> steps;
+  SceneFactory firstScene;
+};
+
+Registry& registry() {
+  static Registry r;
+  return r;
+}
+
+// The host changes the balance through the raw profile; the cached profile follows it there.
+void connectGoldEntryPoints() {
+  platform::setGoldBridge({[](int delta) { return UserHelper::getInstance()->changeUserGold(delta); },
+                           [] { return UserHelper::getInstance()->getTotalUserGold(); }});
+}
+}  // namespace
+
+void addStartupStep(const std::string& name, std::function<void()> step) {
+  auto& r = registry();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  for (auto& s : r.steps)
+    if (s.name == name) {
+      s.run = std::move(step);
+      return;
+    }
+  r.steps.push_back({name, std::move(step)});
+}
+
+void removeStartupStep(const std::string& name) {
+  auto& r = registry();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  std::erase_if(r.steps, [&](const Step& s) { return s.name == name; });
+}
+
+std::string startupStepNames() {
+  auto& r = registry();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  std::string out;
+  for (const auto& s : r.steps) {
+    if (!out.empty()) out += ',';
+    out += s.name;
+  }
+  return out;
+}
+
+void setFirstSceneFactory(SceneFactory factory) {
+  auto& r = registry();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  r.firstScene = std::move(factory);
+}
+
+void giveFirstRunGift() {
+  auto& kv = stage::KeyValueStore::instance();
+  if (kv.getBool("giveGold", false)) return;
+  ns_common::MyUserHelper::getInstance()->changeUserGold(kFirstRunGold);
+  kv.setBool("giveGold", true);
+  kv.flush();
+}
+
+bool runStartup() {
+  connectGoldEntryPoints();
+  giveFirstRunGift();
+
+  const bool started = zorvane::common::initApp();
+
+  const int variant = applyLanguageSearchPaths();
+  TLOGI(kTag, "language variant %d, system language %s", variant, PUB_GetSysLanguageStr());
+  initShareContent();
+  if (!initTrtrisFreeDict()) TLOGW(kTag, "the block puzzle's texts are missing");
+  // The design area is 720 x 1280, stretched to the whole window at 60 frames a second; the
+  // engine keeps it so for every scene.
+
+  std::vector<Step> steps;
+  SceneFactory factory;
+  {
+    auto& r = registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    steps = r.steps;
+    factory = r.firstScene;
+  }
+  for (auto& s : steps) {
+    TLOGD(kTag, "start-up step %s", s.name.c_str());
+    if (s.run) s.run();
+  }
+
+  stage::Scene* first = factory ? factory() : nullptr;
+  if (!first) first = CBaseScene::create();
+  stage::Director::instance().runWithScene(first);
+  return started;
+}
+
+}  // namespace shell

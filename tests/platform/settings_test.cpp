@@ -1,0 +1,100 @@
+#include "platform/settings.h"
+
+#include <fstream>
+
+#include "host_fixture.h"
+
+namespace {
+
+class SettingsTest : public HostTest {
+ protected:
+  std::string write(const std::string& name, const std::string& text) {
+    const std::string path = dir_ + "/" + name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+};
+
+TEST_F(SettingsTest, WithoutAFileEveryValueHasItsDefault) {
+  EXPECT_TRUE(platform::loadAppSettings());
+  const auto& s = platform::settings();
+  EXPECT_EQ(s.windowTitle, "Tessera");
+  EXPECT_EQ(s.rankingPort, 6600);
+  EXPECT_EQ(s.paramPort, 6500);
+  EXPECT_EQ(s.timePort, 6701);
+  EXPECT_FALSE(s.downloadLink.empty());
+  EXPECT_GT(s.goldOffset, 0);
+  EXPECT_GT(s.recordKeyByte, 0);
+  EXPECT_TRUE(s.hostParams.empty());
+}
+
+TEST_F(SettingsTest, TheFileInTheWritableDirectoryOverridesOnlyTheKeysItHas) {
+  write("settings.json", R"({"window_title":"Puzzles","channel":"google","ranking_port":7000,
+                             "google_edition":true,"host_params":{"interadtimes":"3","shuduads":4}})");
+  EXPECT_TRUE(platform::loadAppSettings());
+  const auto& s = platform::settings();
+  EXPECT_EQ(s.windowTitle, "Puzzles");
+  EXPECT_EQ(s.channel, "google");
+  EXPECT_EQ(s.rankingPort, 7000);
+  EXPECT_TRUE(s.googleEdition);
+  EXPECT_EQ(s.hostParams.at("interadtimes"), "3");
+  EXPECT_EQ(s.hostParams.at("shuduads"), "4");
+  EXPECT_EQ(s.packageName, platform::Settings{}.packageName);
+}
+
+TEST_F(SettingsTest, AnExplicitFileWinsOverTheOneInTheWritableDirectory) {
+  write("settings.json", R"({"channel":"fromdir"})");
+  const std::string other = write("other.json", R"({"channel":"explicit"})");
+  EXPECT_TRUE(platform::loadAppSettings(other));
+  EXPECT_EQ(platform::settings().channel, "explicit");
+}
+
+struct BadValueCase {
+  const char* text;
+  const char* key;
+};
+
+class SettingsBadValueTest : public SettingsTest, public ::testing::WithParamInterface<BadValueCase> {};
+
+TEST_P(SettingsBadValueTest, AValueOfTheWrongTypeOrRangeKeepsTheDefaultAndNamesTheKey) {
+  write("settings.json", GetParam().text);
+  EXPECT_TRUE(platform::loadAppSettings());
+  const auto& s = platform::settings();
+  const platform::Settings d;
+  EXPECT_EQ(s.rankingPort, d.rankingPort);
+  EXPECT_EQ(s.windowTitle, d.windowTitle);
+  EXPECT_EQ(s.goldOffset, d.goldOffset);
+  EXPECT_EQ(s.recordKeyByte, d.recordKeyByte);
+  EXPECT_NE(logText().find(GetParam().key), std::string::npos) << logText();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsBadValueTest,
+                         ::testing::Values(BadValueCase{R"({"ranking_port":"6600"})", "ranking_port"},
+                                           BadValueCase{R"({"ranking_port":70000})", "ranking_port"},
+                                           BadValueCase{R"({"window_title":5})", "window_title"},
+                                           BadValueCase{R"({"gold_offset":0})", "gold_offset"},
+                                           BadValueCase{R"({"record_key_byte":256})", "record_key_byte"}));
+
+TEST_F(SettingsTest, AFileThatIsNotAJsonObjectLeavesTheDefaultsInForce) {
+  for (const char* text : {"[1,2]", "{\"channel\":", "channel=x"}) {
+    write("settings.json", text);
+    platform::Settings changed;
+    changed.channel = "stale";
+    platform::setSettings(changed);
+    EXPECT_FALSE(platform::loadAppSettings()) << text;
+    EXPECT_EQ(platform::settings().channel, platform::Settings{}.channel) << text;
+  }
+}
+
+TEST_F(SettingsTest, ScramblingValuesNeverReachTheLog) {
+  write("settings.json", R"({"gold_offset":918273,"record_key_byte":"k3y-byt3-value","ranking_port":"x"})");
+  platform::loadAppSettings();
+  write("broken.json", R"({"gold_offset":918273,)");
+  platform::loadAppSettings(dir_ + "/broken.json");
+  const std::string log = logText();
+  EXPECT_EQ(log.find("918273"), std::string::npos) << log;
+  EXPECT_EQ(log.find("k3y-byt3-value"), std::string::npos) << log;
+  EXPECT_NE(log.find("record_key_byte"), std::string::npos) << log;
+}
+
+}  // namespace
