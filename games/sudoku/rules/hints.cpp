@@ -1,0 +1,35 @@
+#include "games/sudoku/rules/hints.h"
+
+#include <algorithm>
+
+#include "games/sudoku/rules/sudoku_keys.h"
+
+namespace shudu {
+
+int GetHintCount(IKeyValueStore& keyValues) {
+  return keyValues.GetInt(kKeyHintCount, kDefaultHintCount);
+}
+
+int TishiCb(IKeyValueStore& keyValues, int delta) {
+  const int count = GetHintCount(keyValues) + delta;
+  keyValues.SetInt(kKeyHintCount, count);
+  keyValues.Flush();
+  return count;
+}
+
+int WatchCb(IKeyValueStore& keyValues, int result) {
+  if (result != 0) return GetHintCount(keyValues);
+  return TishiCb(keyValues, kHintVideoReward);
+}
+
+std::string HintLabelText(int count) { return std::to_string(std::clamp(count, 0, kHintLabelCap)); }
+
+HintOutcome UseHint(Board& board, IKeyValueStore& keyValues) {
+  if (!board.ToolsEnabled()) return HintOutcome::kNotAllowed;
+  if (GetHintCount(keyValues) <= 0) return HintOutcome::kNoHintsLeft;
+  const bool revealed = board.ApplyHint();
+  TishiCb(keyValues, -1);
+  return revealed ? HintOutcome::kRevealed : HintOutcome::kNoAnswer;
+}
+
+}  // namespace shudu

@@ -1,0 +1,70 @@
+#include "games/sudoku/rules/user_default_cfg.h"
+
+#include <algorithm>
+
+#include "games/sudoku/rules/sudoku_keys.h"
+#include "games/sudoku/rules/sudoku_services.h"
+
+namespace shudu {
+
+CUserDefaultCfg* CUserDefaultCfg::GetInstance() {
+  static CUserDefaultCfg instance;
+  instance.kv_ = Services().keyValues;
+  instance.backup_ = &ProcessHurdleTicks();
+  return &instance;
+}
+
+void CUserDefaultCfg::init() { SetMode(0); }
+
+void CUserDefaultCfg::SetMode(int mode) {
+  kv_->SetInt(kKeyMode, mode);
+  kv_->Flush();
+}
+
+int CUserDefaultCfg::GetMode() { return kv_->GetInt(kKeyMode, 0); }
+
+void CUserDefaultCfg::SetLevelByMode(int mode, int difficulty) {
+  kv_->SetInt(KeyDifficulty(mode), difficulty);
+  kv_->Flush();
+}
+
+int CUserDefaultCfg::GetLevelByMode(int mode) { return kv_->GetInt(KeyDifficulty(mode), 0); }
+
+void CUserDefaultCfg::SetFinish(int mode, int difficulty, int count) {
+  if (count < GetFinish(mode, difficulty)) return;
+  const std::string key = KeyOpenCount(mode, difficulty);
+  kv_->SetInt(key, count);
+  kv_->Flush();
+  Hurdle_Tick_S record;
+  if (!backup_->GetHurdleTickBy(key, record)) record = Hurdle_Tick_S{key, 0, 0};
+  record.first = count;
+  backup_->SetHurdleTickBy(record);
+}
+
+int CUserDefaultCfg::GetFinish(int mode, int difficulty) {
+  const std::string key = KeyOpenCount(mode, difficulty);
+  int value = kv_->GetInt(key, 1);
+  Hurdle_Tick_S record;
+  if (backup_->GetHurdleTickBy(key, record)) value = std::max(value, static_cast<int>(record.first));
+  return value;
+}
+
+void CUserDefaultCfg::SetCurHurdle(int mode, int difficulty, int level) {
+  const std::string key = KeyCurrentLevel(mode, difficulty);
+  kv_->SetInt(key, level);
+  kv_->Flush();
+  Hurdle_Tick_S record;
+  if (!backup_->GetHurdleTickBy(key, record)) record = Hurdle_Tick_S{key, 0, 0};
+  record.second = level;
+  backup_->SetHurdleTickBy(record);
+}
+
+int CUserDefaultCfg::GetCurHurdle(int mode, int difficulty) {
+  const std::string key = KeyCurrentLevel(mode, difficulty);
+  int value = kv_->GetInt(key, 0);
+  Hurdle_Tick_S record;
+  if (backup_->GetHurdleTickBy(key, record)) value = std::max(value, static_cast<int>(record.second));
+  return value;
+}
+
+}  // namespace shudu
