@@ -65,7 +65,6 @@ class IntervalAction : public FiniteAction {
  protected:
   bool initInterval(float duration);
   float elapsed_ = 0;
-  bool firstTick_ = true;
 };
 
 class InstantAction : public FiniteAction {

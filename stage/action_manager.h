@@ -3,6 +3,7 @@
 // runAction/stopAllActions. The manager retains each action and, while stepping, its target, so
 // a callback that removes or stops anything (its own node included) is safe.
 #include <cstddef>
+#include <unordered_set>
 #include <vector>
 
 namespace stage {
@@ -19,6 +20,9 @@ class ActionManager {
   void remove(Action* action);
   void removeByTag(int tag, Node* target);
   void removeAllFrom(Node* target);
+  // For a node being destroyed: lets go of its actions without stopping them (stop() may touch
+  // the target, which is half gone by then).
+  void dropAllFrom(Node* target);
   void clear();
   Action* byTag(int tag, const Node* target) const;
   size_t countFor(const Node* target) const;
@@ -31,7 +35,7 @@ class ActionManager {
  private:
   struct Item;
   std::vector<Item> items_;
-  std::vector<const Node*> paused_;
+  std::unordered_set<const Node*> paused_;
   int depth_ = 0;
   bool dirty_ = false;
   void purge();

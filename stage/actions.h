@@ -250,9 +250,9 @@ class Sequence : public IntervalAction {
   ~Sequence() override;
  protected:
   std::vector<FiniteAction*> actions_;
-  std::vector<float> ends_;  // end time of each action in progress units
+  std::vector<float> starts_;  // start time of each action, seconds from the sequence's start
   int current_ = -1;
-  float lastT_ = 0;
+  bool currentDone_ = false;
 };
 
 // All at once; lasts as long as the longest.

@@ -37,7 +37,13 @@ class Application {
   // One headless frame: the clock moves on 1/60 s, the director runs the frame and draws when
   // something changed (the driver calls this).
   void stepHeadlessFrame();
+  // One frame for the driver: headless as above; in a window, events are handled, the frame
+  // waits for its turn (60 a second) and is shown.
+  void stepFrame();
   static constexpr double kFrameMillis = 1000.0 / 60.0;
+
+  // The window's title (the desktop host reads it from the settings).
+  void setWindowTitle(const std::string& title);
 
   // Milliseconds from process start to the first frame shown (0 until then).
   double firstFrameMillis() const { return firstFrameMs_; }
@@ -45,7 +51,10 @@ class Application {
  private:
   int runWindow();
   int runHeadless();
+  int runScript();
   bool setUp(const AppOptions& options);
+  void showFrame(bool force);
+  std::string title_ = "Tessera";
   AppDelegate* delegate_ = nullptr;
   bool quit_ = false;
   bool headless_ = false;

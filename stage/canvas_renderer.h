@@ -24,6 +24,7 @@ class CanvasRenderer : public Renderer {
   void endClip(bool inverted, float alphaThreshold) override;
   void endFrame() override;
   SDL_Surface* frameSurface() override;
+  void forgetTexture(Texture* texture) override;
 
  private:
   struct Impl;

@@ -32,7 +32,6 @@ class ClippingNode : public Node {
   // gives false), so touch code can let taps through the holes.
   bool showsAt(Vec2 world) const;
 
- protected:
   ~ClippingNode() override;
 
  private:

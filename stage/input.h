@@ -39,6 +39,8 @@ class TouchListener : public Ref {
   void setEnabled(bool e) { enabled_ = e; }
   bool enabled() const { return enabled_; }
   Node* owner() const { return owner_; }
+  // Removed from the dispatcher (it may still be finishing a callback).
+  bool isRemoved() const { return removed_; }
 
  private:
   friend class InputDispatcher;
@@ -77,6 +79,8 @@ class KeyListener : public Ref {
   void setEnabled(bool e) { enabled_ = e; }
   bool enabled() const { return enabled_; }
   Node* owner() const { return owner_; }
+  // Removed from the dispatcher (it may still be finishing a callback).
+  bool isRemoved() const { return removed_; }
 
  private:
   friend class InputDispatcher;

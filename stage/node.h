@@ -198,9 +198,11 @@ class Node : public Ref {
   // For the driver's `tree` dump.
   virtual void describe(NodeDescription& out) const;
 
- protected:
+  // Public so that factories can make nodes; code uses create() and reference counting.
   Node();
   ~Node() override;
+
+ protected:
   // A derived node's look changed (texture, text, shape).
   void changed() const { markSceneChanged(); }
   void sortChildren() const;

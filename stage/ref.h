@@ -24,9 +24,10 @@ class Ref {
   Ref* autorelease();
   uint32_t referenceCount() const { return refs_; }
 
+  virtual ~Ref();
+
  protected:
   Ref() = default;
-  virtual ~Ref();
 
  private:
   uint32_t refs_ = 1;

@@ -49,6 +49,9 @@ class Renderer {
   // The finished picture (ARGB8888, pixelWidth x pixelHeight), owned by the renderer.
   virtual SDL_Surface* frameSurface() = 0;
 
+  // A texture is going away: drop the copy uploaded from it.
+  virtual void forgetTexture(Texture* texture) = 0;
+
   // Number of draw calls in the last frame (for benchmarks and tests of culling).
   int drawCalls() const { return drawCalls_; }
 

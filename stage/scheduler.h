@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace stage {
@@ -62,7 +63,7 @@ class Scheduler {
   void purge();
   std::vector<std::unique_ptr<Entry>> updates_;
   std::vector<std::unique_ptr<Entry>> timers_;
-  std::vector<const void*> paused_;
+  std::unordered_set<const void*> paused_;
   int depth_ = 0;
   bool dirty_ = false;
   float timeScale_ = 1.f;

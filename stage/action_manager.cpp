@@ -1,0 +1,143 @@
+#include "stage/action_manager.h"
+
+#include <algorithm>
+
+#include "stage/action.h"
+#include "stage/node.h"
+
+namespace stage {
+
+struct ActionManager::Item {
+  Action* action;
+  Node* target;
+  bool removed;
+};
+
+ActionManager::ActionManager() = default;
+
+ActionManager::~ActionManager() {
+  // At process exit the nodes may be gone already; just let go of the actions.
+  for (auto& i : items_)
+    if (!i.removed) i.action->release();
+}
+
+void ActionManager::add(Action* action, Node* target, bool paused) {
+  if (!action || !target) return;
+  for (auto& i : items_)
+    if (!i.removed && i.action == action) return;  // already running
+  action->retain();
+  items_.push_back(Item{action, target, false});
+  if (paused) paused_.insert(target);
+  action->startWithTarget(target);
+}
+
+void ActionManager::remove(Action* action) {
+  for (auto& i : items_) {
+    if (i.removed || i.action != action) continue;
+    i.removed = true;
+    dirty_ = true;
+    action->stop();
+    action->release();
+  }
+  if (depth_ == 0) purge();
+}
+
+void ActionManager::removeByTag(int tag, Node* target) {
+  for (auto& i : items_) {
+    if (i.removed || i.target != target || i.action->tag() != tag) continue;
+    i.removed = true;
+    dirty_ = true;
+    i.action->stop();
+    i.action->release();
+    break;
+  }
+  if (depth_ == 0) purge();
+}
+
+void ActionManager::removeAllFrom(Node* target) {
+  for (size_t k = 0; k < items_.size(); ++k) {
+    Item& i = items_[k];
+    if (i.removed || i.target != target) continue;
+    i.removed = true;
+    dirty_ = true;
+    Action* a = i.action;
+    a->stop();
+    a->release();
+  }
+  paused_.erase(target);
+  if (depth_ == 0) purge();
+}
+
+void ActionManager::dropAllFrom(Node* target) {
+  for (size_t k = 0; k < items_.size(); ++k) {
+    Item& i = items_[k];
+    if (i.removed || i.target != target) continue;
+    i.removed = true;
+    dirty_ = true;
+    i.action->release();
+  }
+  paused_.erase(target);
+  if (depth_ == 0) purge();
+}
+
+void ActionManager::clear() {
+  for (size_t k = 0; k < items_.size(); ++k) {
+    Item& i = items_[k];
+    if (i.removed) continue;
+    i.removed = true;
+    i.action->release();
+  }
+  dirty_ = true;
+  paused_.clear();
+  if (depth_ == 0) purge();
+}
+
+Action* ActionManager::byTag(int tag, const Node* target) const {
+  for (auto& i : items_)
+    if (!i.removed && i.target == target && i.action->tag() == tag) return i.action;
+  return nullptr;
+}
+
+size_t ActionManager::countFor(const Node* target) const {
+  size_t n = 0;
+  for (auto& i : items_)
+    if (!i.removed && i.target == target) ++n;
+  return n;
+}
+
+void ActionManager::pauseTarget(Node* target) { paused_.insert(target); }
+void ActionManager::resumeTarget(Node* target) { paused_.erase(target); }
+
+void ActionManager::purge() {
+  if (!dirty_) return;
+  items_.erase(std::remove_if(items_.begin(), items_.end(), [](const Item& i) { return i.removed; }),
+               items_.end());
+  dirty_ = false;
+}
+
+void ActionManager::update(float dt) {
+  ++depth_;
+  size_t n = items_.size();
+  for (size_t k = 0; k < n; ++k) {
+    if (items_[k].removed || paused_.count(items_[k].target)) continue;
+    // Hold both while the action runs: its callback may remove the node or stop the action.
+    Action* a = items_[k].action;
+    Node* t = items_[k].target;
+    a->retain();
+    t->retain();
+    a->step(dt);
+    // The vector may have grown; index again.
+    if (!items_[k].removed && a->isDone()) {
+      items_[k].removed = true;
+      dirty_ = true;
+      a->stop();
+      a->release();
+    }
+    t->release();
+    a->release();
+  }
+  --depth_;
+  if (depth_ == 0) purge();
+}
+
+}  // namespace stage

@@ -1,0 +1,134 @@
+#include "stage/app_options.h"
+
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+
+namespace stage {
+
+namespace {
+AppOptions& current() {
+  static AppOptions* o = new AppOptions();
+  return *o;
+}
+
+std::string executableDir() {
+  char buf[4096];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
+  if (n <= 0) return ".";
+  buf[n] = 0;
+  std::string p(buf);
+  size_t slash = p.rfind('/');
+  return slash == std::string::npos ? "." : p.substr(0, slash);
+}
+
+std::string localeFromEnvironment() {
+  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* v = getenv(var);
+    if (!v || !*v) continue;
+    std::string s(v);
+    s = s.substr(0, s.find_first_of(".@"));
+    if (s.empty() || s == "C" || s == "POSIX") continue;
+    return s;
+  }
+  return "en_US";
+}
+
+template <class T>
+bool parseInteger(const char* text, T& out) {
+  const char* end = text + strlen(text);
+  auto r = std::from_chars(text, end, out);
+  return r.ec == std::errc() && r.ptr == end && end != text;
+}
+}  // namespace
+
+std::string appOptionsUsage() {
+  return "usage: tessera [options]\n"
+         "  --headless          no window, silent audio, simulated time (1/60 s a frame)\n"
+         "  --data-dir DIR      the writable directory\n"
+         "  --resources DIR     the resource root\n"
+         "  --locale LOCALE     e.g. zh_CN, ja_JP, en_US\n"
+         "  --seed N            seed of every random source\n"
+         "  --time EPOCH        headless: the wall clock at start (seconds since 1970)\n"
+         "  --script FILE       run driver commands from FILE ('-' for standard input), then exit\n"
+         "  --settings FILE     settings file instead of the one in the data directory\n"
+         "  --demo              open the engine demo scene\n";
+}
+
+bool parseAppOptions(int argc, char** argv, AppOptions& out, std::string& error) {
+  AppOptions o;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](const char*& v) {
+      if (i + 1 >= argc) {
+        error = "option " + a + " needs a value";
+        return false;
+      }
+      v = argv[++i];
+      return true;
+    };
+    const char* v = nullptr;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--demo") {
+      o.demo = true;
+    } else if (a == "--help" || a == "-h") {
+      o.showHelp = true;
+    } else if (a == "--data-dir") {
+      if (!value(v)) return false;
+      o.dataDir = v;
+    } else if (a == "--resources") {
+      if (!value(v)) return false;
+      o.resourceDir = v;
+    } else if (a == "--locale") {
+      if (!value(v)) return false;
+      o.locale = v;
+    } else if (a == "--seed") {
+      if (!value(v)) return false;
+      uint64_t s = 0;
+      if (!parseInteger(v, s)) {
+        error = std::string("--seed needs a non-negative whole number, not '") + v + "'";
+        return false;
+      }
+      o.seed = s;
+    } else if (a == "--time") {
+      if (!value(v)) return false;
+      int64_t t = 0;
+      if (!parseInteger(v, t)) {
+        error = std::string("--time needs seconds since 1970, not '") + v + "'";
+        return false;
+      }
+      o.startTime = t;
+    } else if (a == "--script") {
+      if (!value(v)) return false;
+      o.script = v;
+    } else if (a == "--settings") {
+      if (!value(v)) return false;
+      o.settingsPath = v;
+    } else {
+      error = "unknown option " + a;
+      return false;
+    }
+  }
+  if (o.dataDir.empty()) {
+    const char* xdg = getenv("XDG_DATA_HOME");
+    const char* home = getenv("HOME");
+    if (xdg && *xdg)
+      o.dataDir = std::string(xdg) + "/tessera";
+    else
+      o.dataDir = std::string(home && *home ? home : ".") + "/.local/share/tessera";
+  }
+  while (o.dataDir.size() > 1 && o.dataDir.back() == '/') o.dataDir.pop_back();
+  if (o.resourceDir.empty()) o.resourceDir = executableDir() + "/resources";
+  if (o.locale.empty()) o.locale = localeFromEnvironment();
+  if (o.settingsPath.empty()) o.settingsPath = o.dataDir + "/settings.json";
+  out = o;
+  return true;
+}
+
+const AppOptions& appOptions() { return current(); }
+void setAppOptions(const AppOptions& options) { current() = options; }
+
+}  // namespace stage

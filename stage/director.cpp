@@ -1,0 +1,216 @@
+#include "stage/director.h"
+
+#include "stage/canvas_renderer.h"
+#include "util/log.h"
+
+namespace stage {
+
+struct Director::Fade {
+  RefPtr<Scene> to;
+  float duration = 0;
+  float elapsed = 0;
+  Color3B color;
+};
+
+Director& Director::instance() {
+  // Never destroyed: nodes that die during process exit still reach it.
+  static Director* d = new Director();
+  return *d;
+}
+
+Director::Director() = default;
+Director::~Director() = default;
+
+Node* Director::overlay() {
+  if (!overlay_) {
+    overlay_ = Node::create();
+    overlay_->setSize(designSize());
+    overlay_->setName("overlay");
+    overlay_->onEnter();
+  }
+  return overlay_.get();
+}
+
+void Director::runWithScene(Scene* scene) {
+  if (!scene) return;
+  if (running_) {
+    replaceScene(scene);
+    return;
+  }
+  swapTo(scene, true);
+}
+
+void Director::replaceScene(Scene* scene) {
+  if (!scene) return;
+  if (fade_) {
+    fade_.reset();
+    input_.setBlocked(false);
+  }
+  next_ = scene;
+  markSceneChanged();
+}
+
+void Director::replaceSceneWithFade(Scene* scene, float duration, Color3B color) {
+  if (!scene) return;
+  if (duration <= 0) {
+    replaceScene(scene);
+    return;
+  }
+  next_.reset();
+  fade_ = std::make_unique<Fade>();
+  fade_->to = scene;
+  fade_->duration = duration;
+  fade_->color = color;
+  input_.touchCancel();
+  input_.setBlocked(true);
+  markSceneChanged();
+}
+
+Scene* Director::nextScene() const {
+  if (fade_) return fade_->to.get();
+  return next_.get();
+}
+
+void Director::swapTo(Scene* scene, bool) {
+  RefPtr<Scene> keep(scene);
+  RefPtr<Scene> old = running_;
+  if (old) {
+    input_.touchCancel();
+    old->onExit();
+    old->cleanup();
+  }
+  running_ = scene;
+  if (scene) {
+    scene->onEnter();
+    scene->onEnterTransitionDidFinish();
+  }
+  markSceneChanged();
+}
+
+void Director::stepFade(float dt) {
+  if (!fade_) return;
+  fade_->elapsed += dt;
+  markSceneChanged();
+  if (fade_->elapsed >= fade_->duration) {
+    RefPtr<Scene> to = fade_->to;
+    fade_.reset();
+    input_.setBlocked(false);
+    swapTo(to.get(), true);
+  }
+}
+
+void Director::runOnMainThread(std::function<void()> fn) {
+  if (!fn) return;
+  std::lock_guard<std::mutex> lock(queueLock_);
+  queue_.push_back(std::move(fn));
+}
+
+size_t Director::pendingMainThreadCalls() const {
+  std::lock_guard<std::mutex> lock(queueLock_);
+  return queue_.size();
+}
+
+void Director::enterBackground() {
+  if (background_) return;
+  background_ = true;
+  input_.touchCancel();
+  if (running_) running_->onEnterBackground();
+}
+
+void Director::enterForeground() {
+  if (!background_) return;
+  background_ = false;
+  zeroNextDelta_ = true;
+  if (running_) running_->onEnterForeground();
+  markSceneChanged();
+}
+
+void Director::frame(float dt) {
+  ++frames_;
+  std::vector<std::function<void()>> calls;
+  {
+    std::lock_guard<std::mutex> lock(queueLock_);
+    calls.swap(queue_);
+  }
+  for (auto& fn : calls) fn();
+  if (background_) {
+    lastDelta_ = 0;
+    AutoreleasePool::instance().drain();
+    return;
+  }
+  if (zeroNextDelta_) {
+    dt = 0;
+    zeroNextDelta_ = false;
+  }
+  lastDelta_ = dt;
+  if (next_ && !fade_) {
+    RefPtr<Scene> to = next_;
+    next_.reset();
+    swapTo(to.get(), true);
+  }
+  if (fade_) stepFade(dt);
+  scheduler_.update(dt);
+  actions_.update(dt);
+  AutoreleasePool::instance().drain();
+}
+
+bool Director::needsDraw() const { return sceneChangeCount() != drawnVersion_; }
+
+void Director::drawFadeOverlay(Renderer& renderer) {
+  if (!fade_) return;
+  float half = fade_->duration / 2;
+  float a = fade_->elapsed < half ? fade_->elapsed / half : 1 - (fade_->elapsed - half) / half;
+  a = std::clamp(a, 0.f, 1.f);
+  Vec2 c[4] = {{0, 0}, {kDesignWidth, 0}, {kDesignWidth, kDesignHeight}, {0, kDesignHeight}};
+  renderer.drawQuad(nullptr, c, Rect(0, 0, 1, 1), Color4B(fade_->color, uint8_t(a * 255 + 0.5f)));
+}
+
+void Director::draw(Renderer& renderer) {
+  drawnVersion_ = sceneChangeCount();
+  renderer.beginFrame(clear_);
+  Scene* shown = running_.get();
+  if (fade_ && fade_->elapsed >= fade_->duration / 2) shown = fade_->to.get();
+  if (shown) shown->visit(renderer, Affine::identity(), 255, Color3B::white());
+  drawFadeOverlay(renderer);
+  if (overlay_) overlay_->visit(renderer, Affine::identity(), 255, Color3B::white());
+  renderer.endFrame();
+}
+
+Renderer& Director::canvas() {
+  if (!canvas_) canvas_ = std::make_unique<CanvasRenderer>();
+  return *canvas_;
+}
+
+bool Director::drawIfNeeded() {
+  if (!needsDraw()) return false;
+  draw(canvas());
+  return true;
+}
+
+void Director::reset() {
+  input_.touchCancel();
+  fade_.reset();
+  next_.reset();
+  if (running_) {
+    RefPtr<Scene> old = running_;
+    running_.reset();
+    old->onExit();
+    old->cleanup();
+  }
+  if (overlay_) overlay_->removeAllChildren();
+  scheduler_.clear();
+  actions_.clear();
+  input_.clear();
+  input_.setBlocked(false);
+  {
+    std::lock_guard<std::mutex> lock(queueLock_);
+    queue_.clear();
+  }
+  AutoreleasePool::instance().drain();
+  background_ = false;
+  zeroNextDelta_ = false;
+  frames_ = 0;
+  markSceneChanged();
+}
+
+}  // namespace stage

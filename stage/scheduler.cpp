@@ -1,0 +1,206 @@
+#include "stage/scheduler.h"
+
+#include <algorithm>
+
+#include "stage/ref.h"
+
+namespace stage {
+
+struct Scheduler::Entry {
+  const void* target = nullptr;
+  std::string key;
+  TimerCallback fn;
+  Ref* keepAlive = nullptr;
+  float interval = 0;
+  float delay = 0;
+  float elapsed = 0;
+  unsigned remaining = 0;  // further calls after the next one; kRepeatForever for no end
+  int priority = 0;
+  bool waitingDelay = false;
+  bool removed = false;
+};
+
+Scheduler::Scheduler() = default;
+Scheduler::~Scheduler() = default;
+
+void Scheduler::schedule(const void* target, const std::string& key, TimerCallback fn,
+                         float interval, unsigned repeat, float delay, bool paused, Ref* keepAlive) {
+  unschedule(target, key);
+  auto e = std::make_unique<Entry>();
+  e->target = target;
+  e->key = key;
+  e->fn = std::move(fn);
+  e->keepAlive = keepAlive;
+  e->interval = std::max(0.f, interval);
+  e->delay = std::max(0.f, delay);
+  e->waitingDelay = delay > 0;
+  e->remaining = repeat;
+  timers_.push_back(std::move(e));
+  if (paused) paused_.insert(target);
+}
+
+void Scheduler::scheduleOnce(const void* target, const std::string& key, TimerCallback fn,
+                             float delay, bool paused, Ref* keepAlive) {
+  // A one-shot is a timer of interval `delay` that does not repeat.
+  schedule(target, key, std::move(fn), delay, 0, 0, paused, keepAlive);
+}
+
+void Scheduler::scheduleUpdate(const void* target, int priority, TimerCallback fn, bool paused,
+                               Ref* keepAlive) {
+  unscheduleUpdate(target);
+  auto e = std::make_unique<Entry>();
+  e->target = target;
+  e->fn = std::move(fn);
+  e->keepAlive = keepAlive;
+  e->priority = priority;
+  e->remaining = kRepeatForever;
+  // Stable by priority: a new entry goes after those of the same priority.
+  auto at = std::upper_bound(updates_.begin(), updates_.end(), priority,
+                             [](int p, const std::unique_ptr<Entry>& x) { return p < x->priority; });
+  if (depth_ > 0) {
+    // Inserting during a pass would shift indices; append and sort after the pass.
+    updates_.push_back(std::move(e));
+    dirty_ = true;
+  } else {
+    updates_.insert(at, std::move(e));
+  }
+  if (paused) paused_.insert(target);
+}
+
+void Scheduler::unschedule(const void* target, const std::string& key) {
+  for (auto& e : timers_)
+    if (!e->removed && e->target == target && e->key == key) {
+      e->removed = true;
+      dirty_ = true;
+    }
+  if (depth_ == 0) purge();
+}
+
+void Scheduler::unscheduleUpdate(const void* target) {
+  for (auto& e : updates_)
+    if (!e->removed && e->target == target) {
+      e->removed = true;
+      dirty_ = true;
+    }
+  if (depth_ == 0) purge();
+}
+
+void Scheduler::unscheduleAll(const void* target) {
+  for (auto* list : {&timers_, &updates_})
+    for (auto& e : *list)
+      if (!e->removed && e->target == target) {
+        e->removed = true;
+        dirty_ = true;
+      }
+  paused_.erase(target);
+  if (depth_ == 0) purge();
+}
+
+void Scheduler::clear() {
+  for (auto* list : {&timers_, &updates_})
+    for (auto& e : *list) e->removed = true;
+  dirty_ = true;
+  paused_.clear();
+  if (depth_ == 0) purge();
+}
+
+bool Scheduler::isScheduled(const void* target, const std::string& key) const {
+  for (auto& e : timers_)
+    if (!e->removed && e->target == target && e->key == key) return true;
+  return false;
+}
+
+bool Scheduler::hasUpdate(const void* target) const {
+  for (auto& e : updates_)
+    if (!e->removed && e->target == target) return true;
+  return false;
+}
+
+void Scheduler::pauseTarget(const void* target) { paused_.insert(target); }
+void Scheduler::resumeTarget(const void* target) { paused_.erase(target); }
+bool Scheduler::isTargetPaused(const void* target) const { return paused_.count(target) != 0; }
+
+void Scheduler::purge() {
+  if (!dirty_) return;
+  auto gone = [](const std::unique_ptr<Entry>& e) { return e->removed; };
+  timers_.erase(std::remove_if(timers_.begin(), timers_.end(), gone), timers_.end());
+  updates_.erase(std::remove_if(updates_.begin(), updates_.end(), gone), updates_.end());
+  std::stable_sort(updates_.begin(), updates_.end(),
+                   [](const std::unique_ptr<Entry>& a, const std::unique_ptr<Entry>& b) {
+                     return a->priority < b->priority;
+                   });
+  dirty_ = false;
+}
+
+void Scheduler::update(float dt) {
+  dt *= timeScale_;
+  ++depth_;
+  auto call = [](Entry* e, float arg) {
+    if (e->keepAlive) e->keepAlive->retain();
+    e->fn(arg);
+    if (e->keepAlive) e->keepAlive->release();
+  };
+
+  size_t n = updates_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Entry* e = updates_[i].get();
+    if (e->removed || paused_.count(e->target)) continue;
+    call(e, dt);
+  }
+
+  n = timers_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Entry* e = timers_[i].get();
+    if (e->removed || paused_.count(e->target)) continue;
+    e->elapsed += dt;
+    if (e->waitingDelay) {
+      if (e->elapsed < e->delay) continue;
+      float since = e->elapsed;
+      e->elapsed -= e->delay;
+      e->waitingDelay = false;
+      call(e, since);
+      if (e->removed) continue;
+      if (e->remaining == 0) {
+        e->removed = true;
+        dirty_ = true;
+        continue;
+      }
+      if (e->remaining != kRepeatForever) --e->remaining;
+    }
+    if (e->interval <= 0) {
+      // Every frame: once per frame, with the frame's time.
+      if (e->elapsed <= 0) continue;
+      float since = e->elapsed;
+      e->elapsed = 0;
+      call(e, since);
+      if (!e->removed && e->remaining != kRepeatForever) {
+        if (e->remaining == 0) {
+          e->removed = true;
+          dirty_ = true;
+        } else {
+          --e->remaining;
+        }
+      }
+      continue;
+    }
+    // Catch up on a long frame, but never spin for ever on a tiny interval.
+    int guard = 0;
+    while (!e->removed && !paused_.count(e->target) && e->elapsed + 1e-4f >= e->interval &&
+           guard++ < 1000) {
+      e->elapsed -= e->interval;
+      if (e->elapsed < 0) e->elapsed = 0;
+      call(e, e->interval);
+      if (e->removed) break;
+      if (e->remaining == 0) {
+        e->removed = true;
+        dirty_ = true;
+        break;
+      }
+      if (e->remaining != kRepeatForever) --e->remaining;
+    }
+  }
+  --depth_;
+  if (depth_ == 0) purge();
+}
+
+}  // namespace stage

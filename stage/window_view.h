@@ -1,0 +1,37 @@
+#pragma once
+// The desktop window: shows the canvas scaled to the window (exact fit, HiDPI aware), turns the
+// mouse into the finger and Escape/Backspace into the back key.
+#include <functional>
+#include <memory>
+#include <string>
+
+struct SDL_Surface;
+union SDL_Event;
+
+namespace stage {
+
+class WindowView {
+ public:
+  // nullptr with a reason when there is no display to open a window on.
+  static std::unique_ptr<WindowView> open(const std::string& title, std::string& error);
+  ~WindowView();
+
+  struct Events {
+    std::function<void()> quit;
+    std::function<void()> background;
+    std::function<void()> foreground;
+  };
+  // Handles the events that are waiting, waiting at most timeoutMs for the first one.
+  // Returns true when the window needs to be shown again (exposed, resized).
+  bool pump(int timeoutMs, const Events& events);
+  void present(SDL_Surface* canvas);
+  void setTitle(const std::string& title);
+
+ private:
+  WindowView() = default;
+  bool handle(const SDL_Event& e, const Events& events);
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace stage
