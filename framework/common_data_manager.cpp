@@ -42,32 +42,37 @@ int CComonGameData::Init(const std::string& fileName) {
 
 void CComonGameData::Uninit() { file_.reset(); }
 
+namespace {
+
+rapidjson::Value* findMember(rapidjson::Document& json, const std::string& key) {
+  const rapidjson::Value name(rapidjson::StringRef(key.c_str(), static_cast<rapidjson::SizeType>(key.size())));
+  return json.HasMember(name) ? &json[name] : nullptr;
+}
+
+}  // namespace
+
 int CComonGameData::GetIntForkey(const std::string& key, int def) {
-  auto it = doc_->json.FindMember(key.c_str());
-  if (it == doc_->json.MemberEnd() || !it->value.IsInt()) return def;
-  return it->value.GetInt();
+  const rapidjson::Value* v = findMember(doc_->json, key);
+  return v != nullptr && v->IsInt() ? v->GetInt() : def;
 }
 
 double CComonGameData::GetDoubleForkey(const std::string& key, double def) {
-  auto it = doc_->json.FindMember(key.c_str());
-  if (it == doc_->json.MemberEnd() || !it->value.IsDouble()) return def;
-  return it->value.GetDouble();
+  const rapidjson::Value* v = findMember(doc_->json, key);
+  return v != nullptr && v->IsDouble() ? v->GetDouble() : def;
 }
 
 std::string CComonGameData::GetStrForKey(const std::string& key, const std::string& def) {
-  auto it = doc_->json.FindMember(key.c_str());
-  if (it == doc_->json.MemberEnd() || !it->value.IsString()) return def;
-  return std::string(it->value.GetString(), it->value.GetStringLength());
+  const rapidjson::Value* v = findMember(doc_->json, key);
+  return v != nullptr && v->IsString() ? std::string(v->GetString(), v->GetStringLength()) : def;
 }
 
-bool CComonGameData::HasKey(const std::string& key) { return doc_->json.HasMember(key.c_str()); }
+bool CComonGameData::HasKey(const std::string& key) { return findMember(doc_->json, key) != nullptr; }
 
 namespace {
 
 void setMember(rapidjson::Document& json, const std::string& key, rapidjson::Value&& value) {
-  auto it = json.FindMember(key.c_str());
-  if (it != json.MemberEnd()) {
-    it->value = std::move(value);
+  if (rapidjson::Value* existing = findMember(json, key)) {
+    *existing = std::move(value);
     return;
   }
   rapidjson::Value name(key.c_str(), static_cast<rapidjson::SizeType>(key.size()), json.GetAllocator());

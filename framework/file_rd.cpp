@@ -26,14 +26,15 @@ std::string resolvePath(const std::string& name) {
   return stage::FileUtils::instance().writableDir() + name;
 }
 
-unsigned char keyByte() { return static_cast<unsigned char>(platform::settings().recordKeyByte & 0xFF); }
+unsigned char keyByteSetting() { return static_cast<unsigned char>(platform::settings().recordKeyByte & 0xFF); }
 
-// Two objects on the same file share its temporary file, so their writes take turns.
+// Two objects on the same file share its temporary file, so their writes take turns. Never
+// destroyed: files owned by singletons write their last record during exit.
 std::mutex& pathLock(const std::string& path) {
-  static std::mutex registryLock;
-  static std::map<std::string, std::unique_ptr<std::mutex>> locks;
-  std::lock_guard<std::mutex> lock(registryLock);
-  auto& slot = locks[path];
+  static auto* registryLock = new std::mutex();
+  static auto* locks = new std::map<std::string, std::unique_ptr<std::mutex>>();
+  std::lock_guard<std::mutex> lock(*registryLock);
+  auto& slot = (*locks)[path];
   if (!slot) slot = std::make_unique<std::mutex>();
   return *slot;
 }
@@ -120,7 +121,7 @@ bool locateRecord(int fd, RecordPlace& place) {
 
 }  // namespace
 
-CFileRD::CFileRD(const std::string& name) : path_(resolvePath(name)) {
+CFileRD::CFileRD(const std::string& name) : path_(resolvePath(name)), key_(keyByteSetting()) {
   int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) {
     TLOGW(kTag, "cannot open or create %s: %s", path_.c_str(), std::strerror(errno));
@@ -163,7 +164,7 @@ bool CFileRD::Read(std::string& out) {
   ::close(fd);
   if (!ok) return false;
   if (place.scrambled) {
-    const unsigned char key = keyByte();
+    const unsigned char key = key_;
     for (char& c : payload) c = static_cast<char>(static_cast<unsigned char>(c) ^ key);
   }
   out.swap(payload);
@@ -204,7 +205,7 @@ bool CFileRD::writeRecord(uint64_t sequence, const char* data, int length, bool 
   for (int i = 0; i < 4; ++i) record.push_back(static_cast<char>((n >> (8 * i)) & 0xFF));
   if (scramble) {
     record.append(kMarker, kMarkerSize);
-    const unsigned char key = keyByte();
+    const unsigned char key = key_;
     for (int i = 0; i < length; ++i)
       record.push_back(static_cast<char>(static_cast<unsigned char>(data[i]) ^ key));
   } else {

@@ -28,7 +28,8 @@
 class CFileRD {
  public:
   // name is relative to the engine's writable directory (an absolute path is used as it is).
-  // The file is created, empty, when absent.
+  // The file is created, empty, when absent. The scramble key byte is the setting
+  // "record_key_byte" (platform/settings.h) in force now.
   explicit CFileRD(const std::string& name);
   ~CFileRD();
   CFileRD(const CFileRD&) = delete;
@@ -69,6 +70,7 @@ class CFileRD {
   void stopWriter();
 
   const std::string path_;
+  const unsigned char key_;  // the scramble key byte, from the settings at construction
 
   std::mutex recordLock_;
   uint64_t lastWritten_ = 0;  // sequence of the record on file, under recordLock_

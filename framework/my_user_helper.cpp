@@ -2,6 +2,9 @@
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "framework/file_rd.h"
 #include "platform/native_entry.h"
 #include "platform/settings.h"
@@ -34,8 +37,12 @@ constexpr const char* kGameVersionKey = "TagGameVersion";
 constexpr const char* kGameOrderKey = "TagGameOrder";
 constexpr const char* kPackageNameKey = "TagPackageName";
 
-// The profile whose cached balance follows the stored one (the last one started).
-MyUserHelper* g_following = nullptr;
+// Every started profile: each one's cached balance follows the stored one. Under the gold lock.
+// Never destroyed: the app's profile leaves it at exit, after function statics made later are gone.
+std::vector<MyUserHelper*>& followers() {
+  static auto* list = new std::vector<MyUserHelper*>();
+  return *list;
+}
 
 std::mutex& reputationLock() {
   static std::mutex lock;
@@ -74,10 +81,8 @@ MyUserHelper::MyUserHelper() = default;
 MyUserHelper::~MyUserHelper() {
   {
     std::lock_guard<std::recursive_mutex> lock(goldLock());
-    if (g_following == this) {
-      g_following = nullptr;
-      setBalanceFollower({});
-    }
+    auto& list = followers();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
   }
   shareConfigFile_.reset();  // writes a share configuration still queued
 }
@@ -107,8 +112,12 @@ bool MyUserHelper::init() {
     if (spent_ == 0) spent_ = balance_;
     earned_ = store->getInt(kEarnedKey, 0);
     // From now on a balance stored by anyone (the host) is the balance we hold.
-    g_following = this;
-    setBalanceFollower([this](int stored) { balance_ = stored; });
+    if (followers().empty()) {
+      setBalanceFollower([](int stored) {
+        for (MyUserHelper* profile : followers()) profile->balance_ = stored;
+      });
+    }
+    followers().push_back(this);
   }
   paramUpdateDay_ = store->getInt(kParamUpdateDayKey, 0);
 

@@ -9,9 +9,10 @@ UserHelper* UserHelper::m_userHelper = nullptr;
 
 namespace {
 
+// These two are never destroyed, so that profiles destroyed at exit can still use them.
 UserHelper::BalanceFollower& follower() {
-  static UserHelper::BalanceFollower f;
-  return f;
+  static auto* f = new UserHelper::BalanceFollower();
+  return *f;
 }
 
 }  // namespace
@@ -19,8 +20,8 @@ UserHelper::BalanceFollower& follower() {
 UserHelper::~UserHelper() = default;
 
 std::recursive_mutex& UserHelper::goldLock() {
-  static std::recursive_mutex lock;
-  return lock;
+  static auto* lock = new std::recursive_mutex();
+  return *lock;
 }
 
 UserHelper* UserHelper::getInstance() {
