@@ -109,8 +109,6 @@ std::string PuzzleShape::Validate() const {
 
 struct CSudokuSolver::State {
   uint16_t cand[kMaxCells];
-  uint8_t queue[kMaxCells];  // cells that became single and still have to leave their peers
-  int queued;
 };
 
 CSudokuSolver::CSudokuSolver(const PuzzleShape& shape) : shape_(shape) {
@@ -142,85 +140,96 @@ CSudokuSolver::CSudokuSolver(const PuzzleShape& shape) : shape_(shape) {
     peerCount_[c] = static_cast<uint8_t>(peers.size());
     for (size_t i = 0; i < peers.size(); ++i) peers_[c][i] = static_cast<uint8_t>(peers[i]);
   }
+  switch (shape_.n) {
+    case 4: propagate_ = &CSudokuSolver::PropagateN<4>; break;
+    case 6: propagate_ = &CSudokuSolver::PropagateN<6>; break;
+    default: propagate_ = &CSudokuSolver::PropagateN<9>; break;
+  }
 }
 
-bool CSudokuSolver::Assign(State& s, int cell, uint16_t bit) const {
-  uint16_t& m = s.cand[cell];
-  if (!(m & bit)) return false;
-  if (m == bit) return true;  // already single; it was queued when it became so
-  m = bit;
-  s.queue[s.queued++] = static_cast<uint8_t>(cell);
-  return true;
-}
-
-bool CSudokuSolver::Propagate(State& s) const {
-  const int n = shape_.n;
+template <int N>
+bool CSudokuSolver::PropagateN(uint16_t* cand, uint8_t* queue, int queued) const {
+  constexpr uint16_t kFull = static_cast<uint16_t>((1u << N) - 1);
   for (;;) {
-    while (s.queued > 0) {
-      const int c = s.queue[--s.queued];
-      const uint16_t bit = s.cand[c];
+    // A queued cell holds one digit (queue holds each cell once: it is queued when it becomes
+    // single, and candidates only shrink).
+    while (queued > 0) {
+      const int c = queue[--queued];
+      const uint16_t bit = cand[c];
       const uint8_t* peers = peers_[c];
       for (int i = 0, e = peerCount_[c]; i < e; ++i) {
-        uint16_t& m = s.cand[peers[i]];
+        uint16_t& m = cand[peers[i]];
         if (!(m & bit)) continue;
         m = static_cast<uint16_t>(m ^ bit);
         if (m == 0) return false;
-        if ((m & (m - 1)) == 0) s.queue[s.queued++] = peers[i];
+        if ((m & (m - 1)) == 0) queue[queued++] = peers[i];
       }
     }
     // Hidden singles: a digit with one place left in a unit goes there.
-    bool placed = false;
     const uint8_t* cells = unitCells_.data();
-    for (int u = 0; u < unitCount_; ++u, cells += n) {
-      uint16_t once = 0, twice = 0;
-      for (int i = 0; i < n; ++i) {
-        const uint16_t m = s.cand[cells[i]];
+    for (int u = 0; u < unitCount_; ++u, cells += N) {
+      uint16_t once = 0, twice = 0, single = 0;
+      for (int i = 0; i < N; ++i) {
+        const uint16_t m = cand[cells[i]];
         twice |= once & m;
         once |= m;
+        single |= (m & (m - 1)) ? 0 : m;
       }
-      if (once != full_) return false;
-      uint16_t hidden = static_cast<uint16_t>(once & ~twice);
+      if (once != kFull) return false;
+      uint16_t hidden = static_cast<uint16_t>(once & ~twice & ~single);
       while (hidden) {
         const uint16_t bit = hidden & static_cast<uint16_t>(-hidden);
         hidden = static_cast<uint16_t>(hidden ^ bit);
         int i = 0;
-        while (i < n && !(s.cand[cells[i]] & bit)) ++i;
-        if (i == n) return false;  // the cell was taken by another hidden digit of this unit
+        while (i < N && !(cand[cells[i]] & bit)) ++i;
+        if (i == N) return false;  // the cell was taken by another hidden digit of this unit
         const int c = cells[i];
-        if (s.cand[c] != bit) {
-          s.cand[c] = bit;
-          s.queue[s.queued++] = static_cast<uint8_t>(c);
-          placed = true;
-        }
+        cand[c] = bit;
+        queue[queued++] = static_cast<uint8_t>(c);
       }
     }
-    if (!placed) return true;
+    if (queued == 0) return true;
   }
 }
 
-bool CSudokuSolver::Load(State& s, const uint8_t* grid) const {
-  s.queued = 0;
+bool CSudokuSolver::Load(State& s, uint8_t* queue, int& queued, const uint8_t* grid) const {
+  queued = 0;
   for (int c = 0; c < cells_; ++c) s.cand[c] = full_;
   for (int c = 0; c < cells_; ++c) {
     const int v = grid[c];
     if (v == 0) continue;
     if (v > shape_.n) return false;
-    if (!Assign(s, c, static_cast<uint16_t>(1u << (v - 1)))) return false;
+    const uint16_t bit = static_cast<uint16_t>(1u << (v - 1));
+    s.cand[c] = bit;
+    queue[queued++] = static_cast<uint8_t>(c);
   }
   return true;
 }
 
-void CSudokuSolver::Search(State& s, int limit, int& found, uint8_t* solution) const {
-  if (!Propagate(s)) return;
+namespace {
+
+// The empty cell with the fewest candidates, or -1 when every cell holds one digit.
+inline int FewestCandidates(const uint16_t* cand, int cells) {
   int best = -1, bestCount = 99;
-  for (int c = 0; c < cells_; ++c) {
-    const int k = std::popcount(static_cast<unsigned>(s.cand[c]));
-    if (k > 1 && k < bestCount) {
+  for (int c = 0; c < cells; ++c) {
+    const uint16_t m = cand[c];
+    if ((m & (m - 1)) == 0) continue;
+    const int k = std::popcount(static_cast<unsigned>(m));
+    if (k < bestCount) {
       best = c;
       bestCount = k;
       if (k == 2) break;
     }
   }
+  return best;
+}
+
+}  // namespace
+
+void CSudokuSolver::Search(State& s, uint8_t* queue, int queued, int limit, int& found,
+                           uint8_t* solution) const {
+  if (!(this->*propagate_)(s.cand, queue, queued)) return;
+  const int best = FewestCandidates(s.cand, cells_);
   if (best < 0) {
     if (found == 0 && solution)
       for (int c = 0; c < cells_; ++c)
@@ -232,31 +241,33 @@ void CSudokuSolver::Search(State& s, int limit, int& found, uint8_t* solution) c
   while (m && found < limit) {
     const uint16_t bit = m & static_cast<uint16_t>(-m);
     m = static_cast<uint16_t>(m ^ bit);
+    queue[0] = static_cast<uint8_t>(best);
     if (m == 0) {
-      // Last choice: no need to keep the current state.
+      // Last choice: the current state is not needed any more.
       s.cand[best] = bit;
-      s.queue[s.queued++] = static_cast<uint8_t>(best);
-      Search(s, limit, found, solution);
+      Search(s, queue, 1, limit, found, solution);
       return;
     }
     State next = s;
     next.cand[best] = bit;
-    next.queue[next.queued++] = static_cast<uint8_t>(best);
-    Search(next, limit, found, solution);
+    Search(next, queue, 1, limit, found, solution);
   }
 }
 
 int CSudokuSolver::CountSolutions(const uint8_t* grid, int limit, uint8_t* solution) const {
   if (cells_ == 0 || limit < 1) return 0;
   State s;
-  if (!Load(s, grid)) return 0;
+  uint8_t queue[kMaxCells];
+  int queued = 0;
+  if (!Load(s, queue, queued, grid)) return 0;
   int found = 0;
-  Search(s, limit, found, solution);
+  Search(s, queue, queued, limit, found, solution);
   return found;
 }
 
-bool CSudokuSolver::RandomSearch(State& s, DrawFn draw, void* ctx, uint8_t* out) const {
-  if (!Propagate(s)) return false;
+bool CSudokuSolver::RandomSearch(State& s, uint8_t* queue, int queued, DrawFn draw, void* ctx,
+                                 uint8_t* out) const {
+  if (!(this->*propagate_)(s.cand, queue, queued)) return false;
   int best = -1, bestCount = 99;
   for (int c = 0; c < cells_; ++c) {
     const int k = std::popcount(static_cast<unsigned>(s.cand[c]));
@@ -282,8 +293,8 @@ bool CSudokuSolver::RandomSearch(State& s, DrawFn draw, void* ctx, uint8_t* out)
     m = static_cast<uint16_t>(m ^ bit);
     State next = s;
     next.cand[best] = bit;
-    next.queue[next.queued++] = static_cast<uint8_t>(best);
-    if (RandomSearch(next, draw, ctx, out)) return true;
+    queue[0] = static_cast<uint8_t>(best);
+    if (RandomSearch(next, queue, 1, draw, ctx, out)) return true;
   }
   return false;
 }
@@ -291,9 +302,9 @@ bool CSudokuSolver::RandomSearch(State& s, DrawFn draw, void* ctx, uint8_t* out)
 bool CSudokuSolver::RandomSolutionImpl(DrawFn draw, void* ctx, uint8_t* out) const {
   if (cells_ == 0) return false;
   State s;
-  s.queued = 0;
   for (int c = 0; c < cells_; ++c) s.cand[c] = full_;
-  return RandomSearch(s, draw, ctx, out);
+  uint8_t queue[kMaxCells];
+  return RandomSearch(s, queue, 0, draw, ctx, out);
 }
 
 }  // namespace shudu

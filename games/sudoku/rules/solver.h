@@ -76,12 +76,16 @@ class CSudokuSolver {
  private:
   struct State;
   using DrawFn = int (*)(void*, int);
+  using PropagateFn = bool (CSudokuSolver::*)(uint16_t*, uint8_t*, int) const;
 
-  bool Assign(State& s, int cell, uint16_t bit) const;
-  bool Propagate(State& s) const;
-  bool Load(State& s, const uint8_t* grid) const;
-  void Search(State& s, int limit, int& found, uint8_t* solution) const;
-  bool RandomSearch(State& s, DrawFn draw, void* ctx, uint8_t* out) const;
+  // Takes every queued single out of its peers and places hidden singles, until nothing changes;
+  // false on a contradiction. One instance per board size, so that unit loops have a fixed length.
+  template <int N>
+  bool PropagateN(uint16_t* cand, uint8_t* queue, int queued) const;
+  bool Load(State& s, uint8_t* queue, int& queued, const uint8_t* grid) const;
+  // Sets cell to bit in s (or only propagates when cell < 0) and searches on.
+  void Search(State& s, uint8_t* queue, int queued, int limit, int& found, uint8_t* solution) const;
+  bool RandomSearch(State& s, uint8_t* queue, int queued, DrawFn draw, void* ctx, uint8_t* out) const;
   bool RandomSolutionImpl(DrawFn draw, void* ctx, uint8_t* out) const;
 
   PuzzleShape shape_;
@@ -91,6 +95,7 @@ class CSudokuSolver {
   uint8_t peers_[kMaxCells][kMaxPeers] = {};
   std::vector<uint8_t> unitCells_;  // units_ * n, flattened
   int unitCount_ = 0;
+  PropagateFn propagate_ = nullptr;
 };
 
 }  // namespace shudu
