@@ -20,6 +20,11 @@ std::map<std::string, IntHook>& hookTable() {
   static std::map<std::string, IntHook> m;
   return m;
 }
+
+std::map<std::string, NodeMaker>& makerTable() {
+  static std::map<std::string, NodeMaker> m;
+  return m;
+}
 }  // namespace
 
 void registerSceneFactory(const std::string& name, SceneFactory factory) {
@@ -64,9 +69,27 @@ bool callHook(const std::string& name, int value) {
   return true;
 }
 
+void registerNodeMaker(const std::string& name, NodeMaker maker) {
+  if (maker)
+    makerTable()[name] = std::move(maker);
+  else
+    makerTable().erase(name);
+}
+
+stage::Node* callNodeMaker(const std::string& name, stage::Node* parent, float x, float y, int z) {
+  auto it = makerTable().find(name);
+  if (it == makerTable().end()) {
+    TLOGD(kTag, "nothing registered as \"%s\"", name.c_str());
+    return nullptr;
+  }
+  NodeMaker maker = it->second;
+  return maker(parent, x, y, z);
+}
+
 void clearRegistry() {
   factories().clear();
   hookTable().clear();
+  makerTable().clear();
 }
 
 }  // namespace shell

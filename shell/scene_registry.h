@@ -11,6 +11,7 @@
 #include <string>
 
 namespace stage {
+class Node;
 class Scene;
 }
 
@@ -31,6 +32,13 @@ void registerHook(const std::string& name, IntHook hook);
 bool hasHook(const std::string& name);
 // Runs the hook; false (logged) when none is registered.
 bool callHook(const std::string& name, int value = 0);
+
+// A node that a layer above the shell adds to a parent (the promotion button of the start menu):
+// it answers the node it added, or nullptr when it added none.
+using NodeMaker = std::function<stage::Node*(stage::Node* parent, float x, float y, int z)>;
+void registerNodeMaker(const std::string& name, NodeMaker maker);
+// The maker's node, or nullptr when none is registered or it added nothing.
+stage::Node* callNodeMaker(const std::string& name, stage::Node* parent, float x, float y, int z);
 
 // Forgets every registration (tests).
 void clearRegistry();
@@ -53,5 +61,10 @@ inline constexpr const char* kSudokuOpenAllLevels = "sudoku.openAllLevels";
 // Quick arithmetic: the play mode the level screen opens in.
 inline constexpr const char* kArithmeticPlayMode = "arithmetic.setPlayMode";
 }  // namespace hooks
+
+namespace makers {
+// The start menu's promotion button (the first cross-promotion list's current picture).
+inline constexpr const char* kPromotionButton = "promotion.button";
+}  // namespace makers
 
 }  // namespace shell

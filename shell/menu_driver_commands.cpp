@@ -1,0 +1,47 @@
+#include "shell/menu_driver_commands.h"
+
+#include <string>
+#include <vector>
+
+#include "framework/guide_ui.h"
+#include "shell/select_item_layer.h"
+#include "shell/share_app.h"
+#include "stage/director.h"
+#include "stage/driver/driver.h"
+#include "util/pub_string.h"
+
+namespace shell {
+
+namespace {
+constexpr int kGuideZ = 9999;
+
+stage::DriverReply showGuide(CGuideUI* guide) {
+  stage::Scene* scene = stage::Director::instance().runningScene();
+  if (!scene) return stage::DriverReply::failure("no running scene");
+  if (!guide) return stage::DriverReply::failure("the guide could not be built");
+  scene->removeChildByName(shudu::g_pGuideLayerName);
+  guide->setEndCallback([guide] { guide->removeFromParent(); });
+  scene->addChild(guide, kGuideZ, shudu::g_pGuideLayerName);
+  return stage::DriverReply::success("{\"pages\":" + std::to_string(guide->pageCount()) + "}");
+}
+}  // namespace
+
+void registerMenuDriverCommands() {
+  stage::Driver::addCommand("guide", [](const std::vector<std::string>& args, const std::string&) {
+    if (args.empty() || args.size() > 2) return stage::DriverReply::failure("usage: guide FOLDER [EXT]");
+    return showGuide(CGuideUI::create(args[0], nullptr, "", args.size() > 1 ? args[1] : "png"));
+  });
+  stage::Driver::addCommand("guidelist", [](const std::vector<std::string>& args, const std::string&) {
+    if (args.empty()) return stage::DriverReply::failure("usage: guidelist PICTURE...");
+    return showGuide(CGuideUI::create(args, nullptr, ""));
+  });
+  stage::Driver::addCommand("shareapp", [](const std::vector<std::string>& args, const std::string&) {
+    int score = 0;
+    if (args.size() != 1 || PUB_atoi(args[0].c_str(), score) != 0)
+      return stage::DriverReply::failure("usage: shareapp SCORE");
+    ::shareApp(score);
+    return stage::DriverReply::success();
+  });
+}
+
+}  // namespace shell

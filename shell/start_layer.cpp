@@ -1,0 +1,158 @@
+#include "shell/start_layer.h"
+
+#include <functional>
+
+#include "platform/zorvane_ad.h"
+#include "platform/zorvane_common.h"
+#include "shell/menu_button.h"
+#include "shell/more_hidden_game.h"
+#include "shell/rewards.h"
+#include "shell/scene_registry.h"
+#include "shell/select_item_layer.h"
+#include "shell/share_app.h"
+#include "stage/data/kv_store.h"
+#include "stage/director.h"
+#include "stage/sprite.h"
+#include "util/log.h"
+
+namespace {
+constexpr const char* kTag = "menu";
+// A rating visit pays once the player has been away at least this long (the store page).
+constexpr int kCommentMinSeconds = 360;
+constexpr int kButtonZ = 2;
+constexpr int kPromotionZ = 9;
+constexpr int kVideoZ = 10;
+constexpr int kVideoFlag = 0;
+const stage::Color3B kFadeColour(30, 30, 30);
+
+struct MenuEntry {
+  int code;
+  const char* picture;
+};
+// Every game, top to bottom.
+constexpr MenuEntry kSixGames[] = {
+    {CStartLayer::kSudoku, "MoreGameStartScene/Sudoku.png"},
+    {CStartLayer::kArithmetic, "MoreGameStartScene/susuan.png"},
+    {CStartLayer::kBlocks, "MoreGameStartScene/Drag.png"},
+    {CStartLayer::kStarLink, "MoreGameStartScene/shudu_LinePuzzle.png"},
+    {CStartLayer::kHex, "MoreGameStartScene/shudu_HexPuzzle.png"},
+    {CStartLayer::kPlusOne, "MoreGameStartScene/shudu_NumberJoy.png"},
+};
+constexpr float kSixFirstShare = 0.66f, kSixStep = 120.f;
+// The Sudoku sizes alone.
+constexpr MenuEntry kSudokuSizes[] = {
+    {CStartLayer::kSudoku4, "StartScene/SiGong.png"},
+    {CStartLayer::kSudoku6, "StartScene/LiuGong.png"},
+    {CStartLayer::kSudoku9, "StartScene/JiuGong.png"},
+};
+constexpr float kPlainFirstShare = 0.58f, kPlainStep = 155.f;
+
+// Opens a game's screen when the game is part of this build; before() runs first (its set-up).
+void openGame(const char* name, float fadeSeconds, const std::function<void()>& before = {}) {
+  if (!shell::hasSceneFactory(name)) {
+    TLOGI(kTag, "\"%s\" is not part of this build; the button does nothing", name);
+    return;
+  }
+  if (before) before();
+  stage::Scene* scene = shell::createRegisteredScene(name);
+  if (!scene) return;
+  auto& director = stage::Director::instance();
+  if (fadeSeconds > 0)
+    director.replaceSceneWithFade(scene, fadeSeconds, kFadeColour);
+  else
+    director.replaceScene(scene);
+}
+}  // namespace
+
+CStartLayer* CStartLayer::create() { return stage::makeAutoreleased<CStartLayer>(); }
+
+bool CStartLayer::init() {
+  if (!stage::Layer::init()) return false;
+  zorvane::common::checkComment(commentReward, kCommentMinSeconds);
+
+  const stage::Size visible = stage::Director::instance().designSize();
+  stage::Sprite* background = stage::Sprite::create("StartScene/Bg.png");
+  background->setPosition(visible.width / 2, visible.height / 2);
+  addChild(background, 0);
+
+  addGameButtons();
+  addServiceRow();
+  ZorvaneAd::createVideoPalyBtn(this, "", stage::Vec2(kVideoX, kVideoY), kVideoZ, kVideoFlag, coinVideoCallback);
+  return true;
+}
+
+void CStartLayer::addGameButtons() {
+  const stage::Size visible = stage::Director::instance().designSize();
+  const bool everyGame = PUB_ShowMoreHiddenGame();
+  const MenuEntry* entries = everyGame ? kSixGames : kSudokuSizes;
+  const int count = everyGame ? 6 : 3;
+  const float first = visible.height * (everyGame ? kSixFirstShare : kPlainFirstShare);
+  const float step = everyGame ? kSixStep : kPlainStep;
+  for (int i = 0; i < count; ++i) {
+    const stage::Vec2 at(visible.width / 2, first - i * step);
+    addChild(shell::makeMenuButton(entries[i].picture, entries[i].code, at, [this](int code) { HandleItem(code); }),
+             kButtonZ);
+  }
+}
+
+void CStartLayer::addServiceRow() {
+  int slot = 0;
+  auto next = [&slot] { return stage::Vec2(kServiceSlots[slot++], kServiceRowY); };
+  auto handle = [this](int code) { HandleOtherItem(code); };
+  if (zorvane::common::isShowFeedback())
+    addChild(shell::makeMenuButton("StartScene/Feedback.png", kFeedback, next(), handle), kButtonZ);
+  if (zorvane::common::isShowShare())
+    addChild(shell::makeMenuButton("StartScene/Share.png", kShare, next(), handle), kButtonZ);
+  const stage::Vec2 promotion = next();
+  shell::callNodeMaker(shell::makers::kPromotionButton, this, promotion.x, promotion.y, kPromotionZ);
+}
+
+void CStartLayer::HandleItem(int code) {
+  switch (code) {
+    case kSudoku: {
+      stage::Node* scene = this->scene();
+      if (scene && !scene->childByName(shudu::g_pSelectItemLayer)) scene->addChild(shudu::CSelectItemLayer::create(), 2);
+      break;
+    }
+    case kBlocks:
+      openGame(shell::scenes::kBlocks, 0);
+      break;
+    case kArithmetic:
+      openGame(shell::scenes::kArithmetic, 1.0f, [] { shell::callHook(shell::hooks::kArithmeticPlayMode, 1); });
+      break;
+    case kSudoku4:
+    case kSudoku6:
+    case kSudoku9:
+      openGame(shell::scenes::kSudokuLevels, 1.5f,
+               [code] { shell::callHook(shell::hooks::kSudokuSetMode, code - kSudoku4); });
+      break;
+    case kStarLink:
+      openGame(shell::scenes::kStarLink, 0);
+      break;
+    case kHex:
+      openGame(shell::scenes::kHex, 0, [] {
+        auto& kv = stage::KeyValueStore::instance();
+        kv.setBool("pjlbx_has_popup_layer", false);
+        kv.setBool("is_pjlbx_gameLayer", false);
+      });
+      break;
+    case kPlusOne:
+      openGame(shell::scenes::kPlusOne, 0);
+      break;
+    default:
+      break;
+  }
+}
+
+void CStartLayer::HandleOtherItem(int code) {
+  switch (code) {
+    case kFeedback:
+      zorvane::common::showFeedback(0);
+      break;
+    case kShare:
+      shareApp(-1);
+      break;
+    default:
+      break;
+  }
+}
