@@ -20,7 +20,9 @@ struct RemovalReport {
 // Returns 0 on success, -1 for another n or when no grid could be built.
 int CreateShuduArray(int* answer, int* puzzle, int n);
 // Empties cells of a complete grid (in place) until 8 (4x4) or 13 (6x6) are empty, every row and
-// column keeping at least one (4x4) or two (6x6) digits and every digit at least one cell.
+// column keeping at least one (4x4) or two (6x6) digits. The first passes (one digit per row, a
+// cell of every untouched column, a cell of every full box) may empty more; the last pass stops
+// early when no cell may go.
 void processArray(int* grid, int n, RemovalReport* report = nullptr);
 
 // The region of (x, y) on the random board: sizeFlag 0 the 4x4 board, otherwise the 6x6 board.
