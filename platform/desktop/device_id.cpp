@@ -25,7 +25,7 @@ std::string makeId() {
   std::random_device source;
   static const char kHex[] = "0123456789abcdef";
   std::string id;
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < 4; ++i) {  // 4 x 32 bits: 128 random bits
     const unsigned v = source();
     for (int k = 0; k < 4; ++k) id += kHex[(v >> (k * 8)) & 0xf], id += kHex[(v >> (k * 8 + 4)) & 0xf];
   }
