@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libtinyxml2-dev rapidjson-dev zlib1g-dev libminizip-dev libsqlite3-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcairo2-dev libpango1.0-dev lame
+  libcairo2-dev libpango1.0-dev libjpeg-dev lame
   fonts-noto-cjk fonts-dejavu-core
   clang libclang-rt-14-dev
 )
