@@ -46,8 +46,21 @@ TEST_F(RecordFileKill, AKilledWriterAlwaysLeavesACompleteRecord) {
     const std::string firstArg = std::to_string(firstNumber);
     char* argv[] = {const_cast<char*>(KILL_WRITER_PATH), const_cast<char*>(path.c_str()),
                     const_cast<char*>(firstArg.c_str()), nullptr};
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ready[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, ready[0]);
     pid_t child = 0;
-    ASSERT_EQ(posix_spawn(&child, KILL_WRITER_PATH, nullptr, nullptr, argv, environ), 0);
+    const int spawned = posix_spawn(&child, KILL_WRITER_PATH, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(ready[1]);
+    ASSERT_EQ(spawned, 0);
+    char signal = 0;
+    const ssize_t got = read(ready[0], &signal, 1);
+    close(ready[0]);
+    ASSERT_EQ(got, 1) << "the writer did not start in round " << round;
     std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
     ASSERT_EQ(kill(child, SIGKILL), 0);
     int status = 0;

@@ -13,6 +13,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   CFileRD file(argv[1]);
+  // Tell the test that writing starts now, so its random wait is spent among the writes.
+  std::fputc('r', stdout);
+  std::fflush(stdout);
   for (long n = std::atol(argv[2]);; ++n) {
     const std::string p = killWriterPayload(n);
     if (!file.Write(p.data(), static_cast<int>(p.size()), n % 2 == 0)) return 1;

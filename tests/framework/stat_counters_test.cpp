@@ -119,11 +119,13 @@ TEST_F(Analytics, PlayTimeIsMeasuredOverTheOutermostStartAndStop) {
   Stat_GameStopTime("extra");  // no start open: nothing
   EXPECT_TRUE(take().empty());
 
+  // After a reset one stop closes the measurement again, from the first start after it.
   Stat_GameStartTime();
   Stat_GameStartTime();
+  appclock::advanceMillis(5000);
   Stat_resetAll();
+  Stat_GameStartTime();
   appclock::advanceMillis(100);
-  Stat_GameStartTime();  // the start tick taken before the reset still counts
   Stat_GameStopTime("after reset");
   e = take();
   ASSERT_EQ(e.size(), 1u);
