@@ -145,6 +145,8 @@ void act(const MethodInfo& m, const HostArgs& args) {
   auto& st = state();
   const std::string name = m.method;
   if (name == method::kShowHint) {
+    // Also in the log, so a run that ends before anyone can ask (a failed start) still shows it.
+    TLOGI(kTag, "toast: %s", arg(args, 0).c_str());
     std::lock_guard<std::mutex> lock(st.mutex);
     st.lastToast = arg(args, 0);
   } else if (name == method::kShowVideo) {
