@@ -25,12 +25,15 @@ void IntervalAction::startWithTarget(Node* target) {
   elapsed_ = 0;
 }
 
-bool IntervalAction::isDone() const { return elapsed_ >= duration_; }
+// Frame times summed in floats fall a hair short of round durations; a tenth of a millisecond
+// counts as arrived, so a one-second action at 60 frames a second ends on frame 60, not 61.
+constexpr float kArrived = 1e-4f;
+
+bool IntervalAction::isDone() const { return elapsed_ + kArrived >= duration_; }
 
 void IntervalAction::step(float dt) {
   elapsed_ += dt;
-  float t = duration_ > 0 ? std::min(1.f, elapsed_ / duration_) : 1.f;
-  if (duration_ <= 0) elapsed_ = std::max(elapsed_, 0.f);
+  float t = duration_ > 0 && elapsed_ + kArrived < duration_ ? elapsed_ / duration_ : 1.f;
   update(t);
 }
 

@@ -154,7 +154,7 @@ void Scheduler::update(float dt) {
     if (e->removed || paused_.count(e->target)) continue;
     e->elapsed += dt;
     if (e->waitingDelay) {
-      if (e->elapsed < e->delay) continue;
+      if (e->elapsed + 1e-4f < e->delay) continue;
       float since = e->elapsed;
       e->elapsed -= e->delay;
       e->waitingDelay = false;
@@ -169,7 +169,6 @@ void Scheduler::update(float dt) {
     }
     if (e->interval <= 0) {
       // Every frame: once per frame, with the frame's time.
-      if (e->elapsed <= 0) continue;
       float since = e->elapsed;
       e->elapsed = 0;
       call(e, since);

@@ -1,0 +1,152 @@
+// Touch and key dispatch: front to back in drawing order, claims, swallowing, hidden nodes.
+#include <gtest/gtest.h>
+
+#include "stage/input.h"
+#include "stage/layer.h"
+#include "stage/node.h"
+#include "stage_fixture.h"
+
+namespace stage::testing {
+namespace {
+
+class Input : public StageTest {
+ protected:
+  // A full-screen node with a listener that notes each phase under its name.
+  TouchListener* listener(Node* parent, const std::string& name, bool swallow, bool claims,
+                          int z = 0) {
+    Node* n = Node::create();
+    n->setName(name);
+    n->setSize(720, 1280);
+    parent->addChild(n, z);
+    TouchListener* l = listenTouches(n, swallow);
+    l->onBegan = [this, name, claims](const Touch&) {
+      log_ += name + ":began ";
+      return claims;
+    };
+    l->onMoved = [this, name](const Touch& t) { log_ += name + ":moved(" + std::to_string(int(t.delta().x)) + ") "; };
+    l->onEnded = [this, name](const Touch&) { log_ += name + ":ended "; };
+    l->onCancelled = [this, name](const Touch&) { log_ += name + ":cancelled "; };
+    return l;
+  }
+  void tap() {
+    InputDispatcher& in = Director::instance().input();
+    in.touchDown(Vec2(100, 100));
+    in.touchMove(Vec2(110, 100));
+    in.touchUp(Vec2(110, 100));
+  }
+  std::string log_;
+};
+
+TEST_F(Input, FrontmostIsAskedFirstAndASwallowingClaimStopsTheRest) {
+  listener(scene(), "back", true, true, 0);
+  Node* dialog = Node::create();
+  scene()->addChild(dialog, 5);
+  listener(dialog, "dialog", true, true);
+  tap();
+  EXPECT_EQ(log_, "dialog:began dialog:moved(10) dialog:ended ");
+}
+
+TEST_F(Input, NonSwallowingClaimsShareTheTouch) {
+  listener(scene(), "under", true, true, 0);
+  listener(scene(), "over", false, true, 1);
+  tap();
+  EXPECT_EQ(log_, "over:began under:began over:moved(10) under:moved(10) over:ended under:ended ");
+}
+
+TEST_F(Input, ADeclinedTouchGoesOnBehindAndIsNotFollowed) {
+  listener(scene(), "under", true, true, 0);
+  listener(scene(), "over", true, false, 1);
+  tap();
+  EXPECT_EQ(log_, "over:began under:began under:moved(10) under:ended ");
+}
+
+TEST_F(Input, HiddenOrDetachedOwnersAreSkipped) {
+  listener(scene(), "shown", true, true, 0);
+  Node* hiddenParent = Node::create();
+  hiddenParent->setVisible(false);
+  scene()->addChild(hiddenParent, 3);
+  listener(hiddenParent, "hidden", true, true);
+  Node* detached = Node::create();
+  detached->setSize(720, 1280);
+  TouchListener* l = listenTouches(detached, true);
+  l->onBegan = [this](const Touch&) {
+    log_ += "detached ";
+    return true;
+  };
+  RefPtr<Node> keep(detached);
+  tap();
+  EXPECT_EQ(log_, "shown:began shown:moved(10) shown:ended ");
+}
+
+TEST_F(Input, DrawingOrderDecidesAcrossBranches) {
+  // A child of a high-z layer beats a node with a higher z inside a low layer.
+  Node* low = Node::create();
+  Node* high = Node::create();
+  scene()->addChild(low, 0);
+  scene()->addChild(high, 1);
+  listener(low, "low_child", true, true, 100);
+  listener(high, "high_child", true, true, -5);
+  tap();
+  EXPECT_EQ(log_.substr(0, 17), "high_child:began ");
+}
+
+TEST_F(Input, FixedListenersComeBeforeOrAfterTheSceneGraph) {
+  listener(scene(), "scene", false, true, 0);
+  auto fixed = [this](const std::string& name, int priority) {
+    TouchListener* l = TouchListener::create();
+    l->onBegan = [this, name](const Touch&) {
+      log_ += name + " ";
+      return false;
+    };
+    Director::instance().input().addFixedTouchListener(l, priority);
+  };
+  fixed("late", 10);
+  fixed("early", -10);
+  Director::instance().input().touchDown(Vec2(1, 1));
+  EXPECT_EQ(log_, "early scene:began late ");
+}
+
+TEST_F(Input, ANewDownCancelsATouchStillActive) {
+  listener(scene(), "a", true, true);
+  InputDispatcher& in = Director::instance().input();
+  in.touchDown(Vec2(1, 1));
+  in.touchDown(Vec2(2, 2));
+  EXPECT_EQ(log_, "a:began a:cancelled a:began ");
+  in.touchUp(Vec2(2, 2));
+  in.touchUp(Vec2(2, 2));  // a stray up changes nothing
+  EXPECT_EQ(log_, "a:began a:cancelled a:began a:ended ");
+}
+
+TEST_F(Input, KeysReachRunningListenersFrontToBackUntilSwallowed) {
+  std::string log;
+  Node* screen = Node::create();
+  Node* dialog = Node::create();
+  scene()->addChild(screen, 0);
+  scene()->addChild(dialog, 1);
+  KeyListener* a = listenKeys(screen);
+  a->onReleased = [&](Key k) { log += "screen:" + keyName(k) + " "; };
+  KeyListener* b = listenKeys(dialog);
+  b->onReleased = [&](Key k) { log += "dialog:" + keyName(k) + " "; };
+  InputDispatcher& in = Director::instance().input();
+  in.keyUp(Key::Back);
+  EXPECT_EQ(log, "dialog:back screen:back ");
+  log.clear();
+  b->setSwallow(true);
+  in.keyUp(keyFromName("LEFT"));
+  EXPECT_EQ(log, "dialog:left ");
+  log.clear();
+  dialog->removeFromParent();
+  in.keyUp(keyFromName("7"));
+  EXPECT_EQ(log, "screen:7 ");
+  EXPECT_EQ(keyFromName("nonsense"), Key::Unknown);
+}
+
+TEST_F(Input, TouchesAreIgnoredDuringAFade) {
+  listener(scene(), "old", true, true);
+  Director::instance().replaceSceneWithFade(Scene::create(), 1.0f);
+  tap();
+  EXPECT_EQ(log_, "");
+}
+
+}  // namespace
+}  // namespace stage::testing
