@@ -396,6 +396,19 @@ void miniGrid(Pen& p, int n, int bw, int bh) {
 void grid4(Pen& p) { miniGrid(p, 4, 2, 2); }
 void grid6(Pen& p) { miniGrid(p, 6, 3, 2); }
 void grid9(Pen& p) { miniGrid(p, 9, 3, 3); }
+void gridX(Pen& p) {
+  miniGrid(p, 9, 3, 3);
+  p.line(0.14, 0.86, 0.86, 0.14, 0.07);
+  p.line(0.14, 0.14, 0.86, 0.86, 0.07);
+}
+void gridP(Pen& p) {
+  miniGrid(p, 9, 3, 3);
+  p.line(0.14, 0.86, 0.86, 0.14, 0.07);
+  double c = 0.8 / 9;
+  roundRectPath(p.cr, 0.1 + c, 0.1 + c, 3 * c, 3 * c, 0.02);
+  roundRectPath(p.cr, 0.1 + 5 * c, 0.1 + 5 * c, 3 * c, 3 * c, 0.02);
+  p.fillWith(p.ink.withAlpha(p.ink.a * 0.45));
+}
 
 void blocks(Pen& p) {
   const double cells[][2] = {{0, 0}, {1, 0}, {2, 0}, {1, 1}, {0, 2}, {1, 2}};
@@ -499,6 +512,8 @@ const std::map<std::string, void (*)(Pen&)>& table() {
       {"grid4", grid4},
       {"grid6", grid6},
       {"grid9", grid9},
+      {"gridx", gridX},
+      {"gridp", gridP},
       {"blocks", blocks},
       {"hex", hex},
       {"starlink", starlink},

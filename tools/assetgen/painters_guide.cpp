@@ -120,7 +120,7 @@ void pageRules(const Spec& s, cairo_t* cr, double top) {
 
 void pageInput(const Spec& s, cairo_t* cr, double top) {
   // a corner of a board with the chosen cell, then the number keys, then a cell with notes
-  double c = 92, x0 = 360 - 1.5 * c, y0 = top + 40;
+  double c = 84, x0 = 360 - 1.5 * c, y0 = top + 40;
   for (int r = 0; r < 3; ++r)
     for (int col = 0; col < 3; ++col) {
       bool chosen = r == 1 && col == 1;
@@ -140,8 +140,8 @@ void pageInput(const Spec& s, cairo_t* cr, double top) {
   TextStyle cap;
   cap.px = 28;
   cap.colour = s.colour("text-colour", "ink");
-  say(s, cr, s.need("step1"), cap, 360, y0 + 3 * c + 34);
-  double ky = y0 + 3 * c + 78, ks = 76;
+  say(s, cr, s.need("step1"), cap, 360, y0 + 3 * c + 30);
+  double ky = y0 + 3 * c + 70, ks = 76;
   for (int i = 0; i < 5; ++i) {
     double kx = 360 - 2.5 * ks - 2 * 12 + i * (ks + 12);
     bool on = i + 5 == 7;  // the key that was just pressed
@@ -152,9 +152,9 @@ void pageInput(const Spec& s, cairo_t* cr, double top) {
     kt.colour = on ? Rgba{1, 1, 1, 1} : s.colour("given", "given-ink");
     drawTextInkCentred(cr, std::to_string(i + 5), kt, s.lang(), kx + ks / 2, ky + (ks - 6) / 2);
   }
-  say(s, cr, s.need("step2"), cap, 360, ky + ks + 34);
+  say(s, cr, s.need("step2"), cap, 360, ky + ks + 30);
   // notes
-  double ny = ky + ks + 90, nc = 120, nx = 360 - nc - 30;
+  double ny = ky + ks + 70, nc = 120, nx = 360 - nc - 30;
   cellBox(cr, nx, ny, nc, s.colour("cell", "white"), s.colour("line-strong", "line-strong"));
   TextStyle note;
   note.px = 30;
@@ -175,7 +175,7 @@ void pageInput(const Spec& s, cairo_t* cr, double top) {
   body.px = 28;
   body.colour = s.colour("text-colour", "ink");
   body.wrap = 560;
-  say(s, cr, s.need("step3"), body, 360, ny + nc + 70);
+  say(s, cr, s.need("step3"), body, 360, ny + nc + 64);
 }
 
 void pageTools(const Spec& s, cairo_t* cr, double top) {

@@ -3,12 +3,49 @@
 // looking over generated art at a glance.
 #include <cairo.h>
 
+#include <cstddef>
+#include <cstdio>
+// jpeglib.h needs size_t and FILE declared before it
+#include <jpeglib.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+// JPEG pages are read with libjpeg into a cairo surface.
+static cairo_surface_t* loadJpeg(const char* path) {
+  FILE* f = std::fopen(path, "rb");
+  if (!f) return cairo_image_surface_create(CAIRO_FORMAT_INVALID, 0, 0);
+  jpeg_decompress_struct cinfo;
+  jpeg_error_mgr jerr;
+  cinfo.err = jpeg_std_error(&jerr);
+  jpeg_create_decompress(&cinfo);
+  jpeg_stdio_src(&cinfo, f);
+  jpeg_read_header(&cinfo, TRUE);
+  cinfo.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&cinfo);
+  int w = cinfo.output_width, h = cinfo.output_height;
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+  unsigned char* data = cairo_image_surface_get_data(s);
+  int stride = cairo_image_surface_get_stride(s);
+  std::vector<unsigned char> row(w * 3);
+  while (cinfo.output_scanline < cinfo.output_height) {
+    int y = cinfo.output_scanline;
+    JSAMPROW rp = row.data();
+    jpeg_read_scanlines(&cinfo, &rp, 1);
+    uint32_t* dst = reinterpret_cast<uint32_t*>(data + y * stride);
+    for (int x = 0; x < w; ++x) dst[x] = 0xff000000u | (row[x * 3] << 16) | (row[x * 3 + 1] << 8) | row[x * 3 + 2];
+  }
+  cairo_surface_mark_dirty(s);
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  std::fclose(f);
+  return s;
+}
 
 int main(int argc, char** argv) {
   if (argc < 4) {
@@ -34,7 +71,9 @@ int main(int argc, char** argv) {
         cairo_rectangle(cr, x + cx, y + cy, std::min(12, cell - cx), std::min(12, cell - cy));
         cairo_fill(cr);
       }
-    cairo_surface_t* img = cairo_image_surface_create_from_png(files[i].c_str());
+    const std::string& file = files[i];
+    bool jpeg = file.size() > 4 && file.compare(file.size() - 4, 4, ".jpg") == 0;
+    cairo_surface_t* img = jpeg ? loadJpeg(file.c_str()) : cairo_image_surface_create_from_png(file.c_str());
     if (cairo_surface_status(img) == CAIRO_STATUS_SUCCESS) {
       int w = cairo_image_surface_get_width(img), h = cairo_image_surface_get_height(img);
       double k = std::min(1.0, std::min(double(cell) / w, double(cell) / h));
