@@ -62,7 +62,8 @@ double fitSafe(const Spec& s, const std::string& text, const TextStyle& st, doub
     TextStyle t = st;
     t.px = px;
     TextBox b = measureText(text, t, s.lang());
-    if (b.width > w + 0.5 || b.height > h + 0.5)
+    double used = b.lines > 1 ? b.height : b.inkHeight + 2;
+    if (b.width > w + 0.5 || used > h + 0.5)
       s.fail("the text \"" + text + "\" does not fit " + std::to_string(int(w)) + "x" +
              std::to_string(int(h)) + " even at " + std::to_string(int(minPx)) + " px");
     return px;
@@ -338,7 +339,7 @@ Surface paintText(const Spec& s) {
   int w, h;
   s.size(w, h);
   std::string text = s.need("text");
-  TextStyle st = textStyle(s, "text", 32, "ink", s.flag("bold", true));
+  TextStyle st = textStyle(s, "text", 32, s.str("colour", "ink"), s.flag("bold", true));
   st.align = alignOf(s);
   double pad = s.num("padding", 6);
   if (s.has("wrap")) st.wrap = static_cast<int>(s.num("wrap", 400));
@@ -353,7 +354,8 @@ Surface paintText(const Spec& s) {
   TextBox tb = measureSafe(s, text, st);
   double textW = st.wrap > 0 ? st.wrap : tb.width;
   if (w < 0) w = static_cast<int>(std::ceil(textW + iconRoom + 2 * pad));
-  if (h < 0) h = static_cast<int>(std::ceil(std::max(tb.height, icon.empty() ? 0 : iconSize) + 2 * pad));
+  double textH = tb.lines > 1 ? tb.height : tb.inkHeight + 4;
+  if (h < 0) h = static_cast<int>(std::ceil(std::max(textH, icon.empty() ? 0 : iconSize) + 2 * pad));
   Surface surf = newSurface(w, h);
   cairo_t* cr = cairo_create(surf.get());
   Rgba plate = s.colour("plate", "none");
@@ -372,7 +374,10 @@ Surface paintText(const Spec& s) {
                  s.colour("icon-accent", "none"));
   double cx = x0 + iconRoom + textW / 2;
   if (st.wrap <= 0 && st.align != Align::Centre) cx = x0 + iconRoom + tb.width / 2;
-  drawTextSafe(s, cr, text, st, cx, h / 2.0);
+  // One line sits with its letters in the middle; the font's tall line box would push them up.
+  double cy = h / 2.0;
+  if (tb.lines == 1) cy = h / 2.0 - (tb.inkTop + tb.inkHeight / 2 - tb.height / 2);
+  drawTextSafe(s, cr, text, st, cx, cy);
   cairo_destroy(cr);
   return surf;
 }

@@ -161,7 +161,9 @@ double fitText(const std::string& text, TextStyle st, const std::string& lang, d
                double maxH, double minPx) {
   for (;;) {
     TextBox b = measureText(text, st, lang);
-    bool fits = (st.wrap > 0 ? true : b.width <= maxW) && b.height <= maxH;
+    // One line is judged by its ink: the CJK fonts' line height is far taller than the letters.
+    double h = b.lines > 1 ? b.height : b.inkHeight + 2;
+    bool fits = (st.wrap > 0 ? true : b.width <= maxW) && h <= maxH;
     if (st.wrap > 0 && b.width > maxW) fits = false;
     if (fits || st.px <= minPx) return st.px;
     st.px = std::max(minPx, st.px - 1);
