@@ -140,6 +140,27 @@ CSudokuSolver::CSudokuSolver(const PuzzleShape& shape) : shape_(shape) {
     peerCount_[c] = static_cast<uint8_t>(peers.size());
     for (size_t i = 0; i < peers.size(); ++i) peers_[c][i] = static_cast<uint8_t>(peers[i]);
   }
+  for (int a = 0; a < unitCount_; ++a) {
+    for (int b = a + 1; b < unitCount_; ++b) {
+      const auto& ua = shape_.units[a];
+      const auto& ub = shape_.units[b];
+      Overlap o{};
+      for (int c : ua) {
+        if (std::find(ub.begin(), ub.end(), c) != ub.end()) {
+          o.shared[o.sharedCount++] = static_cast<uint8_t>(c);
+        } else {
+          o.onlyA[o.onlyACount++] = static_cast<uint8_t>(c);
+        }
+      }
+      if (o.sharedCount < 2 || o.sharedCount == static_cast<int>(ua.size())) continue;
+      for (int c : ub)
+        if (std::find(ua.begin(), ua.end(), c) == ua.end()) o.onlyB[o.onlyBCount++] = static_cast<uint8_t>(c);
+      overlaps_.push_back(o);
+    }
+  }
+  // Sparse boards with extra groups branch much less with this; the plain 9x9 board does not
+  // need it.
+  useOverlaps_ = unitCount_ > 3 * shape_.n;
   switch (shape_.n) {
     case 4: propagate_ = &CSudokuSolver::PropagateN<4>; break;
     case 6: propagate_ = &CSudokuSolver::PropagateN<6>; break;
@@ -188,7 +209,33 @@ bool CSudokuSolver::PropagateN(uint16_t* cand, uint8_t* queue, int queued) const
         queue[queued++] = static_cast<uint8_t>(c);
       }
     }
-    if (queued == 0) return true;
+    if (queued > 0) continue;
+    if (!useOverlaps_) return true;
+    bool eliminated = false;
+    for (const Overlap& o : overlaps_) {
+      uint16_t inShared = 0, inA = 0, inB = 0;
+      for (int i = 0; i < o.sharedCount; ++i) inShared |= cand[o.shared[i]];
+      for (int i = 0; i < o.onlyACount; ++i) inA |= cand[o.onlyA[i]];
+      for (int i = 0; i < o.onlyBCount; ++i) inB |= cand[o.onlyB[i]];
+      const uint16_t leaveB = static_cast<uint16_t>(inShared & ~inA & inB);
+      const uint16_t leaveA = static_cast<uint16_t>(inShared & ~inB & inA);
+      if (!(leaveA | leaveB)) continue;
+      auto strip = [&](const uint8_t* list, int count, uint16_t digits) {
+        for (int i = 0; i < count; ++i) {
+          uint16_t& m = cand[list[i]];
+          if (!(m & digits)) continue;
+          const uint16_t was = m;
+          m = static_cast<uint16_t>(m & ~digits);
+          if (m == 0) return false;
+          if ((m & (m - 1)) == 0 && (was & (was - 1)) != 0) queue[queued++] = list[i];
+        }
+        return true;
+      };
+      if (leaveB && !strip(o.onlyB, o.onlyBCount, leaveB)) return false;
+      if (leaveA && !strip(o.onlyA, o.onlyACount, leaveA)) return false;
+      eliminated = true;
+    }
+    if (!eliminated) return true;
   }
 }
 

@@ -96,6 +96,17 @@ class CSudokuSolver {
   std::vector<uint8_t> unitCells_;  // units_ * n, flattened
   int unitCount_ = 0;
   PropagateFn propagate_ = nullptr;
+
+  // Two units sharing two or more cells: a digit of one that lies only in the shared cells
+  // leaves the rest of the other.
+  struct Overlap {
+    uint8_t shared[9];
+    uint8_t onlyA[9];
+    uint8_t onlyB[9];
+    uint8_t sharedCount, onlyACount, onlyBCount;
+  };
+  std::vector<Overlap> overlaps_;
+  bool useOverlaps_ = false;
 };
 
 }  // namespace shudu

@@ -7,7 +7,7 @@ namespace {
 // The command that regenerates content/levels/sudoku must give back exactly the committed files,
 // so that a change to the solver, the grader or the tool cannot silently change shipped levels
 // (players' saved games and best times belong to level numbers).
-TEST(LevelTool, RegeneratesEveryShippedLevel) {
+TEST(SudokuLevelTool, RegeneratesEveryShippedLevel) {
   levelgen_test::ScratchDir out("all");
   ASSERT_EQ(levelgen_test::RunTool("--jobs 2 --out '" + out.path().string() + "'"), 0);
   const auto made = levelgen_test::ReadTree(out.path());

@@ -9,7 +9,7 @@ using levelgen_test::RunTool;
 using levelgen_test::ScratchDir;
 using levelgen_test::ShippedSubset;
 
-TEST(LevelTool, RemakesShippedSetsByteForByte) {
+TEST(SudokuLevelTool, RemakesShippedSetsByteForByte) {
   struct Case {
     const char* args;
     const char* dir;
@@ -26,7 +26,7 @@ TEST(LevelTool, RemakesShippedSetsByteForByte) {
   }
 }
 
-TEST(LevelTool, OutputDoesNotDependOnJobs) {
+TEST(SudokuLevelTool, OutputDoesNotDependOnJobs) {
   ScratchDir one("jobs1"), three("jobs3");
   ASSERT_EQ(RunTool("--mode 4 --jobs 1 --out '" + one.path().string() + "'"), 0);
   ASSERT_EQ(RunTool("--mode 4 --jobs 3 --out '" + three.path().string() + "'"), 0);
@@ -35,7 +35,7 @@ TEST(LevelTool, OutputDoesNotDependOnJobs) {
   EXPECT_TRUE(a == ReadTree(three.path()));
 }
 
-TEST(LevelTool, SeedChoosesTheLevels) {
+TEST(SudokuLevelTool, SeedChoosesTheLevels) {
   ScratchDir a("seed_a"), b("seed_b");
   ASSERT_EQ(RunTool("--mode 2 --difficulty 0 --seed 1 --out '" + a.path().string() + "'"), 0);
   ASSERT_EQ(RunTool("--mode 2 --difficulty 0 --seed 2 --out '" + b.path().string() + "'"), 0);
@@ -45,7 +45,7 @@ TEST(LevelTool, SeedChoosesTheLevels) {
   EXPECT_NE(first.at("json_g9/9_0_1.json"), second.at("json_g9/9_0_1.json"));
 }
 
-TEST(LevelTool, RefusesBadArguments) {
+TEST(SudokuLevelTool, RefusesBadArguments) {
   ScratchDir out("bad");
   const std::string dir = " --out '" + out.path().string() + "'";
   for (const std::string& args : {std::string(""), std::string("--mode 2"), "--jobs 0" + dir, "--seed x" + dir,

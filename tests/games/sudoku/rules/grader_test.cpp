@@ -91,7 +91,7 @@ std::vector<int> Box(int bx, int by) {
   return b;
 }
 
-TEST(GraderSteps, XWingClearsTheRestOfItsColumns) {
+TEST(SudokuGraderSteps, XWingClearsTheRestOfItsColumns) {
   Board b(PuzzleShape::Boxes(9));
   for (int y : {0, 4}) b.KeepOnly(1, Row(y), {Cell(2, y), Cell(6, y)});
   EXPECT_TRUE(b.Run([](TechniqueGrid& g) { return shudu::StepLockedCandidates(g, true); }).empty());
@@ -101,7 +101,7 @@ TEST(GraderSteps, XWingClearsTheRestOfItsColumns) {
   EXPECT_EQ(b.Run([](TechniqueGrid& g) { return shudu::StepFish(g, 2); }), expected);
 }
 
-TEST(GraderSteps, SwordfishNeedsThreeLines) {
+TEST(SudokuGraderSteps, SwordfishNeedsThreeLines) {
   Board b(PuzzleShape::Boxes(9));
   b.KeepOnly(2, Row(0), {Cell(1, 0), Cell(4, 0)});
   b.KeepOnly(2, Row(3), {Cell(4, 3), Cell(7, 3)});
@@ -114,7 +114,7 @@ TEST(GraderSteps, SwordfishNeedsThreeLines) {
   EXPECT_EQ(b.Run([](TechniqueGrid& g) { return shudu::StepFish(g, 3); }), expected);
 }
 
-TEST(GraderSteps, PointingAndClaiming) {
+TEST(SudokuGraderSteps, PointingAndClaiming) {
   {
     Board b(PuzzleShape::Boxes(9));
     b.KeepOnly(5, Box(0, 0), {Cell(0, 1), Cell(1, 1), Cell(2, 1)});
@@ -133,7 +133,7 @@ TEST(GraderSteps, PointingAndClaiming) {
   }
 }
 
-TEST(GraderSteps, DiagonalsTakePartInLockedCandidates) {
+TEST(SudokuGraderSteps, DiagonalsTakePartInLockedCandidates) {
   // Box 0 keeps its 3 on the main diagonal: on the X board the rest of that diagonal loses the 3,
   // on the plain board nothing follows.
   for (bool x : {true, false}) {
@@ -146,7 +146,7 @@ TEST(GraderSteps, DiagonalsTakePartInLockedCandidates) {
   }
 }
 
-TEST(GraderSteps, NakedSubsets) {
+TEST(SudokuGraderSteps, NakedSubsets) {
   {
     Board b(PuzzleShape::Boxes(9));
     b.Restrict(Cell(0, 0), {1, 2});
@@ -168,7 +168,7 @@ TEST(GraderSteps, NakedSubsets) {
   }
 }
 
-TEST(GraderSteps, HiddenSubsets) {
+TEST(SudokuGraderSteps, HiddenSubsets) {
   {
     Board b(PuzzleShape::Boxes(9));
     for (int d : {1, 2}) b.KeepOnly(d, Row(0), {Cell(0, 0), Cell(5, 0)});
@@ -189,7 +189,7 @@ TEST(GraderSteps, HiddenSubsets) {
   }
 }
 
-TEST(GraderSteps, Wings) {
+TEST(SudokuGraderSteps, Wings) {
   {
     // Pivot {1,2} with pincers {1,3} in its row and {2,3} in its box: whatever the pivot holds,
     // one pincer is 3.
@@ -212,7 +212,7 @@ TEST(GraderSteps, Wings) {
   }
 }
 
-TEST(GraderSteps, SimpleColouring) {
+TEST(SudokuGraderSteps, SimpleColouring) {
   {
     // A chain box 0 - row 2 - column 6 for the 7: its ends (0,0) and (6,6) have opposite colours,
     // so (0,6), which sees both, cannot be 7.
@@ -265,7 +265,7 @@ const Fixture kFixtures[] = {
     {4, Technique::XYWing, "...8..........623...9.7..1..2.3......7..........6.....3.7.6.........4.2.........."},
 };
 
-TEST(Grader, EachFixtureNeedsItsTechnique) {
+TEST(SudokuGrader, EachFixtureNeedsItsTechnique) {
   for (const Fixture& f : kFixtures) {
     const PuzzleShape shape = PuzzleShape::ForMode(f.mode);
     const CSudokuGrader grader(shape);
@@ -290,7 +290,7 @@ TEST(Grader, EachFixtureNeedsItsTechnique) {
   }
 }
 
-TEST(Grader, BandsFollowTheHardestTechnique) {
+TEST(SudokuGrader, BandsFollowTheHardestTechnique) {
   struct Case {
     Technique t;
     shudu::DifficultyBand band;
@@ -306,7 +306,7 @@ TEST(Grader, BandsFollowTheHardestTechnique) {
   EXPECT_EQ(shudu::EasiestOfBand(B::Master), Technique::XWing);
 }
 
-TEST(Grader, ExtraGroupsTakePartInSingles) {
+TEST(SudokuGrader, ExtraGroupsTakePartInSingles) {
   // Singles finish these on their own board; on the plain board the puzzle has several answers.
   const Fixture boards[] = {
       {3, Technique::NakedSingle, "..1.....5.....2.4.8..6....1..7..1...1..2...5...5...4..7.8.93.2.9.......7....7...."},
@@ -322,7 +322,7 @@ TEST(Grader, ExtraGroupsTakePartInSingles) {
   }
 }
 
-TEST(Grader, FullAndBrokenBoards) {
+TEST(SudokuGrader, FullAndBrokenBoards) {
   const CSudokuGrader grader(PuzzleShape::Boxes(9));
   Grid full(81);
   for (int y = 0; y < 9; ++y)
@@ -370,7 +370,7 @@ Grid MinimalPuzzle(const CSudokuSolver& solver, Draws& draws) {
   return puzzle;
 }
 
-TEST(Grader, EveryStepKeepsTheSolution) {
+TEST(SudokuGrader, EveryStepKeepsTheSolution) {
   std::set<Technique> exercised;
   for (int mode : {2, 3, 4}) {
     const PuzzleShape shape = PuzzleShape::ForMode(mode);

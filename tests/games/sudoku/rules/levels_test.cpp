@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "games/sudoku/rules/grader.h"
+#include "games/sudoku/rules/level_file.h"
 #include "games/sudoku/rules/solver.h"
 
 namespace {
@@ -128,9 +129,9 @@ bool ObeysRules(const Grid& g, int mode, int n) {
   return true;
 }
 
-class BuiltInLevels : public ::testing::TestWithParam<LevelSet> {};
+class SudokuBuiltInLevels : public ::testing::TestWithParam<LevelSet> {};
 
-TEST_P(BuiltInLevels, AreUniqueGradedAndRising) {
+TEST_P(SudokuBuiltInLevels, AreUniqueGradedAndRising) {
   const LevelSet& s = GetParam();
   const shudu::PuzzleShape shape = shudu::PuzzleShape::ForMode(s.mode);
   const shudu::CSudokuSolver solver(shape);
@@ -149,6 +150,9 @@ TEST_P(BuiltInLevels, AreUniqueGradedAndRising) {
     ASSERT_TRUE(ParseBoard(levelText, s.n, puzzle));
     ASSERT_TRUE(ParseBoard(answerText, s.n, answer));
     ASSERT_TRUE(ObeysRules(answer, s.mode, s.n)) << "the answer breaks a rule";
+    // The game's own reader takes them as whole boards too.
+    EXPECT_EQ(shudu::ParseLevelFile(levelText, s.n).size(), static_cast<size_t>(s.n * s.n));
+    EXPECT_EQ(shudu::ParseLevelFile(answerText, s.n).size(), static_cast<size_t>(s.n * s.n));
     for (int c = 0; c < s.n * s.n; ++c) {
       if (puzzle[c]) {
         ASSERT_EQ(puzzle[c], answer[c]) << "a given differs from the answer";
@@ -170,7 +174,7 @@ TEST_P(BuiltInLevels, AreUniqueGradedAndRising) {
   EXPECT_FALSE(ReadFile(kResources + FileName(s, false, s.count + 1), extra)) << "more levels than the mode has";
 }
 
-INSTANTIATE_TEST_SUITE_P(AllModes, BuiltInLevels, ::testing::ValuesIn(kSets),
+INSTANTIATE_TEST_SUITE_P(EveryMode, SudokuBuiltInLevels, ::testing::ValuesIn(kSets),
                          [](const ::testing::TestParamInfo<LevelSet>& info) {
                            return "mode" + std::to_string(info.param.mode) + "_difficulty" +
                                   std::to_string(info.param.difficulty);

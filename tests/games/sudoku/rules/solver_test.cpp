@@ -79,7 +79,7 @@ struct Draws {
   }
 };
 
-TEST(PuzzleShape, BoardsHaveTheirUnits) {
+TEST(SudokuShape, BoardsHaveTheirUnits) {
   // 6x6 boxes are three cells wide and two high, numbered left to right from the bottom band.
   const PuzzleShape six = PuzzleShape::Boxes(6);
   EXPECT_TRUE(six.Validate().empty());
@@ -116,7 +116,7 @@ TEST(PuzzleShape, BoardsHaveTheirUnits) {
   EXPECT_TRUE(extras(PuzzleShape::ForMode(2)).empty());
 }
 
-TEST(PuzzleShape, RejectsBrokenShapes) {
+TEST(SudokuShape, RejectsBrokenShapes) {
   PuzzleShape s = PuzzleShape::Boxes(9);
   s.AddExtra({0, 1, 2});
   EXPECT_FALSE(s.Validate().empty());
@@ -127,14 +127,14 @@ TEST(PuzzleShape, RejectsBrokenShapes) {
   EXPECT_FALSE(PuzzleShape::Boxes(5).Validate().empty());
 }
 
-TEST(Solver, CountsEveryFourByFourGrid) {
+TEST(SudokuSolver, CountsEveryFourByFourGrid) {
   const CSudokuSolver solver(PuzzleShape::Boxes(4));
   const Grid empty(16, 0);
   EXPECT_EQ(solver.CountSolutions(empty.data(), 1000), 288);
   EXPECT_EQ(solver.CountSolutions(empty.data(), 5), 5);  // the limit stops the count
 }
 
-TEST(Solver, FindsTheOneSolution) {
+TEST(SudokuSolver, FindsTheOneSolution) {
   const CSudokuSolver solver(PuzzleShape::Boxes(9));
   const Grid full = PatternGrid9();
   ASSERT_TRUE(ObeysBoxRules(full, 9));
@@ -148,7 +148,7 @@ TEST(Solver, FindsTheOneSolution) {
   EXPECT_TRUE(solver.SolveUnique(full.data()));
 }
 
-TEST(Solver, ReportsNoSolution) {
+TEST(SudokuSolver, ReportsNoSolution) {
   const CSudokuSolver solver(PuzzleShape::Boxes(9));
   struct Case {
     const char* why;
@@ -186,7 +186,7 @@ bool ForEachSwappableRectangle(const Grid& full, F&& f) {
   return false;
 }
 
-TEST(Solver, SeesMoreThanOneSolution) {
+TEST(SudokuSolver, SeesMoreThanOneSolution) {
   // Swapping the digits of such a rectangle gives a second grid, so emptying its four cells
   // leaves exactly two solutions.
   const CSudokuSolver solver(PuzzleShape::Boxes(9));
@@ -236,10 +236,10 @@ void ExpectExtrasDecide(int mode, bool (*obeys)(const Grid&)) {
   FAIL() << "no rectangle found for mode " << mode;
 }
 
-TEST(Solver, DiagonalsDecideTheXBoard) { ExpectExtrasDecide(3, ObeysX); }
-TEST(Solver, DiagonalAndWindowsDecideThePBoard) { ExpectExtrasDecide(4, ObeysP); }
+TEST(SudokuSolver, DiagonalsDecideTheXBoard) { ExpectExtrasDecide(3, ObeysX); }
+TEST(SudokuSolver, DiagonalAndWindowsDecideThePBoard) { ExpectExtrasDecide(4, ObeysP); }
 
-TEST(Solver, PBoardIgnoresTheAntiDiagonal) {
+TEST(SudokuSolver, PBoardIgnoresTheAntiDiagonal) {
   const CSudokuSolver p(PuzzleShape::ForMode(4));
   const CSudokuSolver x(PuzzleShape::ForMode(3));
   Draws draws{41};
@@ -254,7 +254,7 @@ TEST(Solver, PBoardIgnoresTheAntiDiagonal) {
   FAIL() << "every drawn P grid had a clean anti-diagonal";
 }
 
-TEST(Solver, RandomSolutionsObeyTheirBoardAndRepeat) {
+TEST(SudokuSolver, RandomSolutionsObeyTheirBoardAndRepeat) {
   struct Case {
     int mode;
     int n;
@@ -281,7 +281,7 @@ TEST(Solver, RandomSolutionsObeyTheirBoardAndRepeat) {
   }
 }
 
-TEST(Solver, SolvesSixBySixWithItsBoxes) {
+TEST(SudokuSolver, SolvesSixBySixWithItsBoxes) {
   const CSudokuSolver solver(PuzzleShape::Boxes(6));
   // Rows of 6x6 boxes 3 wide and 2 high: a valid grid by shifting.
   Grid full(36);
