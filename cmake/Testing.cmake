@@ -1,10 +1,10 @@
 enable_testing()
 include(GoogleTest)
 
-# tessera_test(NAME LABEL label SOURCES a.cpp b.cpp LIBS lib...)
-# One GoogleTest executable; every test case becomes a CTest test carrying the label.
+# tessera_test(NAME LABEL "unit;threads" SOURCES a.cpp b.cpp LIBS lib...)
+# One GoogleTest executable; every test case becomes a CTest test carrying the labels.
 function(tessera_test name)
-  cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(PARSE_ARGV 1 T "" "LABEL" "SOURCES;LIBS")
   if(NOT T_LABEL)
     set(T_LABEL unit)
   endif()
@@ -14,5 +14,10 @@ function(tessera_test name)
     TESSERA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     TESSERA_BINARY_DIR="${PROJECT_BINARY_DIR}"
     TESSERA_RESOURCE_DIR="${PROJECT_BINARY_DIR}/resources")
-  gtest_discover_tests(${name} PROPERTIES LABELS ${T_LABEL} DISCOVERY_TIMEOUT 60)
+  # Labels are set after discovery: a list passed through PROPERTIES would be split into words.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_LIST ${name}_TESTS)
+  set(label_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
+  file(WRITE ${label_file}
+    "foreach(t IN LISTS ${name}_TESTS)\n  set_tests_properties(\"\${t}\" PROPERTIES LABELS \"${T_LABEL}\")\nendforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${label_file})
 endfunction()
