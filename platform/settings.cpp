@@ -123,7 +123,8 @@ std::string defaultSettingsPath() { return stage::FileUtils::instance().writable
 
 bool loadAppSettings(const std::string& explicitPath) {
   const std::string path = explicitPath.empty() ? defaultSettingsPath() : explicitPath;
-  if (!explicitPath.empty() && !std::ifstream(path))
+  // No file at the usual place is the usual case; a file named on purpose ought to be there.
+  if (path != defaultSettingsPath() && !std::ifstream(path))
     TLOGW(kTag, "settings file %s cannot be read; using the built-in settings", path.c_str());
   Settings s;
   std::string error;

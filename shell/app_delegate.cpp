@@ -9,6 +9,7 @@ namespace shell {
 
 bool AppDelegate::applicationDidFinishLaunching() {
   platform::loadAppSettings(stage::appOptions().settingsPath);
+  stage::Application::instance().setWindowTitle(platform::settings().windowTitle);
   // A failed host start ends the app through the engine (with its toast shown); launching itself
   // went fine, so the engine runs until then.
   runStartup();

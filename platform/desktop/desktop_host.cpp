@@ -12,7 +12,6 @@
 #include "platform/kvl_jni_helper.h"
 #include "platform/native_entry.h"
 #include "platform/settings.h"
-#include "stage/data/file_utils.h"
 #include "stage/director.h"
 #include "util/log.h"
 
@@ -63,12 +62,8 @@ HostValue share(const std::string& text) {
 void openPage(const std::string& url) { desktop::openInBrowser(url, g_options.headless); }
 
 void registerAll() {
-  // The app's start: from here on the desktop keeps a log file beside the player's data.
-  reg(kMainActivity, method::kInitGame, [](const HostArgs&) {
-    const std::string log = stage::FileUtils::instance().writableDir() + "tessera.log";
-    tlog::setFile(log.c_str());
-    return HostValue{};
-  });
+  // The desktop has nothing to prepare for the app's start.
+  reg(kMainActivity, method::kInitGame, [](const HostArgs&) { return HostValue{}; });
   reg(kMainActivity, method::kShowHint, [](const HostArgs& a) {
     desktop::showToast(arg(a, 0));
     return HostValue{};

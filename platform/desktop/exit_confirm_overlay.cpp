@@ -31,7 +31,7 @@ void showExitConfirm(const std::string& locale) {
           answerExitConfirm(true);
         else if (hits(st.no.get(), where) || !hits(st.box.get(), where))
           answerExitConfirm(false);
-      }))
+      }, [] { answerExitConfirm(false); }))
     return;
   stage::Node* layer = s.modal.layer();
   const float w = stage::kDesignWidth, h = stage::kDesignHeight;

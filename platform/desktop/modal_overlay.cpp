@@ -8,11 +8,15 @@
 
 namespace platform::desktop {
 
-bool ModalOverlay::open(const std::string& name, stage::Color4B dim, TapHandler onTap) {
+bool ModalOverlay::open(const std::string& name, stage::Color4B dim, TapHandler onTap,
+                        std::function<void()> onBack) {
   if (isOpen()) return false;
   auto& director = stage::Director::instance();
-  auto* layer = stage::LayerColor::create(dim);
+  // The dim colour sits in its own layer below the content: a layer's opacity cascades, so the
+  // dialog itself must not be a child of the translucent colour.
+  auto* layer = stage::Layer::create();
   layer->setName(name);
+  layer->addChild(stage::LayerColor::create(dim), -1);
   director.overlay()->addChild(layer, 50);
   layer_ = layer;
 
@@ -25,6 +29,13 @@ bool ModalOverlay::open(const std::string& name, stage::Color4B dim, TapHandler 
   };
   director.input().addFixedTouchListener(listener, -1000);
   listener_ = listener;
+
+  // The overlay is in front of the scene, so its key listener hears the back key first.
+  auto* keys = stage::listenKeys(layer);
+  keys->setSwallow(true);
+  keys->onReleased = [back = std::move(onBack)](stage::Key k) {
+    if (k == stage::Key::Back && back) back();
+  };
   return true;
 }
 

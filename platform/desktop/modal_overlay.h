@@ -19,9 +19,9 @@ class ModalOverlay {
  public:
   using TapHandler = std::function<void(stage::Vec2 where)>;
 
-  // Shows a dim layer named name (z above toasts' scene content); false when one with that name
-  // is showing already.
-  bool open(const std::string& name, stage::Color4B dim, TapHandler onTap);
+  // Shows a dim layer named name; false when this overlay is showing already. The back key goes
+  // to onBack while it shows (and not to the scene).
+  bool open(const std::string& name, stage::Color4B dim, TapHandler onTap, std::function<void()> onBack);
   // Removes the layer and stops taking touches. Safe to call from the tap handler.
   void close();
   bool isOpen() const;

@@ -43,7 +43,7 @@ void showRewardVideo(int flag, const std::string& locale) {
   auto& s = state();
   if (!s.modal.open(kVideoOverlayName, stage::Color4B(8, 10, 20, 235), [](stage::Vec2 where) {
         if (hits(state().closeButton.get(), where)) closeRewardVideo();
-      }))
+      }, [] { closeRewardVideo(); }))
     return;
   stage::Node* layer = s.modal.layer();
   const float w = stage::kDesignWidth, h = stage::kDesignHeight;

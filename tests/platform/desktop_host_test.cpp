@@ -130,6 +130,26 @@ TEST_F(DesktopHostTest, TheExitDialogClosesOnCancelAndOnATapBeside) {
   EXPECT_FALSE(stage::Application::instance().quitting());
 }
 
+TEST_F(DesktopHostTest, TheBackKeyAnswersTheOverlayNotTheScene) {
+  int sceneBacks = 0;
+  stage::listenKeys(scene_)->onReleased = [&](stage::Key k) { sceneBacks += k == stage::Key::Back; };
+  auto& input = stage::Director::instance().input();
+  zc::showExitGame();
+  input.keyDown(stage::Key::Back);
+  input.keyUp(stage::Key::Back);
+  EXPECT_FALSE(platform::desktop::isExitConfirmShowing());
+  EXPECT_FALSE(stage::Application::instance().quitting());
+  int result = -1;
+  ZorvaneAd::playVideo(0, [&](int code) { result = code; });
+  input.keyDown(stage::Key::Back);
+  input.keyUp(stage::Key::Back);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(sceneBacks, 0);
+  input.keyDown(stage::Key::Back);
+  input.keyUp(stage::Key::Back);
+  EXPECT_EQ(sceneBacks, 1);
+}
+
 TEST_F(DesktopHostTest, AnalyticsGoToTheDebugLog) {
   zc::onEvent("starttimes", "Shudo_2");
   zc::onEventDuration("playtime", "Shudo_2", 5000);
