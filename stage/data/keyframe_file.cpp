@@ -287,13 +287,16 @@ void restPose(const KeyframeFile& file, std::vector<PartPose>& out) {
 
 void samplePose(const KeyframeFile& file, const KeyframeAnimation& animation, float t,
                 std::vector<PartPose>& out) {
+  if (!std::isfinite(t) || t < 0) t = 0;
+  if (animation.loop && animation.duration > 0) t = std::fmod(t, animation.duration);
+  samplePoseClamped(file, animation, t, out);
+}
+
+void samplePoseClamped(const KeyframeFile& file, const KeyframeAnimation& animation, float t,
+                       std::vector<PartPose>& out) {
   restPose(file, out);
   if (!std::isfinite(t) || t < 0) t = 0;
-  if (animation.loop && animation.duration > 0) {
-    t = std::fmod(t, animation.duration);
-  } else {
-    t = std::min(t, animation.duration);
-  }
+  t = std::min(t, animation.duration);
   for (const KeyframeTrack& track : animation.tracks) {
     if (track.part < 0 || static_cast<size_t>(track.part) >= out.size()) continue;
     PartPose& pose = out[track.part];

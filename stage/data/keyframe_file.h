@@ -79,6 +79,10 @@ bool loadKeyframeFile(const std::string& name, KeyframeFile& out, std::string* e
 // clamped to 0..duration, or wrapped when the animation loops). out gets one pose per part.
 void samplePose(const KeyframeFile& file, const KeyframeAnimation& animation, float t,
                 std::vector<PartPose>& out);
+// The same at time t clamped to 0..duration, whether the animation loops or not (for players
+// that decide the looping themselves).
+void samplePoseClamped(const KeyframeFile& file, const KeyframeAnimation& animation, float t,
+                       std::vector<PartPose>& out);
 // The rest pose of every part.
 void restPose(const KeyframeFile& file, std::vector<PartPose>& out);
 // One track's value at time t (not wrapped): b is set for position and scale.

@@ -125,6 +125,7 @@ class Reader {
 
     f.color("backgroundColor", w.backgroundColor.r, w.backgroundColor.g, w.backgroundColor.b,
             w.backgroundColor.a, &w.hasBackgroundColor);
+    w.clipGiven = f.has("clip");
     f.boolean("clip", w.clip);
 
     f.string("direction", w.direction, 16);

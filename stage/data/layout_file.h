@@ -65,6 +65,7 @@ struct LayoutWidget {
   bool hasBackgroundColor = false;
   LayoutColor backgroundColor;
   bool clip = false;
+  bool clipGiven = false;  // scroll and page views clip unless told not to
 
   // ScrollView: "vertical", "horizontal" or "both"; inner size of the scrolled content.
   std::string direction = "vertical";
