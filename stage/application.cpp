@@ -127,7 +127,11 @@ void Application::enterForeground() {
 }
 
 void Application::stepHeadlessFrame() {
-  appclock::advanceMillis(kFrameMillis);
+  // Whole milliseconds (16 or 17) that add up exactly: after n frames the clock has moved
+  // n * 1000 / 60 ms, so 150 frames are 2500 ms and not 2499.99.
+  static int64_t frames = 0;
+  ++frames;
+  appclock::advanceMillis(double(frames * 1000 / 60 - (frames - 1) * 1000 / 60));
   Director::instance().frame(float(kFrameMillis / 1000.0));
   showFrame(false);
 }

@@ -115,7 +115,8 @@ TEST(DemoDriver, BadCommandsAnswerOkFalseAndTheRunGoesOn) {
     EXPECT_TRUE(r.HasMember("error") && r["error"].IsString() && r["error"].GetStringLength() > 0) << c;
   }
   // Comments and blank lines get no answer; the next command still works.
-  app.sendRaw("# a comment");  // no answer comes for it, the next line's answer is read
+  app.sendOnly("# a comment");
+  app.sendOnly("");
   EXPECT_TRUE(ok(app.send("frames 1  # trailing comment")));
   EXPECT_EQ(app.finish(), 1);
 }

@@ -97,11 +97,17 @@ class DriverSession {
 
   // The answer line as it came (empty when the app ended or did not answer in time).
   std::string sendRaw(const std::string& command) {
-    if (!toApp_) return "";
-    fputs(command.c_str(), toApp_);
+    if (!sendOnly(command)) return "";
+    return readLine();
+  }
+
+  // A line that gets no answer (a comment, a blank line).
+  bool sendOnly(const std::string& line) {
+    if (!toApp_) return false;
+    fputs(line.c_str(), toApp_);
     fputc('\n', toApp_);
     fflush(toApp_);
-    return readLine();
+    return true;
   }
 
   // The answer parsed; {"ok":false,"error":"no answer"} style document when none came.
