@@ -78,12 +78,13 @@ class CSudokuSolver {
   using DrawFn = int (*)(void*, int);
   using PropagateFn = bool (CSudokuSolver::*)(uint16_t*, uint8_t*, int) const;
 
-  // Takes every queued single out of its peers and places hidden singles, until nothing changes;
-  // false on a contradiction. One instance per board size, so that unit loops have a fixed length.
+  // Takes every queued single out of its peers, places hidden singles and (on boards with extra
+  // groups) clears overlapping units, until nothing changes; false on a contradiction. One
+  // instance per board size, so that unit loops have a fixed length.
   template <int N>
   bool PropagateN(uint16_t* cand, uint8_t* queue, int queued) const;
   bool Load(State& s, uint8_t* queue, int& queued, const uint8_t* grid) const;
-  // Sets cell to bit in s (or only propagates when cell < 0) and searches on.
+  // Propagates the queued cells of s, then guesses on the cell with the fewest candidates.
   void Search(State& s, uint8_t* queue, int queued, int limit, int& found, uint8_t* solution) const;
   bool RandomSearch(State& s, uint8_t* queue, int queued, DrawFn draw, void* ctx, uint8_t* out) const;
   bool RandomSolutionImpl(DrawFn draw, void* ctx, uint8_t* out) const;
