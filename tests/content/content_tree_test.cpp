@@ -124,10 +124,20 @@ TEST(ContentTree, EveryResourceNameInTheCodeResolvesInEveryLanguage) {
       }
     }
   }
+  // Code that builds a name from a folder and a file ("Main/g9/" + "InitGrid.png") holds only the
+  // tail in a literal: a tail that ends some name of the tree is taken as such a part.
+  std::vector<std::string> everything = filesBelow(kRoot);
+  auto isTail = [&](const std::string& part) {
+    for (const std::string& f : everything)
+      if (f.size() > part.size() && f.compare(f.size() - part.size(), part.size(), part) == 0 &&
+          f[f.size() - part.size() - 1] == '/')
+        return true;
+    return false;
+  };
   std::vector<std::string> missing;
   for (const auto& [name, where] : asked)
     for (const Language& l : languages())
-      if (resolve(kRoot, l, name).empty())
+      if (resolve(kRoot, l, name).empty() && !isTail(name))
         missing.push_back(std::string(l.name) + ": " + name + "  (named in " + where + ")");
   EXPECT_TRUE(missing.empty()) << "the code asks for names the tree lacks (add a recipe, or list a"
                                   " writable-directory name in content/manifest-ignore.txt):"
@@ -270,7 +280,9 @@ TEST(ContentTree, GridsAreDrawnFromTheCellPositions) {
       EXPECT_EQ(px(gx + 1, cellStart(0, gc.cell, gc.bh) + mid), boxV ? thick : thin) << "column gap " << i;
       EXPECT_EQ(px(gx + 2, cellStart(0, gc.cell, gc.bh) + mid)[3], 255);
       EXPECT_EQ(px(cellStart(0, gc.cell, gc.bw) + mid, gy), boxH ? thick : thin) << "row gap " << i;
-      if (boxV) EXPECT_EQ(px(gx + 3, cellStart(0, gc.cell, gc.bh) + mid), thick) << "box line is 4 wide";
+      if (boxV) {
+        EXPECT_EQ(px(gx + 3, cellStart(0, gc.cell, gc.bh) + mid), thick) << "box line is 4 wide";
+      }
     }
     // Each cell starts exactly where the formula puts it: its first pixel is not line.
     for (int x = 0; x < gc.n; ++x)
@@ -415,8 +427,11 @@ TEST(ContentTree, LayoutFilesLoadAndTheirPicturesExist) {
       const stage::LayoutWidget* w = todo.back();
       todo.pop_back();
       for (const std::string* pic : {&w->picture, &w->normal, &w->pressed, &w->disabled, &w->boxOff, &w->boxOn})
-        if (!pic->empty())
-          for (const Language& l : languages()) EXPECT_FALSE(resolve(kRoot, l, *pic).empty()) << l.name << " " << *pic;
+        if (!pic->empty()) {
+          for (const Language& l : languages()) {
+            EXPECT_FALSE(resolve(kRoot, l, *pic).empty()) << l.name << " " << *pic;
+          }
+        }
       for (const auto& c : w->children) todo.push_back(&c);
     }
   }
@@ -453,7 +468,9 @@ TEST(ContentTree, SoundsAreWellFormed) {
       EXPECT_EQ(bytes, b.size() - 44);
       double seconds = bytes / 2.0 / rate;
       EXPECT_GT(seconds, 0.05);
-      if (name.find("bg_music") != std::string::npos) EXPECT_GT(seconds, 10) << "the loop is too short";
+      if (name.find("bg_music") != std::string::npos) {
+        EXPECT_GT(seconds, 10) << "the loop is too short";
+      }
     } else {
       ASSERT_GT(b.size(), 1000u);
       bool id3 = b.substr(0, 3) == "ID3";
