@@ -22,6 +22,8 @@ class UiTest : public ::testing::Test {
   void TearDown() override {
     stage::Director::instance().reset();
     stage::TextureCache::instance().clear();
+    // What the test made and never handed to a frame goes now.
+    stage::AutoreleasePool::instance().drain();
   }
 
   stage::Scene* scene() const { return scene_; }
