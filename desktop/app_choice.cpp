@@ -1,13 +1,53 @@
 #include "desktop/app_choice.h"
 
 #include "desktop/demo_app.h"
+#include "platform/desktop/desktop_host.h"
+#include "platform/testing/testing_host.h"
+#include "shell/app_delegate.h"
+#include "shell/start_scene.h"
+
+#ifdef TESSERA_WITH_SUDOKU
+#include "games/sudoku/sudoku_game.h"
+#endif
 
 namespace desktop {
+namespace {
+
+// The app as the player gets it: a host first (the start-up asks it at once), then the shell's
+// start-up, which opens the start menu. Headless runs get the testing host, which the driver's
+// `host` and `answer` commands script; a window gets the desktop host.
+class TesseraApp : public stage::AppDelegate {
+ public:
+  explicit TesseraApp(const stage::AppOptions& options) : options_(options) {}
+
+  bool applicationDidFinishLaunching() override {
+    if (options_.headless) {
+      platform::installTestingHost(options_.locale);
+    } else {
+      platform::DesktopHostOptions host;
+      host.locale = options_.locale;
+      platform::installDesktopHost(host);
+    }
+    return shell_.applicationDidFinishLaunching();
+  }
+  void applicationDidEnterBackground() override { shell_.applicationDidEnterBackground(); }
+  void applicationWillEnterForeground() override { shell_.applicationWillEnterForeground(); }
+
+ private:
+  stage::AppOptions options_;
+  shell::AppDelegate shell_;
+};
+
+}  // namespace
 
 std::unique_ptr<stage::AppDelegate> chooseApp(const stage::AppOptions& options) {
-  // The app's delegate and its host go here once they exist; --demo keeps opening the demo.
-  (void)options;
-  return std::make_unique<DemoApp>();
+  if (options.demo) return std::make_unique<DemoApp>();
+  // Every game registers its screens and start-up steps with the shell before the app starts.
+#ifdef TESSERA_WITH_SUDOKU
+  shudu::RegisterSudoku();
+#endif
+  shell::installStartMenu();
+  return std::make_unique<TesseraApp>(options);
 }
 
 }  // namespace desktop
