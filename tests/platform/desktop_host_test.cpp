@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "case_name.h"
 #include "desktop_fixture.h"
 #include "platform/desktop/browser.h"
 #include "platform/desktop/device_id.h"
@@ -227,7 +228,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, BrowserUrlTest,
                                            UrlCase{"file:///etc/passwd", false}, UrlCase{"javascript:alert(1)", false},
                                            UrlCase{"ftp://example.org", false}, UrlCase{"--help", false},
                                            UrlCase{"https://a b", false}, UrlCase{"https://a\nb", false},
-                                           UrlCase{" https://example.org", false}));
+                                           UrlCase{" https://example.org", false}),
+                         [](const auto& info) { return caseName(info.index, info.param.url); });
 
 class ChineseDesktopHostTest : public DesktopHostTest {
  protected:

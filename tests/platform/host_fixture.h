@@ -38,6 +38,8 @@ class HostTest : public ::testing::Test {
     CKvlJniHelper::getInstance().setCallObserver(nullptr);
     CKvlJniHelper::getInstance().clear();
     stage::Director::instance().reset();
+    // Objects made since the last frame wait in the frame's pool; a test ends between frames.
+    stage::AutoreleasePool::instance().drain();
     tlog::setFile("");
     tlog::setMinLevel(tlog::Level::Info);
     stage::KeyValueStore::instance().close();

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "case_name.h"
 #include "host_fixture.h"
 
 namespace {
@@ -73,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsBadValueTest,
                                            BadValueCase{R"({"ranking_port":70000})", "ranking_port"},
                                            BadValueCase{R"({"window_title":5})", "window_title"},
                                            BadValueCase{R"({"gold_offset":0})", "gold_offset"},
-                                           BadValueCase{R"({"record_key_byte":256})", "record_key_byte"}));
+                                           BadValueCase{R"({"record_key_byte":256})", "record_key_byte"}),
+                         [](const auto& info) { return caseName(info.index, info.param.key); });
 
 TEST_F(SettingsTest, AFileThatIsNotAJsonObjectLeavesTheDefaultsInForce) {
   for (const char* text : {"[1,2]", "{\"channel\":", "channel=x"}) {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "case_name.h"
 #include "host_fixture.h"
 #include "platform/host_classes.h"
 #include "platform/zorvane_common.h"
@@ -71,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, TestingHostBadAnswerTest,
                          ::testing::Values(BadAnswer{""}, BadAnswer{"video"}, BadAnswer{"video x"},
                                            BadAnswer{"share 5"}, BadAnswer{"missing"}, BadAnswer{"teleport 1"},
                                            BadAnswer{"showHintStatic hello"}, BadAnswer{"isVideoReadyStatic maybe"},
-                                           BadAnswer{"getShareMode two"}));
+                                           BadAnswer{"getShareMode two"}),
+                         [](const auto& info) { return caseName(info.index, info.param.line); });
 
 TEST_F(TestingHostTest, CallsAreListedAsJson) {
   zc::showToast("say \"hi\"\n");

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "case_name.h"
 #include "host_fixture.h"
 #include "platform/native_entry.h"
 #include "platform/testing/testing_host.h"
@@ -118,7 +119,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, VideoButtonStatusTest,
                          ::testing::Values(StatusCase{"0", "1", false, false, false},
                                            StatusCase{"0", "0", false, false, false},
                                            StatusCase{"1", "1", true, true, true},
-                                           StatusCase{"1", "0", true, false, false}));
+                                           StatusCase{"1", "0", true, false, false}),
+                         [](const auto& info) {
+                           return caseName(info.index, std::string("show") + info.param.showVideo + "_ready" + info.param.ready);
+                         });
 
 TEST_F(VideoButtonTest, ReleasingAnActiveButtonPlaysTheVideoWithItsFlag) {
   make(1);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "case_name.h"
 #include "host_fixture.h"
 #include "platform/testing/testing_host.h"
 
@@ -60,7 +61,10 @@ INSTANTIATE_TEST_SUITE_P(
                       InterstitialCase{"0", 2, {false, true}},
                       InterstitialCase{"-3", 2, {false, true}},
                       InterstitialCase{"abc", 2, {false, true}},
-                      InterstitialCase{"", 3, {false, false, true}}));
+                      InterstitialCase{"", 3, {false, false, true}}),
+    [](const auto& info) {
+      return caseName(info.index, std::string(info.param.param ? info.param.param : "none") + "_n" + std::to_string(info.param.n));
+    });
 
 TEST_F(ZorvaneAdTest, TheCountNeverPassesTheLimitWhenNoShowComes) {
   for (int i = 0; i < 10005; ++i) EXPECT_FALSE(ZorvaneAd::showInterstitial(20000));

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "case_name.h"
 #include "host_fixture.h"
 #include "platform/native_entry.h"
 #include "platform/pub_host.h"
@@ -60,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LanguageCase{"nb_NO", 14, "nb"}, LanguageCase{"pl_PL", 15, "pl"}, LanguageCase{"tr_TR", 16, "tr"},
                       LanguageCase{"uk_UA", 17, "uk"}, LanguageCase{"ro_RO", 18, "ro"}, LanguageCase{"bg_BG", 19, "bg"},
                       LanguageCase{"sv_SE", 0, "en"}, LanguageCase{"", 0, "en"}, LanguageCase{"C", 0, "en"},
-                      LanguageCase{"zh", 1, "zh"}));
+                      LanguageCase{"zh", 1, "zh"}),
+    [](const auto& info) { return caseName(info.index, info.param.locale); });
 
 TEST(SystemLanguageCodeTest, ValuesOutsideTheTableGiveEnglish) {
   for (int v : {-1, 20, 99, -2147483647}) EXPECT_STREQ(zc::systemLanguageCode(v), "en") << v;
@@ -159,7 +161,8 @@ TEST_P(ShareResultTest, TheHostsAnswerReachesTheCallbackOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShareResultTest,
                          ::testing::Values(ShareCase{"share 1", 1}, ShareCase{"share 2", 2}, ShareCase{"share 3", 3},
-                                           ShareCase{"share 0", 0}));
+                                           ShareCase{"share 0", 0}),
+                         [](const auto& info) { return caseName(info.index, info.param.answerLine); });
 
 TEST_F(CommonTest, WithoutAShareRouteTheShareFailsAtOnce) {
   answer("getShareMode 0");

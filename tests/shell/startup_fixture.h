@@ -50,6 +50,8 @@ class StartupTest : public ::testing::Test {
   void TearDown() override {
     host().uninstall();
     stage::Director::instance().reset();
+    // Objects made since the last frame wait in the frame's pool; a test ends between frames.
+    stage::AutoreleasePool::instance().drain();
     zorvane::common::resetInitApp();
     kv().close();
     std::error_code ec;
@@ -69,6 +71,7 @@ class StartupTest : public ::testing::Test {
   // What a later start of the app finds: the framework not yet started, no scene.
   void restartApp() {
     stage::Director::instance().reset();
+    stage::AutoreleasePool::instance().drain();
     zorvane::common::resetInitApp();
   }
 

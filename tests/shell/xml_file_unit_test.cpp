@@ -45,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"Empty", ""}, KeyCase{"Closed", ""}, KeyCase{"Nested", ""},
                       KeyCase{"Spaced", "  two  spaces "},  // whitespace kept as written
                       KeyCase{"Chinese", "金币不足"}, KeyCase{"inner", ""}, KeyCase{"texts", ""},
-                      KeyCase{"", ""}));
+                      KeyCase{"", ""}),
+    [](const auto& info) { return std::to_string(info.index) + "_" + caseName(info.param.key); });
 
 TEST_F(XmlFileUnitTest, AMissingFileLeavesTheUnitEmpty) {
   XMLFileUnit unit;
