@@ -24,7 +24,7 @@ const rapidjson::Value* findNamed(const rapidjson::Value& node, const std::strin
 bool ok(const rapidjson::Document& d) { return d.HasMember("ok") && d["ok"].IsBool() && d["ok"].GetBool(); }
 
 TEST(DemoDriver, TapsAndASwipeShowInTheTree) {
-  DriverSession app;
+  DriverSession app({"--demo"});
   EXPECT_TRUE(ok(app.send("tap 360 590")));
   EXPECT_TRUE(ok(app.send("tap 360 590")));
   EXPECT_TRUE(ok(app.send("drag 600 370 120 370")));
@@ -56,7 +56,7 @@ TEST(DemoDriver, TapsAndASwipeShowInTheTree) {
 }
 
 TEST(DemoDriver, TouchPhasesOneByOne) {
-  DriverSession app;
+  DriverSession app({"--demo"});
   EXPECT_TRUE(ok(app.send("down 360 590")));
   EXPECT_TRUE(ok(app.send("frames 2")));
   EXPECT_TRUE(ok(app.send("move 362 592")));
@@ -70,7 +70,7 @@ TEST(DemoDriver, TouchPhasesOneByOne) {
 }
 
 TEST(DemoDriver, ShotIsAPictureOfTheWholeScreen) {
-  DriverSession app;
+  DriverSession app({"--demo"});
   std::string png = app.dataDir() + "/../" + std::filesystem::path(app.dataDir()).filename().string() + "-shot.png";
   ASSERT_TRUE(ok(app.send("shot " + png)));
   SDL_Surface* s = IMG_Load(png.c_str());
@@ -91,7 +91,7 @@ TEST(DemoDriver, ShotIsAPictureOfTheWholeScreen) {
 }
 
 TEST(DemoDriver, FadeToTheSecondSceneAndBack) {
-  DriverSession app;
+  DriverSession app({"--demo"});
   app.send("tap 360 100");
   app.send("wait 0.2");
   EXPECT_STREQ(app.send("tree")["tree"]["name"].GetString(), "demo") << "still fading";
@@ -104,7 +104,7 @@ TEST(DemoDriver, FadeToTheSecondSceneAndBack) {
 }
 
 TEST(DemoDriver, BadCommandsAnswerOkFalseAndTheRunGoesOn) {
-  DriverSession app;
+  DriverSession app({"--demo"});
   const char* bad[] = {"bogus",           "tap 1",          "tap one two",      "frames -3",
                        "frames x",        "wait soon",      "drag 1 2 3",       "key nonsense",
                        "setkv k int 1.5", "setkv k colour 3", "file ../secret",  "file /etc/passwd",
@@ -122,7 +122,7 @@ TEST(DemoDriver, BadCommandsAnswerOkFalseAndTheRunGoesOn) {
 }
 
 TEST(DemoDriver, QuitStopsWithStatusZeroWhenAllWentWell) {
-  DriverSession app;
+  DriverSession app({"--demo"});
   EXPECT_TRUE(ok(app.send("frames 3")));
   EXPECT_TRUE(ok(app.send("quit")));
   EXPECT_EQ(app.finish(), 0);
@@ -131,7 +131,7 @@ TEST(DemoDriver, QuitStopsWithStatusZeroWhenAllWentWell) {
 TEST(DemoDriver, StoredValuesSurviveTheNextRun) {
   std::string dir;
   {
-    DriverSession app;
+    DriverSession app({"--demo"});
     app.keepDataDir();
     dir = app.dataDir();
     EXPECT_TRUE(app.send("kv level")["value"].IsNull());
@@ -143,7 +143,7 @@ TEST(DemoDriver, StoredValuesSurviveTheNextRun) {
     EXPECT_EQ(app.send("kv level")["value"].GetInt(), 12);
     EXPECT_EQ(app.finish(), 0);
   }
-  DriverSession again({}, dir);
+  DriverSession again({"--demo"}, dir);
   EXPECT_EQ(again.send("kv level")["value"].GetInt(), 12);
   EXPECT_FALSE(again.send("kv sound")["value"].GetBool());
   EXPECT_DOUBLE_EQ(again.send("kv speed")["value"].GetDouble(), 1.25);
@@ -158,7 +158,7 @@ TEST(DemoDriver, StoredValuesSurviveTheNextRun) {
 }
 
 TEST(DemoDriver, FileShowsBytesOfTheDataDirectory) {
-  DriverSession app;
+  DriverSession app({"--demo"});
   std::filesystem::create_directories(app.dataDir() + "/saves");
   { std::ofstream(app.dataDir() + "/saves/a.bin", std::ios::binary) << std::string("ab\0c", 4); }
   auto f = app.send("file saves/a.bin");
@@ -170,7 +170,7 @@ TEST(DemoDriver, FileShowsBytesOfTheDataDirectory) {
 }
 
 TEST(DemoDriver, TimeAndBackgroundCommands) {
-  DriverSession app({"--time", "1700000000"});
+  DriverSession app({"--demo", "--time", "1700000000"});
   EXPECT_TRUE(ok(app.send("time 1700086399")));
   EXPECT_TRUE(ok(app.send("background")));
   EXPECT_TRUE(ok(app.send("wait 1")));
@@ -187,7 +187,7 @@ TEST(DemoDriver, ScriptFileRunsAndAnswersEveryLine) {
   }
   std::string out = (std::filesystem::temp_directory_path() / "tessera-demo-script.out").string();
   std::string data = (std::filesystem::temp_directory_path() / "tessera-demo-script-data").string();
-  std::string cmd = DriverSession::binary() + " --headless --data-dir " + data + " --script " + script +
+  std::string cmd = DriverSession::binary() + " --headless --demo --data-dir " + data + " --script " + script +
                     " > " + out + " 2>/dev/null";
   int status = std::system(cmd.c_str());
   EXPECT_EQ(WEXITSTATUS(status), 1);
