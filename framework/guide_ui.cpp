@@ -1,16 +1,14 @@
 #include "framework/guide_ui.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
-#include "stage/actions.h"
 #include "stage/data/file_utils.h"
 #include "stage/director.h"
 #include "stage/draw_node.h"
-#include "stage/ease.h"
-#include "stage/input.h"
 #include "stage/sprite.h"
+#include "stage/ui/page_view.h"
+#include "stage/ui/panel.h"
 #include "util/log.h"
 
 namespace {
@@ -18,11 +16,7 @@ constexpr const char* kTag = "guide";
 // The dots and the highlight above the dot of the page shown.
 const stage::Color4B kDotColour(40, 40, 40, 255);
 const stage::Color4B kHighlightColour(80, 80, 120, 255);
-// A finger that moves less than this is a tap; a swipe must cover this share of the width.
-constexpr float kTapSlop = 12.f;
-constexpr float kSwipeShare = 0.15f;
 constexpr float kSlideSeconds = 0.25f;
-constexpr int kSlideActionTag = 0x6d01;
 }  // namespace
 
 CGuideUI* CGuideUI::create(const std::string& folder, EndCallback onEnd, const std::string& /*closePicture*/,
@@ -84,24 +78,27 @@ bool CGuideUI::initWithPictures(const std::vector<std::string>& pictures, EndCal
 void CGuideUI::build(const std::vector<std::string>& pictures, int firstPanelNumber) {
   visible_ = stage::Director::instance().designSize();
   setSize(visible_);
-  pager_ = stage::Node::create();
+  pager_ = stage::PageView::create(visible_);
   pager_->setName(kPagerName);
-  pager_->setAnchor(0, 0);
-  pager_->setSize(stage::Size(visible_.width * std::max<size_t>(1, pictures.size()), visible_.height));
   pager_->setPosition(0, 0);
+  pager_->setOnPageTurn([this](stage::PageView*, int page) {
+    current_ = page;
+    moveHighlight();
+  });
   addChild(pager_, 0);
   for (size_t k = 0; k < pictures.size(); ++k) addPage(pictures[k], firstPanelNumber + static_cast<int>(k));
   addDots();
   moveHighlight();
-  listenForTouches();
 }
 
 void CGuideUI::addPage(const std::string& picture, int panelNumber) {
-  stage::Node* panel = stage::Node::create();
-  panel->setAnchor(0, 0);
-  panel->setSize(visible_);
+  stage::Panel* panel = stage::Panel::create(visible_);
   panel->setTag(panelNumber);
-  panel->setPosition(visible_.width * static_cast<float>(pages_.size()), 0);
+  panel->setTouchEnabled(true);
+  // A touch that the pager took over for a swipe is cancelled, so only a tap ends here.
+  panel->setOnTouch([this](stage::Widget* sender, stage::WidgetTouch phase, const stage::Touch& t) {
+    if (phase == stage::WidgetTouch::Ended && sender->hitTest(t.location)) onTap();
+  });
   stage::Sprite* image = stage::Sprite::create(picture);
   const stage::Size size = image->size();
   // A picture that could not be loaded has no size to stretch: the page stays empty.
@@ -113,8 +110,8 @@ void CGuideUI::addPage(const std::string& picture, int panelNumber) {
   } else {
     TLOGW(kTag, "guide picture \"%s\" is missing; its page stays empty", picture.c_str());
   }
-  pager_->addChild(panel);
-  pages_.push_back(panel);
+  pager_->addPage(panel);
+  ++pageCount_;
 }
 
 void CGuideUI::addDots() {
@@ -151,56 +148,16 @@ stage::Vec2 CGuideUI::dotPosition(int page) const {
 }
 
 void CGuideUI::scrollToPage(int page) {
-  const int count = pageCount();
-  if (count == 0) return;
-  page = std::clamp(page, 0, count - 1);
-  pager_->stopActionByTag(kSlideActionTag);
-  stage::Action* slide = stage::Ease::create(
-      stage::MoveTo::create(kSlideSeconds, stage::Vec2(-visible_.width * static_cast<float>(page), 0)),
-      stage::Easing::Out, 2.f);
-  slide->setTag(kSlideActionTag);
-  pager_->runAction(slide);
-  if (page != current_) {
-    current_ = page;
-    moveHighlight();
-  }
-}
-
-void CGuideUI::listenForTouches() {
-  stage::TouchListener* touch = stage::listenTouches(this, true);
-  touch->onBegan = [this](const stage::Touch& t) {
-    if (ended_) return false;
-    dragStartX_ = pager_->x();
-    pager_->stopActionByTag(kSlideActionTag);
-    return true;
-  };
-  touch->onMoved = [this](const stage::Touch& t) {
-    const float dx = t.location.x - t.start.x;
-    const float farthest = -visible_.width * static_cast<float>(std::max(0, pageCount() - 1));
-    // Past the first or the last page the strip only gives a little.
-    float x = dragStartX_ + dx;
-    if (x > 0) x *= 0.3f;
-    if (x < farthest) x = farthest + (x - farthest) * 0.3f;
-    pager_->setX(x);
-  };
-  touch->onEnded = [this](const stage::Touch& t) {
-    const float dx = t.location.x - t.start.x;
-    const float dy = t.location.y - t.start.y;
-    if (std::fabs(dx) < kTapSlop && std::fabs(dy) < kTapSlop) {
-      onTap();
-      return;
-    }
-    int page = current_;
-    if (dx <= -visible_.width * kSwipeShare) ++page;
-    if (dx >= visible_.width * kSwipeShare) --page;
-    scrollToPage(page);
-  };
-  touch->onCancelled = [this](const stage::Touch&) { scrollToPage(current_); };
+  if (pageCount_ == 0) return;
+  pager_->scrollToPage(std::clamp(page, 0, pageCount_ - 1), kSlideSeconds);
 }
 
 void CGuideUI::onTap() {
-  if (current_ < pageCount() - 1) {
-    scrollToPage(current_ + 1);
+  if (ended_) return;
+  // The page the pager shows or is settling on: a second quick tap goes one page further.
+  const int page = pager_->currentPage();
+  if (page < pageCount_ - 1) {
+    scrollToPage(page + 1);
   } else {
     end();
   }

@@ -15,6 +15,7 @@
 
 namespace stage {
 class DrawNode;
+class PageView;
 }
 
 class CGuideUI : public stage::Layer {
@@ -33,9 +34,9 @@ class CGuideUI : public stage::Layer {
 
   void setEndCallback(EndCallback onEnd) { onEnd_ = std::move(onEnd); }
 
-  int pageCount() const { return static_cast<int>(pages_.size()); }
+  int pageCount() const { return pageCount_; }
   int currentPage() const { return current_; }
-  // Shows page (clamped), sliding there; the dot highlight follows.
+  // Slides to page (clamped); the dot highlight follows when the pager arrives.
   void scrollToPage(int page);
   // The dot of page; (0, 0) for a page that does not exist.
   stage::Vec2 dotPosition(int page) const;
@@ -63,15 +64,13 @@ class CGuideUI : public stage::Layer {
   void moveHighlight();
   void onTap();
   void end();
-  void listenForTouches();
 
   EndCallback onEnd_;
-  stage::Node* pager_ = nullptr;        // the strip of pages, side by side
-  std::vector<stage::Node*> pages_;     // owned by pager_
+  stage::PageView* pager_ = nullptr;
+  int pageCount_ = 0;
   std::map<int, stage::Vec2> dots_;     // page index -> dot position
   stage::DrawNode* highlight_ = nullptr;
   stage::Size visible_;
   int current_ = 0;
   bool ended_ = false;
-  float dragStartX_ = 0;
 };

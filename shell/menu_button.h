@@ -12,7 +12,7 @@ class Node;
 
 namespace shell {
 
-// A button showing picture (dimmed while pressed), tagged tag, at position with its centre;
+// A button showing picture (grown a little while pressed), tagged tag, at position with its centre;
 // onRelease gets the tag. The caller adds it to a parent.
 stage::Node* makeMenuButton(const std::string& picture, int tag, stage::Vec2 position,
                             std::function<void(int tag)> onRelease);

@@ -12,6 +12,7 @@
 #include "stage/draw_node.h"
 #include "stage/scene.h"
 #include "stage/sprite.h"
+#include "stage/ui/page_view.h"
 
 namespace {
 
@@ -69,6 +70,13 @@ class GuideTest : public ::testing::Test {
       if (child->name() == CGuideUI::kDotName) out.push_back(child);
     return out;
   }
+  stage::PageView* pager(CGuideUI* guide) {
+    auto* p = dynamic_cast<stage::PageView*>(guide->childByName(CGuideUI::kPagerName));
+    EXPECT_NE(p, nullptr);
+    return p;
+  }
+  // Where page index lies on the screen (0 when it fills it).
+  float pageLeft(CGuideUI* guide, int index) { return pager(guide)->page(index)->worldBoundingBox().minX(); }
   stage::Vec2 highlightAt(CGuideUI* guide) {
     stage::Node* h = guide->childByName(CGuideUI::kHighlightName);
     EXPECT_NE(h, nullptr);
@@ -134,10 +142,8 @@ TEST_F(GuideTest, DotsAreCentredOnTheMiddleOfTheScreen) {
 TEST_F(GuideTest, PicturesAreStretchedToTheWholeScreen) {
   picture("a.png", 360, 320);
   CGuideUI* guide = show(CGuideUI::create(std::vector<std::string>{"a.png"}, nullptr, ""));
-  stage::Node* pager = guide->childByName(CGuideUI::kPagerName);
-  ASSERT_NE(pager, nullptr);
-  ASSERT_EQ(pager->childCount(), 1u);
-  stage::Node* page = pager->children()[0];
+  ASSERT_EQ(pager(guide)->pageCount(), 1u);
+  stage::Node* page = pager(guide)->page(0);
   EXPECT_EQ(page->tag(), 0) << "list pages are numbered from 0";
   ASSERT_EQ(page->childCount(), 1u);
   const stage::Rect box = page->children()[0]->worldBoundingBox();
@@ -152,13 +158,14 @@ TEST_F(GuideTest, TappingMovesOnePageOnAndTheLastPageEndsTheGuide) {
   CGuideUI* guide = show(CGuideUI::create("g", nullptr, "", "png"));
   stage::RefPtr<CGuideUI> keep(guide);
   ASSERT_EQ(guide->pageCount(), 3);
-  EXPECT_EQ(guide->childByName(CGuideUI::kPagerName)->children()[0]->tag(), 1) << "folder pages are numbered from 1";
+  EXPECT_EQ(pager(guide)->page(0)->tag(), 1) << "folder pages are numbered from 1";
+  EXPECT_EQ(pager(guide)->page(2)->tag(), 3);
 
   tap(300, 600);
   frames(30);
   EXPECT_EQ(guide->currentPage(), 1);
   EXPECT_EQ(highlightAt(guide), guide->dotPosition(1));
-  EXPECT_FLOAT_EQ(guide->childByName(CGuideUI::kPagerName)->x(), -W) << "the second page fills the screen";
+  EXPECT_FLOAT_EQ(pageLeft(guide, 1), 0) << "the second page fills the screen";
 
   tap(300, 600);
   frames(30);
@@ -179,14 +186,14 @@ TEST_F(GuideTest, SwipingTurnsPagesBothWaysAndStopsAtTheEnds) {
   EXPECT_EQ(highlightAt(guide), guide->dotPosition(1));
   swipe(600, 100);
   EXPECT_EQ(guide->currentPage(), 1) << "no page after the last";
-  EXPECT_FLOAT_EQ(guide->childByName(CGuideUI::kPagerName)->x(), -W);
+  EXPECT_FLOAT_EQ(pageLeft(guide, 1), 0);
   EXPECT_EQ(ends, 0) << "swiping never ends the guide";
   swipe(100, 600);
   EXPECT_EQ(guide->currentPage(), 0);
   EXPECT_EQ(highlightAt(guide), guide->dotPosition(0));
   swipe(300, 340);
   EXPECT_EQ(guide->currentPage(), 0) << "a short drag springs back";
-  EXPECT_FLOAT_EQ(guide->childByName(CGuideUI::kPagerName)->x(), 0);
+  EXPECT_FLOAT_EQ(pageLeft(guide, 0), 0);
 }
 
 TEST_F(GuideTest, AFolderWithoutItsFirstPictureEndsAtOnce) {
@@ -205,9 +212,8 @@ TEST_F(GuideTest, AListPageWithAMissingPictureIsAnEmptyPage) {
   picture("one.png");
   CGuideUI* guide = show(CGuideUI::create(std::vector<std::string>{"missing.png", "one.png"}, nullptr, ""));
   ASSERT_EQ(guide->pageCount(), 2);
-  stage::Node* pager = guide->childByName(CGuideUI::kPagerName);
-  EXPECT_EQ(pager->children()[0]->childCount(), 0u);
-  EXPECT_EQ(pager->children()[1]->childCount(), 1u);
+  EXPECT_EQ(pager(guide)->page(0)->childCount(), 0u);
+  EXPECT_EQ(pager(guide)->page(1)->childCount(), 1u);
   tap(300, 600);
   frames(30);
   tap(300, 600);
