@@ -3,7 +3,9 @@
 #include <functional>
 
 #include "platform/zorvane_ad.h"
+#include "platform/settings.h"
 #include "platform/zorvane_common.h"
+#include "shell/language.h"
 #include "shell/menu_button.h"
 #include "shell/more_hidden_game.h"
 #include "shell/rewards.h"
@@ -12,6 +14,7 @@
 #include "shell/share_app.h"
 #include "stage/data/kv_store.h"
 #include "stage/director.h"
+#include "stage/label.h"
 #include "stage/sprite.h"
 #include "util/log.h"
 
@@ -24,6 +27,12 @@ constexpr int kPromotionZ = 9;
 constexpr int kVideoZ = 10;
 constexpr int kVideoFlag = 0;
 const stage::Color3B kFadeColour(30, 30, 30);
+// The app's name above the buttons, and a line under it.
+constexpr float kTitleY = 1045.f;
+constexpr float kTitleSize = 92.f;
+constexpr float kTaglineSize = 32.f;
+const stage::Color4B kTitleColour(0x2A, 0x52, 0xAE, 255);
+const stage::Color4B kTaglineColour(0x5B, 0x67, 0x81, 255);
 
 struct MenuEntry {
   int code;
@@ -75,10 +84,32 @@ bool CStartLayer::init() {
   background->setPosition(visible.width / 2, visible.height / 2);
   addChild(background, 0);
 
+  addTitle();
   addGameButtons();
   addServiceRow();
   ZorvaneAd::createVideoPalyBtn(this, "", stage::Vec2(kVideoX, kVideoY), kVideoZ, kVideoFlag, coinVideoCallback);
   return true;
+}
+
+void CStartLayer::addTitle() {
+  const stage::Size visible = stage::Director::instance().designSize();
+  stage::Label* title = stage::Label::create(platform::settings().windowTitle, kTitleSize);
+  title->setName("MenuTitle");
+  title->setAnchor(0.5f, 0.5f);
+  title->setBold(true);
+  title->setTextColor(kTitleColour);
+  title->setOutline(stage::Color4B(255, 255, 255, 200), 3);
+  title->setPosition(visible.width / 2, kTitleY);
+  addChild(title, 1);
+
+  const char* line = shell::textForVariant(shell::getLanguageVariant(), "每天动动脑，轻松一刻", "毎日の頭の体操",
+                                           "A little puzzle every day");
+  stage::Label* tagline = stage::Label::create(line, kTaglineSize);
+  tagline->setName("MenuTagline");
+  tagline->setAnchor(0.5f, 0.5f);
+  tagline->setTextColor(kTaglineColour);
+  tagline->setPosition(visible.width / 2, kTitleY - 78);
+  addChild(tagline, 1);
 }
 
 void CStartLayer::addGameButtons() {

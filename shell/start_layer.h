@@ -1,5 +1,5 @@
 #pragma once
-// The start menu: background, one button per game (or, in the plain menu, one per Sudoku size),
+// The start menu: background, the app's name, one button per game (or, in the plain menu, one per Sudoku size),
 // the row of service buttons (feedback, share, promotion) and the reward-video button.
 #include "stage/layer.h"
 
@@ -33,6 +33,7 @@ class CStartLayer : public stage::Layer {
   static constexpr float kVideoX = 102.f, kVideoY = 850.f;
 
  private:
+  void addTitle();
   void addGameButtons();
   void addServiceRow();
 };
