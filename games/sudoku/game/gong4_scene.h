@@ -20,7 +20,6 @@ class CGong4Layer : public CNormalMainLayer {
   void CreateRowColSprite() override;
   void CreateTitleImgview() override;
   void CreateGuanKaImgView() override;
-  int StartWriteStatus() override;
 };
 
 class CGong4Scene : public CNormalMainScene {

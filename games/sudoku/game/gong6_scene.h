@@ -20,7 +20,6 @@ class CGong6Layer : public CNormalMainLayer {
   void CreateRowColSprite() override;
   void CreateTitleImgview() override;
   void CreateGuanKaImgView() override;
-  int StartWriteStatus() override;
 };
 
 class CGong6Scene : public CNormalMainScene {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/file_rd.h"
 #include "games/sudoku/board/didit_layout.h"
 #include "games/sudoku/board/hms_layout.h"
 #include "games/sudoku/rules/board.h"
@@ -19,8 +20,6 @@
 #include "stage/input.h"
 #include "stage/layer.h"
 #include "stage/sprite.h"
-
-class CFileRD;
 
 namespace stage {
 class Button;
@@ -105,6 +104,10 @@ class CNormalMainLayer : public stage::Layer {
   int WriteStatus() const { return writeStatus_; }
   float UsedTime() const { return usedTime_; }
   bool ShowsSolvedView() const { return solvedView_; }
+  // The board was solved in this visit (the success sequence has started).
+  bool IsSolved() const { return succeeded_; }
+  // Writes a queued save now (before the app may be stopped in the background).
+  void FlushSave();
   stage::Button* ButtonByTag(int tag) const;
   CHmsLayout* getHmsLayout() const { return clock_; }
   stage::Sprite* getSpriteRow() const { return rowBar_; }
@@ -135,10 +138,10 @@ class CNormalMainLayer : public stage::Layer {
   virtual void CreateRowColSprite();
   virtual void CreateTitleImgview();
   virtual void CreateGuanKaImgView();
-  // The write status the board starts with.
-  virtual int StartWriteStatus();
 
   // Helpers the derived layers use to lay out their panels.
+  // The 4x4 and 6x6 panel: the five tools (undo, redo, write, flag, clear) over the digits.
+  void CreateSmallBoardPanel();
   stage::Button* AddPanelButton(int tag, const std::string& picture, stage::Vec2 centre);
   void AddTitle(const std::string& picture, float x);
   void AddLevelNumber();
@@ -208,6 +211,9 @@ class CNormalMainLayer : public stage::Layer {
   bool touchable_ = false;
   bool solvedView_ = false;
   bool succeeded_ = false;
+  int usedSeconds_ = 0;
+  int bestSeconds_ = 0;
+  bool allLevelsDone_ = false;
   float usedTime_ = 0;
   int shownSeconds_ = -1;
 };

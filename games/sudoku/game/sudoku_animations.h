@@ -1,5 +1,5 @@
 #pragma once
-// The Sudoku game's frame animations, built once into a named cache.
+// The Sudoku game's frame animations, built once into the engine's animation cache.
 #include <string>
 
 namespace stage {
