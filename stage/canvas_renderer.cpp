@@ -3,42 +3,124 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <unordered_set>
+#include <cmath>
+#include <unordered_map>
 #include <vector>
 
+#include "stage/pixel_blit.h"
 #include "stage/texture.h"
 #include "util/log.h"
 
 namespace stage {
 
 namespace {
+
 SDL_Surface* makeSurface(int w, int h) {
-  return SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (s) SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+  return s;
 }
+
+pixels::View view(SDL_Surface* s) {
+  return pixels::View{static_cast<uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4};
+}
+
+// A picture scaled or mirrored for one size on screen, kept while it is in use.
+struct PreparedKey {
+  const Texture* texture;
+  uint64_t version;
+  int sx, sy, sw, sh, dw, dh, flip;
+  bool operator==(const PreparedKey&) const = default;
+};
+struct PreparedHash {
+  size_t operator()(const PreparedKey& k) const {
+    size_t h = std::hash<const void*>()(k.texture) ^ (k.version * 0x9e3779b97f4a7c15ull);
+    for (int v : {k.sx, k.sy, k.sw, k.sh, k.dw, k.dh, k.flip}) h = h * 1000003u ^ size_t(v);
+    return h;
+  }
+};
+struct Prepared {
+  SDL_Surface* surface = nullptr;
+  uint64_t lastUsed = 0;
+};
+
+constexpr size_t kPreparedBudget = 64u << 20;  // bytes of scaled copies kept
+constexpr uint64_t kPreparedFrames = 120;      // frames a scaled copy survives unused
+
 }  // namespace
 
 struct CanvasRenderer::Impl {
+  struct Target {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* sdl = nullptr;  // for triangles only, made on first use
+  };
+  struct TexData {
+    SDL_Surface* premul = nullptr;
+    uint64_t version = 0;
+    std::vector<std::pair<SDL_Renderer*, SDL_Texture*>> uploads;
+  };
+  struct ClipLevel {
+    Target content, stencil;
+  };
+
+  CanvasRenderer* self = nullptr;
   int w = 0, h = 0;
   float sx = 1, sy = 1;
-  SDL_Surface* canvas = nullptr;
-  SDL_Renderer* r = nullptr;
-  std::unordered_set<Texture*> uploaded;
-  std::vector<SDL_Vertex> verts;
-  // One pair of layers per nesting depth of clipping.
-  struct ClipLevel {
-    SDL_Texture* content = nullptr;
-    SDL_Texture* stencil = nullptr;
-  };
+  Target canvas;
   std::vector<ClipLevel> levels;
   int depth = 0;
-  std::vector<uint32_t> contentPixels, stencilPixels;
+  bool inStencil = false;
+  std::unordered_map<Texture*, TexData> textures;
+  std::unordered_map<PreparedKey, Prepared, PreparedHash> prepared;
+  size_t preparedBytes = 0;
+  uint64_t frame = 0;
+  std::vector<SDL_Vertex> verts;
 
-  SDL_Texture* upload(Texture* t) {
-    if (t->rendererOwner == this && t->rendererData && t->uploadedVersion == t->version())
-      return static_cast<SDL_Texture*>(t->rendererData);
-    if (t->rendererOwner == this && t->rendererData) {
-      SDL_DestroyTexture(static_cast<SDL_Texture*>(t->rendererData));
-      t->rendererData = nullptr;
+  Target& current() {
+    if (depth == 0) return canvas;
+    ClipLevel& l = levels[size_t(depth - 1)];
+    return inStencil ? l.stencil : l.content;
+  }
+
+  SDL_Renderer* sdlFor(Target& t) {
+    if (!t.sdl && t.surface) {
+      t.sdl = SDL_CreateSoftwareRenderer(t.surface);
+      if (t.sdl) SDL_SetRenderDrawBlendMode(t.sdl, SDL_BLENDMODE_BLEND);
+    }
+    return t.sdl;
+  }
+
+  TexData& data(Texture* t) {
+    TexData& d = textures[t];
+    t->rendererOwner = self;
+    return d;
+  }
+
+  SDL_Surface* premultiplied(Texture* t) {
+    TexData& d = data(t);
+    if (d.premul && d.version == t->version()) return d.premul;
+    if (!d.premul || d.premul->w != t->width() || d.premul->h != t->height()) {
+      if (d.premul) SDL_FreeSurface(d.premul);
+      d.premul = makeSurface(t->width(), t->height());
+      if (!d.premul) return nullptr;
+    }
+    SDL_Surface* src = t->surface();
+    for (int y = 0; y < src->h; ++y)
+      pixels::premultiply(reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) + y * src->pitch),
+                          reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(d.premul->pixels) + y * d.premul->pitch),
+                          src->w);
+    d.version = t->version();
+    return d.premul;
+  }
+
+  SDL_Texture* upload(Texture* t, SDL_Renderer* r) {
+    TexData& d = data(t);
+    for (auto it = d.uploads.begin(); it != d.uploads.end(); ++it) {
+      if (it->first != r) continue;
+      if (t->uploadedVersion == t->version()) return it->second;
+      SDL_DestroyTexture(it->second);
+      d.uploads.erase(it);
+      break;
     }
     SDL_Texture* tex = SDL_CreateTextureFromSurface(r, t->surface());
     if (!tex) {
@@ -46,81 +128,138 @@ struct CanvasRenderer::Impl {
       return nullptr;
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    t->rendererData = tex;
-    t->rendererOwner = owner;
     t->uploadedVersion = t->version();
-    uploaded.insert(t);
+    d.uploads.emplace_back(r, tex);
     return tex;
   }
-  void* owner = nullptr;
 
-  SDL_Texture* layer(SDL_Texture*& slot) {
-    if (!slot) {
-      slot = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-      if (slot) SDL_SetTextureBlendMode(slot, SDL_BLENDMODE_BLEND);
+  void dropTexture(Texture* t) {
+    auto it = textures.find(t);
+    if (it != textures.end()) {
+      if (it->second.premul) SDL_FreeSurface(it->second.premul);
+      for (auto& u : it->second.uploads) SDL_DestroyTexture(u.second);
+      textures.erase(it);
     }
-    return slot;
+    for (auto p = prepared.begin(); p != prepared.end();) {
+      if (p->first.texture == t) {
+        preparedBytes -= size_t(p->second.surface->pitch) * size_t(p->second.surface->h);
+        SDL_FreeSurface(p->second.surface);
+        p = prepared.erase(p);
+      } else {
+        ++p;
+      }
+    }
   }
-  SDL_Texture* targetBelow() const { return depth > 1 ? levels[size_t(depth - 2)].content : nullptr; }
+
+  // The picture part stretched (bilinear) and mirrored to the size it has on screen.
+  SDL_Surface* prepare(Texture* t, SDL_Surface* premul, const SDL_Rect& src, int dw, int dh, int flip) {
+    PreparedKey key{t, t->version(), src.x, src.y, src.w, src.h, dw, dh, flip};
+    auto it = prepared.find(key);
+    if (it != prepared.end()) {
+      it->second.lastUsed = frame;
+      return it->second.surface;
+    }
+    SDL_Surface* out = makeSurface(dw, dh);
+    if (!out) return nullptr;
+    SDL_Rect whole{0, 0, dw, dh};
+    SDL_Rect from = src;
+    if (src.w == dw && src.h == dh) {
+      SDL_BlitSurface(premul, &from, out, &whole);
+    } else if (SDL_SoftStretchLinear(premul, &from, out, &whole) != 0) {
+      SDL_SoftStretch(premul, &from, out, &whole);
+    }
+    auto* px = static_cast<uint32_t*>(out->pixels);
+    int stride = out->pitch / 4;
+    if (flip & SDL_FLIP_HORIZONTAL)
+      for (int y = 0; y < dh; ++y) std::reverse(px + y * stride, px + y * stride + dw);
+    if (flip & SDL_FLIP_VERTICAL)
+      for (int y = 0; y < dh / 2; ++y) std::swap_ranges(px + y * stride, px + y * stride + dw, px + (dh - 1 - y) * stride);
+    prepared[key] = Prepared{out, frame};
+    preparedBytes += size_t(out->pitch) * size_t(out->h);
+    return out;
+  }
+
+  void trimPrepared() {
+    for (auto p = prepared.begin(); p != prepared.end();) {
+      bool old = frame - p->second.lastUsed > kPreparedFrames;
+      if (old) {
+        preparedBytes -= size_t(p->second.surface->pitch) * size_t(p->second.surface->h);
+        SDL_FreeSurface(p->second.surface);
+        p = prepared.erase(p);
+      } else {
+        ++p;
+      }
+    }
+    while (preparedBytes > kPreparedBudget && !prepared.empty()) {
+      auto oldest = prepared.begin();
+      for (auto p = prepared.begin(); p != prepared.end(); ++p)
+        if (p->second.lastUsed < oldest->second.lastUsed) oldest = p;
+      preparedBytes -= size_t(oldest->second.surface->pitch) * size_t(oldest->second.surface->h);
+      SDL_FreeSurface(oldest->second.surface);
+      prepared.erase(oldest);
+    }
+  }
+
+  static void freeTarget(Target& t) {
+    if (t.sdl) SDL_DestroyRenderer(t.sdl);
+    if (t.surface) SDL_FreeSurface(t.surface);
+    t = Target{};
+  }
 };
 
 CanvasRenderer::CanvasRenderer(int pixelWidth, int pixelHeight) : impl_(std::make_unique<Impl>()) {
+  impl_->self = this;
   impl_->w = pixelWidth;
   impl_->h = pixelHeight;
   impl_->sx = float(pixelWidth) / kDesignWidth;
   impl_->sy = float(pixelHeight) / kDesignHeight;
-  impl_->owner = this;
-  impl_->canvas = makeSurface(pixelWidth, pixelHeight);
-  if (impl_->canvas) impl_->r = SDL_CreateSoftwareRenderer(impl_->canvas);
-  if (!impl_->r) TLOGE("stage", "cannot make the drawing surface: %s", SDL_GetError());
-  if (impl_->r) SDL_SetRenderDrawBlendMode(impl_->r, SDL_BLENDMODE_BLEND);
+  impl_->canvas.surface = makeSurface(pixelWidth, pixelHeight);
+  if (!impl_->canvas.surface) TLOGE("stage", "cannot make the drawing surface: %s", SDL_GetError());
 }
 
 CanvasRenderer::~CanvasRenderer() {
-  for (Texture* t : impl_->uploaded) {
-    t->rendererData = nullptr;
-    t->rendererOwner = nullptr;
+  for (auto& [t, d] : impl_->textures) {
+    if (t->rendererOwner == this) t->rendererOwner = nullptr;
+    if (d.premul) SDL_FreeSurface(d.premul);
+    for (auto& u : d.uploads) SDL_DestroyTexture(u.second);
   }
+  for (auto& [k, p] : impl_->prepared) SDL_FreeSurface(p.surface);
   for (auto& l : impl_->levels) {
-    if (l.content) SDL_DestroyTexture(l.content);
-    if (l.stencil) SDL_DestroyTexture(l.stencil);
+    Impl::freeTarget(l.content);
+    Impl::freeTarget(l.stencil);
   }
-  if (impl_->r) SDL_DestroyRenderer(impl_->r);  // frees the uploaded copies too
-  if (impl_->canvas) SDL_FreeSurface(impl_->canvas);
+  Impl::freeTarget(impl_->canvas);
 }
 
-bool CanvasRenderer::ok() const { return impl_->r != nullptr; }
+bool CanvasRenderer::ok() const { return impl_->canvas.surface != nullptr; }
 int CanvasRenderer::pixelWidth() const { return impl_->w; }
 int CanvasRenderer::pixelHeight() const { return impl_->h; }
 
-void CanvasRenderer::forgetTexture(Texture* t) {
-  if (t->rendererData && impl_->r) SDL_DestroyTexture(static_cast<SDL_Texture*>(t->rendererData));
-  t->rendererData = nullptr;
-  t->rendererOwner = nullptr;
-  impl_->uploaded.erase(t);
-}
+void CanvasRenderer::forgetTexture(Texture* t) { impl_->dropTexture(t); }
 
 void CanvasRenderer::beginFrame(Color4B clear) {
   drawCalls_ = 0;
-  if (!impl_->r) return;
+  ++impl_->frame;
   impl_->depth = 0;
-  SDL_SetRenderTarget(impl_->r, nullptr);
-  SDL_SetRenderDrawColor(impl_->r, clear.r, clear.g, clear.b, 255);
-  SDL_RenderClear(impl_->r);
+  impl_->inStencil = false;
+  if (!impl_->canvas.surface) return;
+  SDL_FillRect(impl_->canvas.surface, nullptr, 0xff000000u | uint32_t(clear.r) << 16 | uint32_t(clear.g) << 8 | clear.b);
 }
 
 void CanvasRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount,
                                    const int* indices, int indexCount, RenderBlend blend) {
-  if (!impl_->r || vertexCount <= 0) return;
+  if (vertexCount <= 0) return;
+  Impl::Target& target = impl_->current();
+  SDL_Renderer* r = impl_->sdlFor(target);
+  if (!r) return;
+  SDL_BlendMode mode = blend == RenderBlend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
   SDL_Texture* tex = nullptr;
   if (texture) {
-    tex = impl_->upload(texture);
+    tex = impl_->upload(texture, r);
     if (!tex) return;
-    SDL_SetTextureBlendMode(tex, blend == RenderBlend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(tex, mode);
   } else {
-    SDL_SetRenderDrawBlendMode(impl_->r,
-                               blend == RenderBlend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(r, mode);
   }
   auto& v = impl_->verts;
   v.resize(size_t(vertexCount));
@@ -131,77 +270,159 @@ void CanvasRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int
     v[size_t(i)].color = SDL_Color{s.color.r, s.color.g, s.color.b, s.color.a};
     v[size_t(i)].tex_coord = SDL_FPoint{s.uv.x, s.uv.y};
   }
-  SDL_RenderGeometry(impl_->r, tex, v.data(), vertexCount, indices, indices ? indexCount : 0);
+  SDL_RenderGeometry(r, tex, v.data(), vertexCount, indices, indices ? indexCount : 0);
+  // Our own loops write the same pixels next: nothing may stay queued.
+  SDL_RenderFlush(r);
   ++drawCalls_;
 }
 
+void CanvasRenderer::drawQuad(Texture* texture, const Vec2 c[4], Rect uv, Color4B color,
+                              RenderBlend blend) {
+  Impl::Target& target = impl_->current();
+  if (!target.surface || color.a == 0) return;
+  auto same = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
+  bool upright = same(c[0].y, c[1].y) && same(c[2].y, c[3].y) && same(c[0].x, c[3].x) && same(c[1].x, c[2].x);
+  if (!upright) {
+    drawTurnedQuad(texture, c, uv, color, blend);
+    return;
+  }
+  const float sx = impl_->sx, sy = impl_->sy, h = float(impl_->h);
+  float x0 = std::min(c[0].x, c[1].x) * sx, x1 = std::max(c[0].x, c[1].x) * sx;
+  float y0 = h - std::max(c[0].y, c[3].y) * sy, y1 = h - std::min(c[0].y, c[3].y) * sy;
+  // Whole pixels, rounded the same way on every edge so neighbours neither overlap nor gap.
+  int dx = int(std::lround(x0)), dy = int(std::lround(y0));
+  int dw = int(std::lround(x1)) - dx, dh = int(std::lround(y1)) - dy;
+  if (dw <= 0 || dh <= 0) return;
+  if (dx >= target.surface->w || dy >= target.surface->h || dx + dw <= 0 || dy + dh <= 0) return;
+  bool additive = blend == RenderBlend::Additive;
+  pixels::View dst = view(target.surface);
+  ++drawCalls_;
+  if (!texture) {
+    pixels::blendFill(dst, dx, dy, dw, dh, color.r, color.g, color.b, color.a, additive);
+    return;
+  }
+  SDL_Surface* premul = impl_->premultiplied(texture);
+  if (!premul) return;
+  int flip = SDL_FLIP_NONE;
+  // Mirrored corners or mirrored texture coordinates both mirror the picture.
+  if ((c[1].x < c[0].x) != (uv.size.width < 0)) flip |= SDL_FLIP_HORIZONTAL;
+  if ((c[3].y < c[0].y) != (uv.size.height < 0)) flip |= SDL_FLIP_VERTICAL;
+  float tw = float(texture->width()), th = float(texture->height());
+  float u0 = std::min(uv.minX(), uv.minX() + uv.size.width), v0 = std::min(uv.minY(), uv.minY() + uv.size.height);
+  SDL_Rect src{int(std::lround(u0 * tw)), int(std::lround(v0 * th)),
+               int(std::lround(std::fabs(uv.size.width) * tw)), int(std::lround(std::fabs(uv.size.height) * th))};
+  src.w = std::min(src.w, texture->width() - src.x);
+  src.h = std::min(src.h, texture->height() - src.y);
+  if (src.w <= 0 || src.h <= 0 || src.x < 0 || src.y < 0) return;
+  if (src.w == dw && src.h == dh && flip == SDL_FLIP_NONE) {
+    pixels::blendImage(dst, dx, dy, view(premul), src.x, src.y, dw, dh, color.r, color.g, color.b, color.a, additive);
+    return;
+  }
+  if (double(dw) * double(dh) > 4.0 * double(impl_->w) * double(impl_->h)) {
+    // Blown up far past the screen: not worth a scaled copy; the triangle path clips first.
+    Renderer::drawQuad(texture, c, uv, color, blend);
+    return;
+  }
+  SDL_Surface* ready = impl_->prepare(texture, premul, src, dw, dh, flip);
+  if (!ready) return;
+  pixels::blendImage(dst, dx, dy, view(ready), 0, 0, dw, dh, color.r, color.g, color.b, color.a, additive);
+}
+
+void CanvasRenderer::drawTurnedQuad(Texture* texture, const Vec2 c[4], Rect uv, Color4B color,
+                                    RenderBlend blend) {
+  Impl::Target& target = impl_->current();
+  SDL_Surface* premul = texture ? impl_->premultiplied(texture) : nullptr;
+  if (!premul) {
+    // Plain turned rectangles are rare (shapes use triangles); let the triangle filler do them.
+    Renderer::drawQuad(texture, c, uv, color, blend);
+    return;
+  }
+  const double sx = impl_->sx, sy = impl_->sy, h = impl_->h;
+  // Corners in canvas pixels (y down).
+  double px[4], py[4];
+  for (int i = 0; i < 4; ++i) {
+    px[i] = c[i].x * sx;
+    py[i] = h - c[i].y * sy;
+  }
+  // Texel positions of corners 0 (u0, v1), 1 (u1, v1) and 3 (u0, v0).
+  double tw = texture->width(), th = texture->height();
+  double u0 = uv.minX() * tw, u1 = (uv.minX() + uv.size.width) * tw;
+  double v0 = uv.minY() * th, v1 = (uv.minY() + uv.size.height) * th;
+  // Canvas point = P0 + s*E1 + t*E3 (s along 0->1, t along 0->3); invert for s and t.
+  double e1x = px[1] - px[0], e1y = py[1] - py[0], e3x = px[3] - px[0], e3y = py[3] - py[0];
+  double det = e1x * e3y - e3x * e1y;
+  if (std::fabs(det) < 1e-9) return;
+  // s = (ax*x + ay*y + a0), t = (bx*x + by*y + b0)
+  double ax = e3y / det, ay = -e3x / det, a0 = -(ax * px[0] + ay * py[0]);
+  double bx = -e1y / det, by = e1x / det, b0 = -(bx * px[0] + by * py[0]);
+  pixels::Mapping m{(u1 - u0) * ax, (u1 - u0) * ay, u0 + (u1 - u0) * a0,
+                    (v0 - v1) * bx, (v0 - v1) * by, v1 + (v0 - v1) * b0};
+  int sx0 = int(std::lround(std::min(u0, u1))), sx1 = int(std::lround(std::max(u0, u1)));
+  int sy0 = int(std::lround(std::min(v0, v1))), sy1 = int(std::lround(std::max(v0, v1)));
+  double minX = std::min({px[0], px[1], px[2], px[3]}), maxX = std::max({px[0], px[1], px[2], px[3]});
+  double minY = std::min({py[0], py[1], py[2], py[3]}), maxY = std::max({py[0], py[1], py[2], py[3]});
+  ++drawCalls_;
+  pixels::blendMapped(view(target.surface), int(std::floor(minX)), int(std::floor(minY)), int(std::ceil(maxX)),
+                      int(std::ceil(maxY)), view(premul), sx0, sy0, sx1, sy1, m, color.r, color.g, color.b,
+                      color.a, blend == RenderBlend::Additive);
+}
+
 void CanvasRenderer::beginClip() {
-  if (!impl_->r) return;
+  if (!impl_->canvas.surface) return;
   ++impl_->depth;
+  impl_->inStencil = false;
   if (int(impl_->levels.size()) < impl_->depth) impl_->levels.resize(size_t(impl_->depth));
-  SDL_Texture* content = impl_->layer(impl_->levels[size_t(impl_->depth - 1)].content);
-  SDL_SetRenderTarget(impl_->r, content);
-  SDL_SetRenderDrawColor(impl_->r, 0, 0, 0, 0);
-  SDL_RenderClear(impl_->r);
+  auto& lvl = impl_->levels[size_t(impl_->depth - 1)];
+  for (Impl::Target* t : {&lvl.content, &lvl.stencil}) {
+    if (!t->surface) t->surface = makeSurface(impl_->w, impl_->h);
+    if (t->surface) SDL_FillRect(t->surface, nullptr, 0);
+  }
 }
 
 void CanvasRenderer::beginClipStencil() {
-  if (!impl_->r || impl_->depth == 0) return;
-  SDL_Texture* stencil = impl_->layer(impl_->levels[size_t(impl_->depth - 1)].stencil);
-  SDL_SetRenderTarget(impl_->r, stencil);
-  SDL_SetRenderDrawColor(impl_->r, 0, 0, 0, 0);
-  SDL_RenderClear(impl_->r);
+  if (impl_->depth > 0) impl_->inStencil = true;
 }
 
 void CanvasRenderer::endClip(bool inverted, float alphaThreshold) {
-  if (!impl_->r || impl_->depth == 0) return;
+  if (impl_->depth == 0) return;
   auto& lvl = impl_->levels[size_t(impl_->depth - 1)];
-  const int w = impl_->w, h = impl_->h;
-  auto& cp = impl_->contentPixels;
-  auto& sp = impl_->stencilPixels;
-  cp.resize(size_t(w) * size_t(h));
-  sp.resize(size_t(w) * size_t(h));
-  SDL_SetRenderTarget(impl_->r, lvl.stencil);
-  SDL_RenderReadPixels(impl_->r, nullptr, SDL_PIXELFORMAT_ARGB8888, sp.data(), w * 4);
-  SDL_SetRenderTarget(impl_->r, lvl.content);
-  SDL_RenderReadPixels(impl_->r, nullptr, SDL_PIXELFORMAT_ARGB8888, cp.data(), w * 4);
-  const uint32_t cut = uint32_t(std::clamp(alphaThreshold, 0.f, 1.f) * 255.f);
-  for (size_t i = 0, n = cp.size(); i < n; ++i) {
-    uint32_t c = cp[i];
-    uint32_t ca = c >> 24;
-    if (ca == 0) continue;
-    uint32_t sa = sp[i] >> 24;
-    uint32_t cover;
-    if (cut > 0)
-      cover = sa > cut ? 255 : 0;
-    else
-      cover = sa;
-    if (inverted) cover = 255 - cover;
-    // Drawing onto a transparent layer leaves colours multiplied by their alpha; undo that so
-    // the layer blends like the content would have.
-    uint32_t r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
-    if (ca < 255) {
-      r = std::min(255u, r * 255 / ca);
-      g = std::min(255u, g * 255 / ca);
-      b = std::min(255u, b * 255 / ca);
-    }
-    uint32_t a = ca * cover / 255;
-    cp[i] = (a << 24) | (r << 16) | (g << 8) | b;
-  }
-  SDL_UpdateTexture(lvl.content, nullptr, cp.data(), w * 4);
   --impl_->depth;
-  SDL_SetRenderTarget(impl_->r, impl_->depth > 0 ? impl_->levels[size_t(impl_->depth - 1)].content : nullptr);
-  SDL_RenderCopy(impl_->r, lvl.content, nullptr, nullptr);
+  impl_->inStencil = false;
+  if (!lvl.content.surface || !lvl.stencil.surface) return;
+  const uint32_t cut = uint32_t(std::clamp(alphaThreshold, 0.f, 1.f) * 255.f);
+  SDL_Surface* cs = lvl.content.surface;
+  SDL_Surface* ss = lvl.stencil.surface;
+  for (int y = 0; y < cs->h; ++y) {
+    auto* cp = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(cs->pixels) + y * cs->pitch);
+    auto* sp = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(ss->pixels) + y * ss->pitch);
+    for (int x = 0; x < cs->w; ++x) {
+      uint32_t c = cp[x];
+      if (c == 0) continue;
+      uint32_t sa = sp[x] >> 24;
+      uint32_t cover = cut > 0 ? (sa > cut ? 255u : 0u) : sa;
+      if (inverted) cover = 255 - cover;
+      if (cover == 255) continue;
+      if (cover == 0) {
+        cp[x] = 0;
+        continue;
+      }
+      // Premultiplied: every channel scales with the coverage.
+      auto sc = [cover](uint32_t v) { return (v * cover + 127) / 255; };
+      cp[x] = sc(c >> 24) << 24 | sc((c >> 16) & 255) << 16 | sc((c >> 8) & 255) << 8 | sc(c & 255);
+    }
+  }
+  Impl::Target& below = impl_->current();
+  if (below.surface)
+    pixels::blendImage(view(below.surface), 0, 0, view(cs), 0, 0, cs->w, cs->h, 255, 255, 255, 255, false);
   ++drawCalls_;
 }
 
 void CanvasRenderer::endFrame() {
-  if (impl_->r) SDL_RenderFlush(impl_->r);
+  impl_->depth = 0;
+  impl_->inStencil = false;
+  impl_->trimPrepared();
 }
 
-SDL_Surface* CanvasRenderer::frameSurface() {
-  if (impl_->r) SDL_RenderFlush(impl_->r);
-  return impl_->canvas;
-}
+SDL_Surface* CanvasRenderer::frameSurface() { return impl_->canvas.surface; }
 
 }  // namespace stage

@@ -19,6 +19,10 @@ class CanvasRenderer : public Renderer {
   void beginFrame(Color4B clear) override;
   void drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                      int indexCount, RenderBlend blend) override;
+  // Upright quads (no turn other than half turns) go through the renderer's blitter, which is
+  // many times faster than its triangle filler.
+  void drawQuad(Texture* texture, const Vec2 corners[4], Rect uv, Color4B color,
+                RenderBlend blend) override;
   void beginClip() override;
   void beginClipStencil() override;
   void endClip(bool inverted, float alphaThreshold) override;
@@ -27,6 +31,7 @@ class CanvasRenderer : public Renderer {
   void forgetTexture(Texture* texture) override;
 
  private:
+  void drawTurnedQuad(Texture* texture, const Vec2 corners[4], Rect uv, Color4B color, RenderBlend blend);
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

@@ -206,7 +206,7 @@ void Director::reset() {
     std::lock_guard<std::mutex> lock(queueLock_);
     queue_.clear();
   }
-  AutoreleasePool::instance().drain();
+  // The pool is left alone: objects made just before a reset are still the caller's to use.
   background_ = false;
   zeroNextDelta_ = false;
   frames_ = 0;

@@ -1,6 +1,24 @@
 #include "stage/renderer.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace stage {
+
+namespace {
+std::vector<Renderer*>& live() {
+  static auto* v = new std::vector<Renderer*>();
+  return *v;
+}
+}  // namespace
+
+Renderer::Renderer() { live().push_back(this); }
+
+Renderer::~Renderer() { live().erase(std::remove(live().begin(), live().end(), this), live().end()); }
+
+void Renderer::textureGone(Texture* texture) {
+  for (Renderer* r : live()) r->forgetTexture(texture);
+}
 
 void Renderer::drawQuad(Texture* texture, const Vec2 corners[4], Rect uv, Color4B color,
                         RenderBlend blend) {

@@ -24,7 +24,13 @@ enum class RenderBlend { Normal, Additive };
 
 class Renderer {
  public:
-  virtual ~Renderer() = default;
+  Renderer();
+  virtual ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Tells every live renderer that a texture is going away (Texture's destructor calls it).
+  static void textureGone(Texture* texture);
 
   // Pixels of the picture drawn into.
   virtual int pixelWidth() const = 0;
@@ -38,8 +44,9 @@ class Renderer {
                              RenderBlend blend = RenderBlend::Normal) = 0;
   // A quad of a texture rectangle: corners in design units given as the four transformed
   // corners bottom-left, bottom-right, top-right, top-left; uv rectangle in 0..1.
-  void drawQuad(Texture* texture, const Vec2 corners[4], Rect uv, Color4B color,
-                RenderBlend blend = RenderBlend::Normal);
+  // Renderers may draw upright quads faster than triangles; the default makes two triangles.
+  virtual void drawQuad(Texture* texture, const Vec2 corners[4], Rect uv, Color4B color,
+                        RenderBlend blend = RenderBlend::Normal);
 
   virtual void beginClip() = 0;
   virtual void beginClipStencil() = 0;

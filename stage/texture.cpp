@@ -50,8 +50,8 @@ Texture* Texture::createFromMemory(const void* data, size_t size, const std::str
 
 Texture::~Texture() {
   if (surface_) SDL_FreeSurface(surface_);
-  // A renderer that is destroyed first clears these; otherwise it drops its copy now.
-  if (rendererOwner) static_cast<Renderer*>(rendererOwner)->forgetTexture(this);
+  // Renderers keep copies made from it (uploads, premultiplied and scaled pixels).
+  if (rendererOwner) Renderer::textureGone(this);
 }
 
 void Texture::pixelsChanged() {

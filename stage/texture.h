@@ -32,7 +32,7 @@ class Texture : public Ref {
   uint64_t version() const { return version_; }
   void pixelsChanged();
 
-  // Renderer-side data (the uploaded copy); owned and freed by the renderer that made it.
+  // Set once a renderer keeps copies made from this texture, so its destruction tells them.
   void* rendererData = nullptr;
   void* rendererOwner = nullptr;
   uint64_t uploadedVersion = 0;

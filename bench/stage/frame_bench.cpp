@@ -69,29 +69,33 @@ Scene* typicalScreen() {
   return scene;
 }
 
-void start(Scene* scene) {
+// Resets first: a reset forgets every action, so the scene is built afterwards.
+template <class Build>
+Scene* start(Build build) {
   Director& d = Director::instance();
   d.reset();
+  Scene* scene = build();
   d.runWithScene(scene);
   d.frame(0);
   d.draw(d.canvas());
+  return scene;
 }
 
 void BM_TypicalScreenFrame(benchmark::State& state) {
-  start(typicalScreen());
+  start(typicalScreen);
   Director& d = Director::instance();
+  int drawn = 0;
   for (auto _ : state) {
     d.frame(1.f / 60);
-    d.drawIfNeeded();
+    drawn += d.drawIfNeeded();
   }
-  state.counters["nodes"] = 300;
+  state.counters["drawn"] = benchmark::Counter(drawn, benchmark::Counter::kAvgIterations);
   d.reset();
 }
 BENCHMARK(BM_TypicalScreenFrame)->Unit(benchmark::kMillisecond);
 
 void BM_TypicalScreenIdleFrame(benchmark::State& state) {
-  Scene* s = typicalScreen();
-  start(s);
+  Scene* s = start(typicalScreen);
   Director& d = Director::instance();
   d.actions().removeAllFrom(s->children().back());
   for (auto _ : state) {
@@ -105,8 +109,10 @@ BENCHMARK(BM_TypicalScreenIdleFrame)->Unit(benchmark::kMicrosecond);
 void BM_StressSprites(benchmark::State& state) {
   pictures();
   bool turned = state.range(1) != 0;
+  int count = int(state.range(0));
+  start([&] {
   Scene* scene = Scene::create();
-  for (int i = 0; i < state.range(0); ++i) {
+  for (int i = 0; i < count; ++i) {
     Sprite* s = Sprite::create("bench/icon" + std::to_string(i % 8) + ".png");
     s->setPosition(float((i * 37) % 720), float((i * 53) % 1280));
     s->setScale(0.5f);
@@ -114,12 +120,15 @@ void BM_StressSprites(benchmark::State& state) {
     s->runAction(RepeatForever::create(Sequence::create({MoveBy::create(0.5f, Vec2(10, 5)), MoveBy::create(0.5f, Vec2(-10, -5))})));
     scene->addChild(s);
   }
-  start(scene);
+  return scene;
+  });
   Director& d = Director::instance();
+  int drawn = 0;
   for (auto _ : state) {
     d.frame(1.f / 60);
-    d.drawIfNeeded();
+    drawn += d.drawIfNeeded();
   }
+  state.counters["drawn"] = benchmark::Counter(drawn, benchmark::Counter::kAvgIterations);
   d.reset();
 }
 BENCHMARK(BM_StressSprites)->Args({5000, 0})->Args({5000, 1})->Unit(benchmark::kMillisecond);

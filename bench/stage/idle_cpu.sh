@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Idle CPU in a window: starts Xvfb, opens tessera on its first screen (the demo: nothing moving,
-# one label changing once a second), waits for it to settle, then samples utime+stime from
+# Idle CPU in a window: starts Xvfb, opens tessera (by default the demo: nothing moving, one
+# label changing once a second; TESSERA_ARGS=" " for the start menu), waits for it to settle, then samples utime+stime from
 # /proc/<pid>/stat over 10 seconds. Also prints the first-frame time the app logged.
 # Usage: bench/stage/idle_cpu.sh [BUILD_DIR] [SECONDS]
 set -euo pipefail
@@ -13,7 +13,7 @@ Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp > /dev/null 2>&1 &
 xvfb=$!
 trap 'kill $app $xvfb 2>/dev/null || true; rm -rf "$data"' EXIT
 sleep 1
-DISPLAY=$display TESSERA_LOG=debug "$bin" --data-dir "$data" 2> "$data/log.txt" &
+DISPLAY=$display TESSERA_LOG=debug "$bin" ${TESSERA_ARGS:---demo} --data-dir "$data" 2> "$data/log.txt" &
 app=$!
 sleep 3
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }

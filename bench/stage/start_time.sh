@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Start-up time: whole-process wall time of `tessera --headless` running one frame (launch, the
 # first scene, its first drawn frame, exit), median of N runs.
-# Usage: bench/stage/start_time.sh [BUILD_DIR] [RUNS]
+# Usage: bench/stage/start_time.sh [BUILD_DIR] [RUNS]   (TESSERA_ARGS=--demo for the demo)
 set -euo pipefail
 build=${1:-build}
 runs=${2:-15}
@@ -9,11 +9,11 @@ bin="$build/tessera"
 data=$(mktemp -d)
 script="$data/one_frame.txt"
 echo "frames 1" > "$script"
-"$bin" --headless --data-dir "$data" --script "$script" > /dev/null  # warm the file cache
+"$bin" ${TESSERA_ARGS:-} --headless --data-dir "$data" --script "$script" > /dev/null  # warm the file cache
 times=()
 for _ in $(seq "$runs"); do
   t0=$(date +%s%N)
-  "$bin" --headless --data-dir "$data" --script "$script" > /dev/null 2>&1
+  "$bin" ${TESSERA_ARGS:-} --headless --data-dir "$data" --script "$script" > /dev/null 2>&1
   t1=$(date +%s%N)
   times+=($(( (t1 - t0) / 1000 )))
 done

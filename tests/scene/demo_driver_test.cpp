@@ -1,5 +1,5 @@
-// The driver against the engine demo: taps, swipes, waits, tree, shot, stored values, files,
-// and what happens with commands that make no sense.
+// The driver against the engine demo (--demo): taps, swipes, waits, tree, shot, stored values,
+// files, and what happens with commands that make no sense.
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 

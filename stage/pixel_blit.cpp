@@ -1,0 +1,248 @@
+#include "stage/pixel_blit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace stage::pixels {
+
+namespace {
+
+inline uint32_t div255(uint32_t v) { return (v + 128 + ((v + 128) >> 8)) >> 8; }
+
+// One premultiplied pixel, modulated, over one destination pixel.
+inline uint32_t blendOne(uint32_t s, uint32_t d, uint32_t mr, uint32_t mg, uint32_t mb, uint32_t ma,
+                         bool modulate, bool additive) {
+  uint32_t sa = s >> 24, sr = (s >> 16) & 255, sg = (s >> 8) & 255, sb = s & 255;
+  if (modulate) {
+    sa = div255(sa * ma);
+    sr = div255(sr * mr);
+    sg = div255(sg * mg);
+    sb = div255(sb * mb);
+  }
+  uint32_t da = d >> 24, dr = (d >> 16) & 255, dg = (d >> 8) & 255, db = d & 255;
+  if (additive) {
+    return std::min(255u, da + sa) << 24 | std::min(255u, dr + sr) << 16 | std::min(255u, dg + sg) << 8 |
+           std::min(255u, db + sb);
+  }
+  uint32_t inv = 255 - sa;
+  return (sa + div255(da * inv)) << 24 | (sr + div255(dr * inv)) << 16 | (sg + div255(dg * inv)) << 8 |
+         (sb + div255(db * inv));
+}
+
+#if defined(__SSE2__)
+// x / 255 for eight 16-bit products, rounded.
+inline __m128i div255x8(__m128i v) {
+  v = _mm_add_epi16(v, _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+}
+
+// Each pixel's alpha in all four of its 16-bit lanes (two pixels per register).
+inline __m128i alphaLanes(__m128i v) {
+  v = _mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 3));
+  return _mm_shufflehi_epi16(v, _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+// Four pixels: out = s*mod + d*(1 - a(s*mod)).
+inline __m128i blend4(__m128i s, __m128i d, __m128i mod, bool modulate, bool additive) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i slo = _mm_unpacklo_epi8(s, zero), shi = _mm_unpackhi_epi8(s, zero);
+  if (modulate) {
+    slo = div255x8(_mm_mullo_epi16(slo, mod));
+    shi = div255x8(_mm_mullo_epi16(shi, mod));
+  }
+  if (additive) {
+    return _mm_adds_epu8(_mm_packus_epi16(slo, shi), d);
+  }
+  __m128i dlo = _mm_unpacklo_epi8(d, zero), dhi = _mm_unpackhi_epi8(d, zero);
+  const __m128i full = _mm_set1_epi16(255);
+  __m128i ilo = _mm_sub_epi16(full, alphaLanes(slo)), ihi = _mm_sub_epi16(full, alphaLanes(shi));
+  dlo = div255x8(_mm_mullo_epi16(dlo, ilo));
+  dhi = div255x8(_mm_mullo_epi16(dhi, ihi));
+  return _mm_packus_epi16(_mm_add_epi16(slo, dlo), _mm_add_epi16(shi, dhi));
+}
+#endif
+
+void blendRow(uint32_t* d, const uint32_t* s, int n, uint32_t mr, uint32_t mg, uint32_t mb, uint32_t ma,
+              bool modulate, bool additive) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i mod = _mm_set_epi16(short(ma), short(mr), short(mg), short(mb), short(ma), short(mr),
+                                    short(mg), short(mb));
+  const __m128i alphaMask = _mm_set1_epi32(int(0xff000000u));
+  for (; i + 4 <= n; i += 4) {
+    __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    __m128i a = _mm_and_si128(sv, alphaMask);
+    // Fully transparent blocks are common (the corners of round pictures): nothing to do.
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_setzero_si128())) == 0xffff) continue;
+    if (!modulate && !additive && _mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaMask)) == 0xffff) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), sv);
+      continue;
+    }
+    __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), blend4(sv, dv, mod, modulate, additive));
+  }
+#endif
+  for (; i < n; ++i) {
+    uint32_t sp = s[i];
+    if ((sp >> 24) == 0) continue;
+    d[i] = blendOne(sp, d[i], mr, mg, mb, ma, modulate, additive);
+  }
+}
+
+void fillRow(uint32_t* d, int n, uint32_t premul, bool additive) {
+  int i = 0;
+  uint32_t a = premul >> 24;
+  if (a == 255 && !additive) {
+    std::fill(d, d + n, premul);
+    return;
+  }
+#if defined(__SSE2__)
+  const __m128i sv = _mm_set1_epi32(int(premul));
+  for (; i + 4 <= n; i += 4) {
+    __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), blend4(sv, dv, _mm_setzero_si128(), false, additive));
+  }
+#endif
+  for (; i < n; ++i) d[i] = blendOne(premul, d[i], 0, 0, 0, 0, false, additive);
+}
+
+}  // namespace
+
+void premultiply(const uint32_t* src, uint32_t* dst, int count) {
+  for (int i = 0; i < count; ++i) {
+    uint32_t p = src[i], a = p >> 24;
+    if (a == 255) {
+      dst[i] = p;
+    } else if (a == 0) {
+      dst[i] = 0;
+    } else {
+      dst[i] = a << 24 | div255(((p >> 16) & 255) * a) << 16 | div255(((p >> 8) & 255) * a) << 8 |
+               div255((p & 255) * a);
+    }
+  }
+}
+
+void unpremultiply(const uint32_t* src, uint32_t* dst, int count) {
+  for (int i = 0; i < count; ++i) {
+    uint32_t p = src[i], a = p >> 24;
+    if (a == 255 || a == 0) {
+      dst[i] = a == 0 ? 0 : p;
+      continue;
+    }
+    auto un = [a](uint32_t c) { return std::min(255u, (c * 255 + a / 2) / a); };
+    dst[i] = a << 24 | un((p >> 16) & 255) << 16 | un((p >> 8) & 255) << 8 | un(p & 255);
+  }
+}
+
+void blendImage(View dst, int dx, int dy, View src, int sx, int sy, int w, int h, uint8_t r,
+                uint8_t g, uint8_t b, uint8_t a, bool additive) {
+  // Clip against the destination and the source.
+  if (dx < 0) {
+    sx -= dx;
+    w += dx;
+    dx = 0;
+  }
+  if (dy < 0) {
+    sy -= dy;
+    h += dy;
+    dy = 0;
+  }
+  w = std::min({w, dst.w - dx, src.w - sx});
+  h = std::min({h, dst.h - dy, src.h - sy});
+  if (w <= 0 || h <= 0 || sx < 0 || sy < 0 || a == 0) return;
+  // Premultiplied modulation: colour channels scale by tint and fade together.
+  bool modulate = r != 255 || g != 255 || b != 255 || a != 255;
+  uint32_t mr = div255(uint32_t(r) * a), mg = div255(uint32_t(g) * a), mb = div255(uint32_t(b) * a), ma = a;
+  for (int y = 0; y < h; ++y)
+    blendRow(dst.px + size_t(dy + y) * size_t(dst.stride) + size_t(dx),
+             src.px + size_t(sy + y) * size_t(src.stride) + size_t(sx), w, mr, mg, mb, ma, modulate,
+             additive);
+}
+
+void blendFill(View dst, int x, int y, int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a,
+               bool additive) {
+  if (x < 0) {
+    w += x;
+    x = 0;
+  }
+  if (y < 0) {
+    h += y;
+    y = 0;
+  }
+  w = std::min(w, dst.w - x);
+  h = std::min(h, dst.h - y);
+  if (w <= 0 || h <= 0 || a == 0) return;
+  uint32_t premul = uint32_t(a) << 24 | div255(uint32_t(r) * a) << 16 | div255(uint32_t(g) * a) << 8 |
+                    div255(uint32_t(b) * a);
+  for (int row = 0; row < h; ++row) fillRow(dst.px + size_t(y + row) * size_t(dst.stride) + size_t(x), w, premul, additive);
+}
+
+namespace {
+// The x range [lo, hi) of a row where lo <= k*x + c < hi holds (x at pixel centres).
+void narrow(double k, double c, double lo, double hi, int& from, int& to) {
+  if (std::fabs(k) < 1e-12) {
+    double v = c + k * (from + 0.5);
+    if (v < lo || v >= hi) to = from;
+    return;
+  }
+  double a = (lo - c) / k - 0.5, b = (hi - c) / k - 0.5;
+  if (a > b) std::swap(a, b);
+  from = std::max(from, int(std::ceil(a)));
+  to = std::min(to, int(std::ceil(b)));
+}
+}  // namespace
+
+void blendMapped(View dst, int x0, int y0, int x1, int y1, View src, int sx0, int sy0, int sx1, int sy1,
+                 const Mapping& m, uint8_t r, uint8_t g, uint8_t b, uint8_t a, bool additive) {
+  x0 = std::max(x0, 0);
+  y0 = std::max(y0, 0);
+  x1 = std::min(x1, dst.w);
+  y1 = std::min(y1, dst.h);
+  sx1 = std::min(sx1, src.w);
+  sy1 = std::min(sy1, src.h);
+  if (x0 >= x1 || y0 >= y1 || sx0 >= sx1 || sy0 >= sy1 || a == 0) return;
+  bool modulate = r != 255 || g != 255 || b != 255 || a != 255;
+  uint32_t mr = div255(uint32_t(r) * a), mg = div255(uint32_t(g) * a), mb = div255(uint32_t(b) * a), ma = a;
+  static thread_local std::vector<uint32_t> span;
+  for (int y = y0; y < y1; ++y) {
+    double yc = y + 0.5;
+    int from = x0, to = x1;
+    narrow(m.ux, m.uy * yc + m.u0, sx0, sx1, from, to);
+    narrow(m.vx, m.vy * yc + m.v0, sy0, sy1, from, to);
+    uint32_t* row = dst.px + size_t(y) * size_t(dst.stride);
+    if (from >= to) continue;
+    if (span.size() < size_t(to - from)) span.resize(size_t(to - from));
+    // Texel position in 16.16 fixed point, stepped along the row (sample at texel centres).
+    double uStart = m.ux * (from + 0.5) + m.uy * yc + m.u0 - 0.5;
+    double vStart = m.vx * (from + 0.5) + m.vy * yc + m.v0 - 0.5;
+    int64_t u = int64_t(std::llround(uStart * 65536.0)), v = int64_t(std::llround(vStart * 65536.0));
+    const int64_t du = int64_t(std::llround(m.ux * 65536.0)), dv = int64_t(std::llround(m.vx * 65536.0));
+    for (int x = from; x < to; ++x, u += du, v += dv) {
+      int iu = int(u >> 16), iv = int(v >> 16);
+      uint32_t fu = uint32_t(u >> 8) & 255, fv = uint32_t(v >> 8) & 255;
+      int ua = iu < sx0 ? sx0 : (iu >= sx1 ? sx1 - 1 : iu);
+      int ub = iu + 1 < sx0 ? sx0 : (iu + 1 >= sx1 ? sx1 - 1 : iu + 1);
+      int va = iv < sy0 ? sy0 : (iv >= sy1 ? sy1 - 1 : iv);
+      int vb = iv + 1 < sy0 ? sy0 : (iv + 1 >= sy1 ? sy1 - 1 : iv + 1);
+      const uint32_t* ra = src.px + size_t(va) * size_t(src.stride);
+      const uint32_t* rb = src.px + size_t(vb) * size_t(src.stride);
+      uint32_t p00 = ra[ua], p10 = ra[ub], p01 = rb[ua], p11 = rb[ub];
+      // Two channels at a time in 32-bit lanes (0x00ff00ff masks).
+      auto lerp2 = [](uint32_t a, uint32_t b, uint32_t f) {
+        uint32_t lo = ((a & 0x00ff00ffu) * (256 - f) + (b & 0x00ff00ffu) * f) >> 8 & 0x00ff00ffu;
+        uint32_t hi = (((a >> 8) & 0x00ff00ffu) * (256 - f) + ((b >> 8) & 0x00ff00ffu) * f) & 0xff00ff00u;
+        return lo | hi;
+      };
+      span[size_t(x - from)] = lerp2(lerp2(p00, p10, fu), lerp2(p01, p11, fu), fv);
+    }
+    // Sampling is per pixel; the blending of the row goes four at a time.
+    blendRow(row + from, span.data(), to - from, mr, mg, mb, ma, modulate, additive);
+  }
+}
+
+}  // namespace stage::pixels

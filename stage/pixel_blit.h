@@ -1,0 +1,39 @@
+#pragma once
+// The canvas's own pixel loops for the common case, upright pictures and rectangles, which make
+// up nearly everything on a screen: blending premultiplied ARGB pixels four at a time. SDL's
+// generic blitters and triangle filler are several times slower for these.
+#include <cstdint>
+
+namespace stage::pixels {
+
+struct View {
+  uint32_t* px = nullptr;
+  int w = 0, h = 0;
+  int stride = 0;  // pixels per row
+};
+
+// Straight ARGB to premultiplied ARGB (in place allowed: src == dst).
+void premultiply(const uint32_t* src, uint32_t* dst, int count);
+// Premultiplied back to straight.
+void unpremultiply(const uint32_t* src, uint32_t* dst, int count);
+
+// Draws a w x h block of the premultiplied picture src (from sx, sy) at (dx, dy) of dst,
+// clipped to dst. mod multiplies the picture: r, g, b tint and a fades (255 each: unchanged).
+// additive adds the light instead of covering.
+void blendImage(View dst, int dx, int dy, View src, int sx, int sy, int w, int h, uint8_t r,
+                uint8_t g, uint8_t b, uint8_t a, bool additive);
+
+// Covers a rectangle with a straight colour of alpha a (255: plain fill).
+void blendFill(View dst, int x, int y, int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a,
+               bool additive);
+
+// A turned or slanted picture: every pixel of the box [x0, x1) x [y0, y1) of dst whose centre
+// maps (tex = (ux*x + uy*y + u0, vx*x + vy*y + v0)) into the texel rectangle [sx0, sx1) x
+// [sy0, sy1) of the premultiplied src gets that texel, sampled bilinearly, modulated as above.
+struct Mapping {
+  double ux, uy, u0, vx, vy, v0;
+};
+void blendMapped(View dst, int x0, int y0, int x1, int y1, View src, int sx0, int sy0, int sx1, int sy1,
+                 const Mapping& m, uint8_t r, uint8_t g, uint8_t b, uint8_t a, bool additive);
+
+}  // namespace stage::pixels
