@@ -1,7 +1,6 @@
 #include "desktop/demo_scene.h"
 
 #include "desktop/demo_pictures.h"
-#include "desktop/demo_widgets.h"
 #include "stage/actions.h"
 #include "stage/application.h"
 #include "stage/char_map_label.h"
@@ -11,6 +10,8 @@
 #include "stage/label.h"
 #include "stage/layer.h"
 #include "stage/sprite.h"
+#include "stage/ui/button.h"
+#include "stage/ui/page_view.h"
 #include "util/log.h"
 
 namespace desktop {
@@ -28,6 +29,15 @@ Label* label(Node* parent, const std::string& text, float size, Vec2 at, const s
   l->setColor(color);
   parent->addChild(l);
   return l;
+}
+Button* button(const std::string& title, Vec2 at, const std::string& name) {
+  Button* b = Button::create("demo/button.png", "demo/button_down.png");
+  b->setAnchor(Vec2(0.5f, 0.5f));
+  b->setTitleText(title);
+  b->setTitleFontSize(34);
+  b->setPosition(at);
+  b->setName(name);
+  return b;
 }
 }  // namespace
 
@@ -69,22 +79,23 @@ bool DemoScene::init() {
   number->setName("number");
   addChild(number);
 
-  DemoButton* counter = DemoButton::create("demo/button.png", "demo/button_down.png", "Pressed 0 times");
-  counter->setPosition(360, 590);
-  counter->setName("count_button");
+  Button* counter = button("Pressed 0 times", Vec2(360, 590), "count_button");
   addChild(counter);
-  counter->onClick = [this, counter] {
+  counter->setOnClick([this, counter](Widget*) {
     ++presses_;
-    counter->setTitle("Pressed " + std::to_string(presses_) + (presses_ == 1 ? " time" : " times"));
-  };
+    counter->setTitleText("Pressed " + std::to_string(presses_) + (presses_ == 1 ? " time" : " times"));
+  });
 
-  DemoPageView* pages = DemoPageView::create(Size(600, 260));
+  PageView* pages = PageView::create(Size(600, 260));
+  pages->setAnchor(Vec2(0.5f, 0.5f));
   pages->setPosition(360, 370);
   pages->setName("pages");
   const Color4B colors[3] = {Color4B(230, 90, 90, 255), Color4B(90, 180, 110, 255), Color4B(90, 120, 220, 255)};
   for (int i = 0; i < 3; ++i) {
-    LayerColor* page = LayerColor::create(colors[i], Size(600, 260));
+    Node* page = Node::create();
+    page->setSize(600, 260);
     page->setName("page" + std::to_string(i + 1));
+    page->addChild(LayerColor::create(colors[i], Size(600, 260)));
     Label* t = Label::create("Page " + std::to_string(i + 1) + "  ·  第" + std::to_string(i + 1) + "页", 40);
     t->setPosition(300, 130);
     page->addChild(t);
@@ -92,17 +103,15 @@ bool DemoScene::init() {
   }
   addChild(pages);
   Label* indicator = label(this, "page 1 of 3", 28, Vec2(360, 210), "page_indicator", Color3B(60, 60, 60));
-  pages->onPageTurned = [indicator](int index) {
+  pages->setOnPageTurn([indicator](PageView*, int index) {
     indicator->setText("page " + std::to_string(index + 1) + " of 3");
-  };
+  });
 
-  DemoButton* next = DemoButton::create("demo/button.png", "demo/button_down.png", "Next scene");
-  next->setPosition(360, 100);
-  next->setName("next_button");
+  Button* next = button("Next scene", Vec2(360, 100), "next_button");
   addChild(next);
-  next->onClick = [] {
+  next->setOnClick([](Widget*) {
     Director::instance().replaceSceneWithFade(SecondDemoScene::create(), 0.6f, kFadeColor);
-  };
+  });
 
   schedule([this, clock](float) { clock->setText(std::to_string(++seconds_) + " s"); }, 1.0f, "clock");
 
@@ -125,10 +134,8 @@ bool SecondDemoScene::init() {
   label(this, "Second scene", 56, Vec2(360, 800), "second_title");
   label(this, "第二个场景 · 二番目のシーン", 34, Vec2(360, 720), "second_subtitle", Color3B(200, 210, 255));
   auto goBack = [] { Director::instance().replaceSceneWithFade(DemoScene::create(), 0.6f, kFadeColor); };
-  DemoButton* back = DemoButton::create("demo/button.png", "demo/button_down.png", "Back");
-  back->setPosition(360, 400);
-  back->setName("back_button");
-  back->onClick = goBack;
+  Button* back = button("Back", Vec2(360, 400), "back_button");
+  back->setOnClick([goBack](Widget*) { goBack(); });
   addChild(back);
   KeyListener* keys = listenKeys(this);
   keys->onReleased = [goBack](Key k) {
