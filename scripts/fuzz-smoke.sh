@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-15}
 [ -f build-fuzz/build.ninja ] || cmake --preset fuzz >/dev/null
-cmake --build build-fuzz -j "$(nproc)"
+cmake --build build-fuzz -j "$(nproc)" --target fuzzers
 shopt -s nullglob
 status=0
 for target in build-fuzz/fuzzers/fuzz_*; do
