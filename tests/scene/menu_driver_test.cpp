@@ -140,6 +140,7 @@ TEST(MenuDriver, TwoSuccessfulSharesWithinADayPayTwentyOnce) {
 
 TEST(MenuDriver, AScoreShareReplacesOnlyTheFirstPlaceholder) {
   DriverSession app;
+  app.send("frames 1");
   app.send("answer param EnShare2 I scored {0}! Beat {0} if you can");
   hostCalls(app);
   ASSERT_TRUE(ok(app.send("shareapp 1234")));
@@ -155,6 +156,7 @@ TEST(MenuDriver, Channel360WithoutARatingChoiceGetsTheThreeButtonMenu) {
   setenv("TESSERA_HOST_ANSWERS", "getAppChannelStatic 360", 1);
   DriverSession app;
   unsetenv("TESSERA_HOST_ANSWERS");
+  app.send("frames 1");
   auto tree = app.send("tree");
   for (const char* p : {"StartScene/SiGong.png", "StartScene/LiuGong.png", "StartScene/JiuGong.png"})
     EXPECT_EQ(withPicture(tree, p).size(), 1u) << p;
