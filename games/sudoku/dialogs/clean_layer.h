@@ -15,7 +15,7 @@ class CCleanLayer : public CSudokuDialog {
   static CCleanLayer* create(std::function<void()> callback);
   bool init(std::function<void()> callback);
 
-  void HandleItem(int tag);
+  void HandleItem(int tag) override;
 
   stage::Sprite* getSpriteMsg() const { return box(); }
 

@@ -15,7 +15,7 @@ class CConfirmLayer : public CSudokuDialog {
   static CConfirmLayer* create(std::function<void()> callback);
   bool init(std::function<void()> callback);
 
-  void HandleItem(int tag);
+  void HandleItem(int tag) override;
 
   stage::Sprite* getSpriteMsg() const { return box(); }
 

@@ -16,7 +16,7 @@ class CPauseLayer : public CSudokuDialog {
   bool init(std::function<void(int)> callback);
 
   // What a released button does.
-  void HandleItem(int tag);
+  void HandleItem(int tag) override;
 
   static constexpr int kTagHome = 1;
   static constexpr int kTagContinue = 2;

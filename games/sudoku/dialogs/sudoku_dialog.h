@@ -8,6 +8,7 @@
 #include "stage/layer.h"
 
 namespace stage {
+class Button;
 class Sprite;
 }
 
@@ -18,6 +19,9 @@ class CSudokuDialog : public stage::Layer {
   // Shrinks the box, then removes the dialog. A second call while closing does nothing.
   void close();
   bool closing() const { return closing_; }
+
+  // What a released button of the box does (ignored while closing).
+  virtual void HandleItem(int tag) = 0;
 
   // Timings and places of the drop-in, the bounce and the close.
   static constexpr float kDropSeconds = 0.25f;
@@ -35,6 +39,11 @@ class CSudokuDialog : public stage::Layer {
   // Starts the drop-in of the box; call once the box holds its contents.
   void dropIn();
   stage::Sprite* box() const { return box_; }
+  // A button on the box, centred at (x, y) in box units, that calls HandleItem(tag) on release.
+  stage::Button* addBoxButton(const std::string& picture, int tag, float x, float y,
+                              const std::string& name);
+  // A picture on the box, centred at (x, y) in box units.
+  stage::Sprite* addBoxPicture(const std::string& picture, float x, float y, const std::string& name);
 
  private:
   stage::Sprite* box_ = nullptr;

@@ -23,7 +23,7 @@ class CTipLayer : public CSudokuDialog {
   // True unless the player ticked "do not show again" for tool n.
   static bool needShowTip(int n);
 
-  void HandleItem(int tag);
+  void HandleItem(int tag) override;
   // The tick box was released: flips between ticked and unticked.
   void toggleCheck();
   bool ticked() const { return ticked_; }

@@ -1,0 +1,17 @@
+#pragma once
+// Stand-ins for the services the level list calls that the app does not have yet: the level-pack
+// checker and the rating prompt's question whether a locked level should ask for a rating. Each
+// answers as the real service does when nothing is configured: no pack, nothing to ask.
+#include <string>
+
+namespace shudu {
+
+// Whether a level pack of that update name has been installed and waits to be merged (1) or not
+// (0).
+int LevelPackInstalledStandIn(const std::string& updateName);
+// Starts the background check for a new pack; answers 0 ("no update").
+int CheckHasNewLevelsStandIn(const std::string& updateName, const std::string& version);
+// Whether a locked level asks for a rating instead.
+bool NeedReputationStandIn();
+
+}  // namespace shudu

@@ -1,0 +1,39 @@
+#include "games/sudoku/select/select_hurdle_scene.h"
+
+#include "framework/my_user_helper.h"
+#include "games/sudoku/rules/progress.h"
+#include "games/sudoku/rules/sudoku_services.h"
+#include "games/sudoku/rules/user_default_cfg.h"
+#include "games/sudoku/select/later_services_standin.h"
+#include "games/sudoku/select/select_hurdle_layer.h"
+#include "shell/scene_registry.h"
+
+namespace shudu {
+
+CSelectHurdleScene* CSelectHurdleScene::create() { return stage::makeAutoreleased<CSelectHurdleScene>(); }
+
+bool CSelectHurdleScene::init() {
+  if (!CBaseScene::init()) return false;
+  // A pack that arrived since the last visit is merged before the list counts its levels.
+  CheckUpdate(LevelPackInstalledStandIn(g_ShuduUpdateDir), *Services().levels, NeedReputationStandIn,
+              *CUserDefaultCfg::GetInstance(), g_vctUpdateCount);
+  CSelectHurdleLayer* layer = CSelectHurdleLayer::create();
+  if (!layer) return false;
+  addChild(layer);
+  return true;
+}
+
+void CSelectHurdleScene::onBackKey() {
+  if (CSelectHurdleLayer* layer = ListLayer()) layer->GoBack();
+}
+
+CSelectHurdleLayer* CSelectHurdleScene::ListLayer() const {
+  return dynamic_cast<CSelectHurdleLayer*>(childByName(g_pSelectHurdleLayer));
+}
+
+void RegisterSudokuList() {
+  shell::registerSceneFactory(shell::scenes::kSudokuLevels,
+                              []() -> stage::Scene* { return CSelectHurdleScene::create(); });
+}
+
+}  // namespace shudu
