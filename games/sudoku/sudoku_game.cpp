@@ -3,6 +3,7 @@
 #include "games/sudoku/adapters/engine_stores.h"
 #include "games/sudoku/game/sudoku_driver_commands.h"
 #include "games/sudoku/rules/progress.h"
+#include "games/sudoku/select/select_hurdle_scene.h"
 #include "games/sudoku/rules/random_puzzle.h"
 #include "games/sudoku/rules/sudoku_modes.h"
 #include "games/sudoku/rules/sudoku_services.h"
@@ -32,6 +33,7 @@ void RegisterSudoku() {
     if (IsValidMode(mode)) CUserDefaultCfg::GetInstance()->SetMode(mode);
   });
   shell::registerHook(shell::hooks::kSudokuOpenAllLevels, [](int) { SetHurdleStatusBy(); });
+  RegisterSudokuList();
   RegisterSudokuDriverCommands();
 }
 

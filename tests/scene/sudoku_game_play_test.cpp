@@ -129,6 +129,21 @@ TEST_P(SudokuPlay, MarksNotesFlagsUndoAndABoardKeptAcrossVisits) {
 INSTANTIATE_TEST_SUITE_P(EveryBoard, SudokuPlay, ::testing::Values(0, 1, 2, 3, 4),
                          sudokutest::BoardName);
 
+TEST(SudokuPlayModes, SmallBoardsKeepNotesModeAndNineByNineBoardsStartWithDigits) {
+  SudokuSession s;
+  s.OpenLevel(0, 0, 1);
+  EXPECT_EQ(s.Picture("btn_29"), "Main/Write_No.png");
+  s.TapButton(29);
+  EXPECT_EQ(s.Picture("btn_29"), "Main/Write_Yes.png");
+  s.OpenLevel(1, 0, 4);
+  EXPECT_EQ(s.Picture("btn_29"), "Main/Write_Yes.png") << "the 6x6 board takes the stored status";
+  s.OpenLevel(3, 0, 1);
+  EXPECT_EQ(s.Picture("btn_29"), "Main/Write_No.png") << "9x9 boards always start with digits";
+  s.OpenLevel(0, 0, 1);
+  EXPECT_EQ(s.Picture("btn_29"), "Main/Write_No.png") << "and store that";
+  EXPECT_EQ(s.finish(), 0);
+}
+
 TEST(SudokuPlayKeys, KeyboardMovesEntersAndClears) {
   SudokuSession s;
   s.OpenLevel(2, 0, 1);

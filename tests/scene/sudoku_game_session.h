@@ -225,6 +225,24 @@ class SudokuSession {
   }
   void Key(const std::string& name) { Ok("key " + name); }
 
+  // Every node of the running scene that shows the picture, in tree order (without children).
+  std::vector<rapidjson::Document> WithPicture(const std::string& picture) {
+    rapidjson::Document tree = Ok("tree");
+    std::vector<rapidjson::Document> out;
+    if (tree.HasMember("tree")) Collect(tree["tree"], picture, out);
+    return out;
+  }
+  // Taps the centre of the first visible node showing the picture; false when there is none.
+  bool TapPicture(const std::string& picture) {
+    for (auto& n : WithPicture(picture)) {
+      if (!n["visible"].GetBool()) continue;
+      const auto& box = n["box"];
+      TapAt(box[0].GetFloat() + box[2].GetFloat() / 2, box[1].GetFloat() + box[3].GetFloat() / 2);
+      return true;
+    }
+    return false;
+  }
+
   // The key-value store's value as JSON text ("null" when absent).
   std::string Kv(const std::string& key) {
     rapidjson::Document d = Ok("kv " + key);
@@ -261,6 +279,18 @@ class SudokuSession {
   int finish() { return app_.finish(); }
 
  private:
+  static void Collect(const rapidjson::Value& node, const std::string& picture,
+                      std::vector<rapidjson::Document>& out) {
+    if (!node["visible"].GetBool()) return;  // hidden subtrees are not on screen
+    if (picture == node["picture"].GetString()) {
+      rapidjson::Document copy;
+      copy.CopyFrom(node, copy.GetAllocator());
+      copy.RemoveMember("children");
+      out.push_back(std::move(copy));
+    }
+    if (node.HasMember("children"))
+      for (const auto& child : node["children"].GetArray()) Collect(child, picture, out);
+  }
   static std::vector<std::string> Args(const SessionSetup& s) {
     std::vector<std::string> a = {"--locale", s.locale, "--seed", "7", "--time", "1772445600"};
     a.insert(a.end(), s.extraArgs.begin(), s.extraArgs.end());

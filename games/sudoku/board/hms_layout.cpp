@@ -102,7 +102,9 @@ void CHmsLayout::Relayout() {
 void CHmsLayout::describe(stage::NodeDescription& out) const {
   Node::describe(out);
   out.kind = "Clock";
-  out.text = FormatClock(seconds_);
+  // What the fields show (the long form stays once an hour was reached).
+  out.text = (hours_ ? hours_->text() + ":" : std::string()) + minutes_->text() + ":" +
+             seconds_label_->text();
   out.picture = digitPicture_;
 }
 
