@@ -1,8 +1,12 @@
 #include "games/sudoku/select/later_services_standin.h"
 
+#include "games/sudoku/rules/sudoku_services.h"
+
 namespace shudu {
 
-int LevelPackInstalledStandIn(const std::string& /*updateName*/) { return 0; }
+int LevelPackInstalledStandIn(const std::string& updateName) {
+  return Services().keyValues->GetInt(updateName + "_updateGetData", 0);
+}
 
 int CheckHasNewLevelsStandIn(const std::string& /*updateName*/, const std::string& /*version*/) { return 0; }
 
