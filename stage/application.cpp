@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -148,9 +149,9 @@ void Application::stepFrame() {
   for (;;) {
     double now = double(appclock::tickMillis());
     if (g_nextFrameTick == 0) g_nextFrameTick = now;
-    int wait = int(g_nextFrameTick - now);
-    expose |= g_window->pump(wait > 0 ? wait : 0, ev);
-    if (double(appclock::tickMillis()) + 0.5 >= g_nextFrameTick) break;
+    double due = std::ceil(g_nextFrameTick);
+    expose |= g_window->pump(due > now ? int(due - now) : 0, ev);
+    if (double(appclock::tickMillis()) >= due) break;
   }
   g_nextFrameTick += kFrameMillis;
   Director::instance().frame(float(kFrameMillis / 1000.0));
@@ -182,12 +183,14 @@ int Application::runWindow() {
   double next = double(last);
   showFrame(true);
   while (!quit_) {
+    // Sleep in the event wait until the frame is due (whole milliseconds, rounded up, so the
+    // loop never spins on a fraction of a millisecond).
     int64_t now = appclock::tickMillis();
-    int wait = int(next - double(now));
-    bool expose = g_window->pump(wait > 0 ? wait : 0, ev);
+    int64_t due = int64_t(std::ceil(next));
+    bool expose = g_window->pump(due > now ? int(due - now) : 0, ev);
     if (quit_) break;
     now = appclock::tickMillis();
-    if (double(now) + 0.5 < next) {
+    if (now < due) {
       if (expose) showFrame(true);
       continue;
     }

@@ -53,6 +53,28 @@ struct CanvasRenderer::Impl {
   struct Target {
     SDL_Surface* surface = nullptr;
     SDL_Renderer* sdl = nullptr;  // for triangles only, made on first use
+    // Pixels touched since the layer was last cleared, so clearing and masking a clip layer
+    // costs what was drawn into it, not the whole screen.
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    void touch(double ax, double ay, double bx, double by) {
+      if (!surface) return;
+      int nx0 = std::max(0, int(std::floor(ax))), ny0 = std::max(0, int(std::floor(ay)));
+      int nx1 = std::min(surface->w, int(std::ceil(bx)) + 1), ny1 = std::min(surface->h, int(std::ceil(by)) + 1);
+      if (nx0 >= nx1 || ny0 >= ny1) return;
+      if (x0 >= x1 || y0 >= y1) {
+        x0 = nx0, y0 = ny0, x1 = nx1, y1 = ny1;
+        return;
+      }
+      x0 = std::min(x0, nx0), y0 = std::min(y0, ny0), x1 = std::max(x1, nx1), y1 = std::max(y1, ny1);
+    }
+    bool touched() const { return x0 < x1 && y0 < y1; }
+    void clearTouched() {
+      if (surface && touched()) {
+        SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+        SDL_FillRect(surface, &r, 0);
+      }
+      x0 = y0 = x1 = y1 = 0;
+    }
   };
   struct TexData {
     SDL_Surface* premul = nullptr;
@@ -270,6 +292,14 @@ void CanvasRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int
     v[size_t(i)].color = SDL_Color{s.color.r, s.color.g, s.color.b, s.color.a};
     v[size_t(i)].tex_coord = SDL_FPoint{s.uv.x, s.uv.y};
   }
+  double bx0 = 1e9, by0 = 1e9, bx1 = -1e9, by1 = -1e9;
+  for (auto& p : v) {
+    bx0 = std::min(bx0, double(p.position.x));
+    by0 = std::min(by0, double(p.position.y));
+    bx1 = std::max(bx1, double(p.position.x));
+    by1 = std::max(by1, double(p.position.y));
+  }
+  target.touch(bx0, by0, bx1, by1);
   SDL_RenderGeometry(r, tex, v.data(), vertexCount, indices, indices ? indexCount : 0);
   // Our own loops write the same pixels next: nothing may stay queued.
   SDL_RenderFlush(r);
@@ -297,6 +327,7 @@ void CanvasRenderer::drawQuad(Texture* texture, const Vec2 c[4], Rect uv, Color4
   bool additive = blend == RenderBlend::Additive;
   pixels::View dst = view(target.surface);
   ++drawCalls_;
+  target.touch(dx, dy, dx + dw, dy + dh);
   if (!texture) {
     pixels::blendFill(dst, dx, dy, dw, dh, color.r, color.g, color.b, color.a, additive);
     return;
@@ -362,6 +393,7 @@ void CanvasRenderer::drawTurnedQuad(Texture* texture, const Vec2 c[4], Rect uv, 
   double minX = std::min({px[0], px[1], px[2], px[3]}), maxX = std::max({px[0], px[1], px[2], px[3]});
   double minY = std::min({py[0], py[1], py[2], py[3]}), maxY = std::max({py[0], py[1], py[2], py[3]});
   ++drawCalls_;
+  target.touch(minX, minY, maxX, maxY);
   pixels::blendMapped(view(target.surface), int(std::floor(minX)), int(std::floor(minY)), int(std::ceil(maxX)),
                       int(std::ceil(maxY)), view(premul), sx0, sy0, sx1, sy1, m, color.r, color.g, color.b,
                       color.a, blend == RenderBlend::Additive);
@@ -374,8 +406,11 @@ void CanvasRenderer::beginClip() {
   if (int(impl_->levels.size()) < impl_->depth) impl_->levels.resize(size_t(impl_->depth));
   auto& lvl = impl_->levels[size_t(impl_->depth - 1)];
   for (Impl::Target* t : {&lvl.content, &lvl.stencil}) {
-    if (!t->surface) t->surface = makeSurface(impl_->w, impl_->h);
-    if (t->surface) SDL_FillRect(t->surface, nullptr, 0);
+    if (!t->surface) {
+      t->surface = makeSurface(impl_->w, impl_->h);
+      if (t->surface) SDL_FillRect(t->surface, nullptr, 0);
+    }
+    t->clearTouched();
   }
 }
 
@@ -392,10 +427,12 @@ void CanvasRenderer::endClip(bool inverted, float alphaThreshold) {
   const uint32_t cut = uint32_t(std::clamp(alphaThreshold, 0.f, 1.f) * 255.f);
   SDL_Surface* cs = lvl.content.surface;
   SDL_Surface* ss = lvl.stencil.surface;
-  for (int y = 0; y < cs->h; ++y) {
+  if (!lvl.content.touched()) return;
+  const int bx0 = lvl.content.x0, by0 = lvl.content.y0, bx1 = lvl.content.x1, by1 = lvl.content.y1;
+  for (int y = by0; y < by1; ++y) {
     auto* cp = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(cs->pixels) + y * cs->pitch);
     auto* sp = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(ss->pixels) + y * ss->pitch);
-    for (int x = 0; x < cs->w; ++x) {
+    for (int x = bx0; x < bx1; ++x) {
       uint32_t c = cp[x];
       if (c == 0) continue;
       uint32_t sa = sp[x] >> 24;
@@ -412,8 +449,11 @@ void CanvasRenderer::endClip(bool inverted, float alphaThreshold) {
     }
   }
   Impl::Target& below = impl_->current();
-  if (below.surface)
-    pixels::blendImage(view(below.surface), 0, 0, view(cs), 0, 0, cs->w, cs->h, 255, 255, 255, 255, false);
+  if (below.surface) {
+    pixels::blendImage(view(below.surface), bx0, by0, view(cs), bx0, by0, bx1 - bx0, by1 - by0, 255, 255, 255,
+                       255, false);
+    below.touch(bx0, by0, bx1, by1);
+  }
   ++drawCalls_;
 }
 

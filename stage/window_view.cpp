@@ -86,6 +86,7 @@ std::unique_ptr<WindowView> WindowView::open(const std::string& title, std::stri
     error = SDL_GetError();
     return nullptr;
   }
+  TLOGD("stage", "window made after %u ms", SDL_GetTicks());
   im.renderer = SDL_CreateRenderer(im.window, -1, SDL_RENDERER_ACCELERATED);
   if (!im.renderer) im.renderer = SDL_CreateRenderer(im.window, -1, SDL_RENDERER_SOFTWARE);
   if (!im.renderer) {
@@ -98,6 +99,9 @@ std::unique_ptr<WindowView> WindowView::open(const std::string& title, std::stri
     error = SDL_GetError();
     return nullptr;
   }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(im.renderer, &info) == 0)
+    TLOGD("stage", "window renderer %s ready after %u ms", info.name, SDL_GetTicks());
   return view;
 }
 

@@ -153,6 +153,64 @@ TEST_F(Drawing, InvertedMaskDimsEverythingButTheHole) {
   expectColor(pixel(100, 100), Color4B(255, 255, 255, 255));
 }
 
+TEST_F(Drawing, MaskedContentThatMovesLeavesNothingBehindAndMasksNest) {
+  DrawNode* window = DrawNode::create();
+  window->drawRect(Vec2(0, 0), Vec2(300, 300), Color4B(255, 255, 255, 255));
+  ClippingNode* clip = ClippingNode::create(window);
+  LayerColor* box = LayerColor::create(Color4B(200, 0, 0, 255), Size(40, 40));
+  box->setPosition(20, 20);
+  clip->addChild(box);
+  scene()->addChild(clip);
+  draw();
+  expectColor(pixel(40, 40), Color4B(200, 0, 0, 255));
+  box->setPosition(250, 250);  // half outside the window
+  draw();
+  expectColor(pixel(40, 40), Color4B(255, 255, 255, 255));
+  expectColor(pixel(280, 280), Color4B(200, 0, 0, 255));
+  expectColor(pixel(305, 305), Color4B(255, 255, 255, 255));
+  // A mask inside the mask: a hole punched into the box.
+  DrawNode* hole = DrawNode::create();
+  hole->drawRect(Vec2(270, 270), Vec2(280, 280), Color4B(255, 255, 255, 255));
+  ClippingNode* inner = ClippingNode::create(hole);
+  inner->setInverted(true);
+  box->removeFromParent(false);
+  RefPtr<LayerColor> keep(box);
+  inner->addChild(box);
+  clip->addChild(inner);
+  draw();
+  expectColor(pixel(275, 275), Color4B(255, 255, 255, 255));
+  expectColor(pixel(285, 285), Color4B(200, 0, 0, 255));
+}
+
+TEST_F(Drawing, TurnedAndMirroredPicturesLandWhereTheirCornersAre) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 40, 20, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Rect left{0, 0, 20, 20}, right{20, 0, 20, 20};
+  SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+  SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+  TextureCache::instance().add("test/halves.png", Texture::createFromSurface(s, "test/halves.png"));
+  Sprite* turned = Sprite::create("test/halves.png");
+  turned->setPosition(200, 200);
+  turned->setRotation(90);  // clockwise: the red left half ends up on top
+  scene()->addChild(turned);
+  Sprite* mirrored = Sprite::create("test/halves.png");
+  mirrored->setPosition(400, 200);
+  mirrored->setFlipX(true);
+  scene()->addChild(mirrored);
+  Sprite* doubled = Sprite::create("test/halves.png");
+  doubled->setPosition(600, 200);
+  doubled->setScale(2);
+  scene()->addChild(doubled);
+  draw();
+  expectColor(pixel(200, 212), Color4B(255, 0, 0, 255));
+  expectColor(pixel(200, 188), Color4B(0, 0, 255, 255));
+  expectColor(pixel(215, 200), Color4B(255, 255, 255, 255));
+  expectColor(pixel(390, 200), Color4B(0, 0, 255, 255));
+  expectColor(pixel(410, 200), Color4B(255, 0, 0, 255));
+  expectColor(pixel(565, 200), Color4B(255, 0, 0, 255));
+  expectColor(pixel(635, 200), Color4B(0, 0, 255, 255));
+  expectColor(pixel(600, 222), Color4B(255, 255, 255, 255));
+}
+
 TEST_F(Drawing, LabelsDrawLatinChineseAndJapaneseInOneFont) {
   ASSERT_FALSE(Label::systemFontPath().empty()) << "fonts-noto-cjk is needed";
   Label* zh = Label::create("你好世界", 40);
