@@ -106,7 +106,7 @@ void CTaskLayer::BuildRow(int d) {
   button->setAnchor(0.5f, 0.5f);
   button->setPosition(kButtonX, rowY - kButtonDrop);
   button->setTag(d);
-  button->setName("TaskBtn");
+  button->setName("RowBtn");
   button->setOnClick([this](stage::Widget* w) { HandleRow(w->tag()); });
   if (claimed) button->setEnabled(false);
   row->addChild(button, 1);
@@ -139,7 +139,7 @@ void CTaskLayer::HandleRow(int d) {
   }
   const int hints = ClaimTaskReward(config, *Services().keyValues, d);
   if (hints <= 0) return;
-  if (auto* button = dynamic_cast<stage::Button*>(row->childByName("TaskBtn"))) {
+  if (auto* button = dynamic_cast<stage::Button*>(row->childByName("RowBtn"))) {
     button->setNormalPicture(kClaimedPicture);
     button->setEnabled(false);
   }

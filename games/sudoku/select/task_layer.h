@@ -25,7 +25,7 @@ class CTaskLayer : public stage::Layer {
   void Close();
 
   // "TaskRow_<d>" holds the row's level texts "TaskLevel_<k>", ticks "TaskDone_<k>", the button
-  // "TaskBtn" and, while the reward waits, "SpriteAni".
+  // "RowBtn" and, while the reward waits, "SpriteAni".
   static std::string RowName(int difficulty);
   static constexpr const char* kRewardName = "LingquAct";
 
