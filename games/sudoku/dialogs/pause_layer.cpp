@@ -24,7 +24,6 @@ CPauseLayer* CPauseLayer::create(std::function<void(int)> callback) {
 bool CPauseLayer::init(std::function<void(int)> callback) {
   if (!initDialog(g_pPauseLayer, kDim, "Pause/MsgBox.png")) return false;
   callback_ = std::move(callback);
-  box()->setName("MsgBox");
   const stage::Size b = box()->size();
   addBoxPicture("Pause/Title.png", b.width / 2, b.height * 0.85f, "Title");
   addBoxButton("Pause/Help.png", kTagHelp, 520, 466, "Help");

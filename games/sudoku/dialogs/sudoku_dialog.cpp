@@ -15,11 +15,14 @@ bool CSudokuDialog::initDialog(const char* name, uint8_t dimOpacity, const std::
   setName(name);
   setSize(visible);
   // The dim is a layer of its own: opacity cascades, and the box must stay opaque.
-  addChild(stage::LayerColor::create(stage::Color4B(0, 0, 0, dimOpacity), visible), 0);
+  stage::LayerColor* dim = stage::LayerColor::create(stage::Color4B(0, 0, 0, dimOpacity), visible);
+  dim->setName("Dim");
+  addChild(dim, 0);
   stage::TouchListener* guard = stage::listenTouches(this, true);
   guard->onBegan = [](const stage::Touch&) { return true; };
   box_ = stage::Sprite::create(boxPicture);
   box_->setAnchor(0.5f, 0.5f);
+  box_->setName(kBoxName);
   box_->setPosition(visible.width / 2, visible.height * kRestShare);
   addChild(box_, 1);
   return true;

@@ -23,6 +23,9 @@ class CSudokuDialog : public stage::Layer {
   // What a released button of the box does (ignored while closing).
   virtual void HandleItem(int tag) = 0;
 
+  // Every box is named so (the pause dialog's is known by it).
+  static constexpr const char* kBoxName = "MsgBox";
+
   // Timings and places of the drop-in, the bounce and the close.
   static constexpr float kDropSeconds = 0.25f;
   static constexpr float kRestShare = 0.57f;
