@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "sudoku_game_session.h"
 
@@ -91,6 +92,94 @@ TEST(SudokuPause, HelpShowsTheGuideOfTheBoardAndTheClockWaitsForIt) {
   }
   EXPECT_FALSE(s.Exists("GuideName"));
   EXPECT_TRUE(ClockRuns(s));
+  EXPECT_EQ(s.finish(), 0);
+}
+
+TEST(SudokuPause, RestartAsksFirstCancelResumesConfirmClearsTheBoard) {
+  sudokutest::SessionSetup setup;
+  setup.storeLines = {"tag_shudu_tishi_count int 3"};
+  SudokuSession s(setup);
+  s.OpenLevel(1, 0, 1);
+  std::vector<std::pair<int, int>> empty;
+  for (int x = 0; x < 6; ++x)
+    for (int y = 0; y < 6; ++y)
+      if (s.Cell(x, y).kind == "player") empty.emplace_back(x, y);
+  ASSERT_GE(empty.size(), 2u);
+  s.TapCell(empty[0].first, empty[0].second);
+  s.TapButton(3);
+  s.TapCell(empty[1].first, empty[1].second);
+  s.TapButton(21);
+  ASSERT_EQ(s.Cell(empty[1].first, empty[1].second).kind, "hint");
+  s.Ok("wait 2");
+
+  ASSERT_TRUE(s.TapButton(201));
+  s.Ok("wait 0.4");
+  ASSERT_TRUE(s.TapPicture("Pause/Replay.png"));
+  s.Ok("wait 0.5");
+  ASSERT_TRUE(s.Exists("ConfirmLayer"));
+  EXPECT_FALSE(s.Exists("PauseLayer"));
+  EXPECT_FALSE(ClockRuns(s)) << "the game stays stopped while the question is open";
+  // Coming back from the background does not lay a pause dialog over the question.
+  s.Ok("background");
+  s.Ok("wait 2");
+  s.Ok("foreground");
+  s.Ok("wait 0.5");
+  EXPECT_FALSE(s.Exists("PauseLayer"));
+  ASSERT_TRUE(s.TapPicture("ConfirmLayer/Cancel.png"));
+  s.Ok("wait 0.5");
+  EXPECT_FALSE(s.Exists("ConfirmLayer"));
+  EXPECT_TRUE(ClockRuns(s));
+  EXPECT_EQ(s.Cell(empty[0].first, empty[0].second).digits, std::vector<int>{3});
+
+  ASSERT_TRUE(s.TapButton(201));
+  s.Ok("wait 0.4");
+  ASSERT_TRUE(s.TapPicture("Pause/Replay.png"));
+  s.Ok("wait 0.5");
+  ASSERT_TRUE(s.TapPicture("ConfirmLayer/Confirm.png"));
+  s.Ok("wait 0.5");
+  EXPECT_FALSE(s.Exists("ConfirmLayer"));
+  EXPECT_TRUE(s.Cell(empty[0].first, empty[0].second).digits.empty());
+  EXPECT_EQ(s.Cell(empty[1].first, empty[1].second).kind, "player");
+  EXPECT_TRUE(s.Cell(empty[1].first, empty[1].second).digits.empty());
+  EXPECT_EQ(s.Text("txt"), "2") << "the hint spent is not returned";
+  EXPECT_EQ(s.Text("clock"), "00:00");
+  EXPECT_TRUE(ClockRuns(s));
+  EXPECT_EQ(s.finish(), 0);
+}
+
+TEST(SudokuPause, WithTheConflictSwitchOffNothingIsMarked) {
+  SudokuSession s;
+  s.OpenLevel(2, 0, 1);
+  // A given's digit entered into an empty cell of its row is a conflict.
+  int gx = -1, px = -1, row = -1;
+  for (int y = 0; y < 9 && row < 0; ++y) {
+    gx = px = -1;
+    for (int x = 0; x < 9; ++x) {
+      const auto c = s.Cell(x, y);
+      if (c.kind == "given" && gx < 0) gx = x;
+      if (c.kind == "player" && c.digits.empty() && px < 0) px = x;
+    }
+    if (gx >= 0 && px >= 0) row = y;
+  }
+  ASSERT_GE(row, 0);
+  const int digit = s.Cell(gx, row).digits[0];
+  s.TapCell(px, row);
+  s.TapButton(digit);
+  ASSERT_TRUE(s.Cell(px, row).error);
+
+  ASSERT_TRUE(s.TapButton(201));
+  s.Ok("wait 0.4");
+  ASSERT_TRUE(s.TapPicture("Pause/OpenCheckErr.png"));
+  EXPECT_FALSE(s.WithPicture("Pause/CloseCheckErr.png").empty());
+  ASSERT_TRUE(s.TapPicture("Pause/Continue.png"));
+  s.Ok("wait 0.5");
+  EXPECT_TRUE(s.Cell(px, row).error) << "marks already shown stay until the next entry or touch";
+  s.TapCell(px, row);
+  EXPECT_FALSE(s.Cell(px, row).error);
+  EXPECT_FALSE(s.Cell(gx, row).error);
+  s.TapButton(digit);
+  EXPECT_FALSE(s.Cell(px, row).error);
+  EXPECT_FALSE(s.Cell(gx, row).error);
   EXPECT_EQ(s.finish(), 0);
 }
 

@@ -276,7 +276,12 @@ class SudokuSession {
     }
   }
 
-  int finish() { return app_.finish(); }
+  // Ends the app. One frame first: what the last command made is released at the end of a frame,
+  // and the leak checker of sanitizer builds looks at what is left when the app ends.
+  int finish() {
+    app_.send("frames 1");
+    return app_.finish();
+  }
 
  private:
   static void Collect(const rapidjson::Value& node, const std::string& picture,

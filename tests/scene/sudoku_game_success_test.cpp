@@ -75,6 +75,18 @@ TEST_P(SudokuSolve, ASolvedLevelShowsItsTimesAndNextOpensTheFollowingLevel) {
   EXPECT_EQ(s.KvInt("SudoCur_" + std::to_string(mode) + "_0", 0), 2);
   EXPECT_EQ(s.KvInt("SudoTag_" + std::to_string(mode) + "_0", 0), 2);
   EXPECT_FALSE(s.Exists("PauseLayer"));
+  const std::string calls = tessera_test::DriverSession::toJson(s.Ok("host")["calls"]);
+  EXPECT_NE(calls.find("showInterstitialStatic"), std::string::npos) << "no rating prompt yet";
+  EXPECT_NE(calls.find("overtimes"), std::string::npos);
+
+  // The solved game does not come back paused, and keeps no background tick.
+  const std::string tick = s.Kv("EnterBackTickTag");
+  s.Ok("background");
+  s.Ok("wait 2");
+  s.Ok("foreground");
+  s.Ok("wait 0.5");
+  EXPECT_EQ(s.Kv("EnterBackTickTag"), tick);
+  EXPECT_FALSE(s.Exists("PauseLayer"));
 
   // Touches and keys do nothing on the solved board under the dialog.
   s.Key("p");
