@@ -64,7 +64,9 @@ bool Application::setUp(const AppOptions& options) {
     appclock::enableSimulated(options.startTime ? *options.startTime : int64_t(time(nullptr)));
   if (options.seed) PUB_SRand(uint32_t(*options.seed));
   Label::setSystemFontLocale(options.locale);
-  Audio::instance().start(headless_);
+  // Opening a sound device can take a tenth of a second: a window starts silent and opens it
+  // once its first frame is on screen (startAudioDevice).
+  Audio::instance().start(true);
   return true;
 }
 
@@ -106,11 +108,27 @@ int Application::run(AppDelegate& delegate, const AppOptions& options) {
 void Application::showFrame(bool force) {
   Director& d = Director::instance();
   bool drew = d.drawIfNeeded();
+  if (g_window && (drew || force)) g_window->present(d.canvas().frameSurface());
   if (drew && firstFrameMs_ == 0) {
     firstFrameMs_ = millisSinceStart();
-    TLOGD("stage", "first frame after %.1f ms", firstFrameMs_);
+    // The wall time lets a script that noted when it started the process work out the whole
+    // start-up, loading included.
+    TLOGD("stage", "first frame after %.1f ms (at %lld ms since 1970)", firstFrameMs_,
+          (long long)appclock::nowMillis());
+    if (g_window) startAudioDevice();
   }
-  if (g_window && (drew || force)) g_window->present(d.canvas().frameSurface());
+}
+
+void Application::startAudioDevice() {
+  // What the app asked for while silent carries over: the track and whether it was paused.
+  Audio& audio = Audio::instance();
+  std::string track = audio.currentMusic();
+  bool paused = audio.isMusicPaused();
+  audio.start(false);
+  if (!track.empty()) {
+    audio.playMusic(track, true);
+    if (paused) audio.pauseMusic();
+  }
 }
 
 void Application::enterBackground() {

@@ -54,6 +54,7 @@ class Application {
   int runScript();
   bool setUp(const AppOptions& options);
   void showFrame(bool force);
+  void startAudioDevice();
   std::string title_ = "Tessera";
   AppDelegate* delegate_ = nullptr;
   bool quit_ = false;

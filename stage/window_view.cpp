@@ -14,8 +14,7 @@ namespace stage {
 
 struct WindowView::Impl {
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* frame = nullptr;
+  SDL_Surface* staging = nullptr;  // the canvas stretched to the window, before the copy
   bool mouseDown = false;
 };
 
@@ -55,8 +54,10 @@ std::unique_ptr<WindowView> WindowView::open(const std::string& title, std::stri
     error = "no display";
     return nullptr;
   }
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // The window's own pixels (shared memory on X11), not a GPU texture behind them: a GPU
+  // context costs a tenth of a second to start, and the canvas is drawn in memory anyway.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = SDL_GetError();
     return nullptr;
@@ -87,28 +88,12 @@ std::unique_ptr<WindowView> WindowView::open(const std::string& title, std::stri
     return nullptr;
   }
   TLOGD("stage", "window made after %u ms", SDL_GetTicks());
-  im.renderer = SDL_CreateRenderer(im.window, -1, SDL_RENDERER_ACCELERATED);
-  if (!im.renderer) im.renderer = SDL_CreateRenderer(im.window, -1, SDL_RENDERER_SOFTWARE);
-  if (!im.renderer) {
-    error = SDL_GetError();
-    return nullptr;
-  }
-  im.frame = SDL_CreateTexture(im.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                               int(kDesignWidth), int(kDesignHeight));
-  if (!im.frame) {
-    error = SDL_GetError();
-    return nullptr;
-  }
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(im.renderer, &info) == 0)
-    TLOGD("stage", "window renderer %s ready after %u ms", info.name, SDL_GetTicks());
   return view;
 }
 
 WindowView::~WindowView() {
   if (!impl_) return;
-  if (impl_->frame) SDL_DestroyTexture(impl_->frame);
-  if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
+  if (impl_->staging) SDL_FreeSurface(impl_->staging);
   if (impl_->window) SDL_DestroyWindow(impl_->window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
@@ -189,13 +174,28 @@ bool WindowView::pump(int timeoutMs, const Events& events) {
   return again;
 }
 
+// The window shows the canvas through its own surface: no GPU context to set up (which is
+// slow to start and, on machines without a GPU, slow to run), and the picture is exactly the
+// canvas, stretched with a bilinear filter to the window's pixels.
 void WindowView::present(SDL_Surface* canvas) {
   if (!canvas) return;
-  SDL_UpdateTexture(impl_->frame, nullptr, canvas->pixels, canvas->pitch);
-  SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 255);
-  SDL_RenderClear(impl_->renderer);
-  SDL_RenderCopy(impl_->renderer, impl_->frame, nullptr, nullptr);
-  SDL_RenderPresent(impl_->renderer);
+  SDL_Surface* out = SDL_GetWindowSurface(impl_->window);
+  if (!out) return;
+  SDL_SetSurfaceBlendMode(canvas, SDL_BLENDMODE_NONE);
+  if (out->w == canvas->w && out->h == canvas->h) {
+    SDL_BlitSurface(canvas, nullptr, out, nullptr);
+  } else {
+    SDL_Surface*& st = impl_->staging;
+    if (!st || st->w != out->w || st->h != out->h) {
+      if (st) SDL_FreeSurface(st);
+      st = SDL_CreateRGBSurfaceWithFormat(0, out->w, out->h, 32, canvas->format->format);
+      if (st) SDL_SetSurfaceBlendMode(st, SDL_BLENDMODE_NONE);
+    }
+    if (!st) return;
+    if (SDL_SoftStretchLinear(canvas, nullptr, st, nullptr) != 0) SDL_SoftStretch(canvas, nullptr, st, nullptr);
+    SDL_BlitSurface(st, nullptr, out, nullptr);
+  }
+  SDL_UpdateWindowSurface(impl_->window);
 }
 
 }  // namespace stage
