@@ -20,8 +20,9 @@ Ref* Ref::autorelease() {
 }
 
 AutoreleasePool& AutoreleasePool::instance() {
-  static AutoreleasePool pool;
-  return pool;
+  // Never destroyed: objects still waiting at process exit stay reachable, not leaked.
+  static AutoreleasePool* pool = new AutoreleasePool();
+  return *pool;
 }
 
 void AutoreleasePool::add(Ref* object) { objects_.push_back(object); }

@@ -243,6 +243,22 @@ TEST_F(Drawing, LabelsDrawLatinChineseAndJapaneseInOneFont) {
   EXPECT_NE(b, c);
 }
 
+TEST_F(Drawing, ADamagedFontFileFallsBackToTheSystemFont) {
+  std::string bad = tempPath("stage_bad_font.ttf");
+  {
+    std::ofstream f(bad, std::ios::binary);
+    f << "\0\1\0\0 not a font at all";
+  }
+  Label* l = Label::createWithFont("文字 text", bad, 30);
+  Label* missing = Label::createWithFont("文字 text", "fonts/none.ttf", 30);
+  Label* plain = Label::create("文字 text", 30);
+  EXPECT_GT(l->size().width, 60);
+  EXPECT_EQ(l->size(), plain->size());
+  EXPECT_EQ(missing->size(), plain->size());
+  scene()->addChild(l);
+  draw();
+}
+
 TEST_F(Drawing, LabelAlignsInsideItsDimensions) {
   Label* l = Label::create("Hi", 30, Size(300, 100), HAlign::Right, VAlign::Bottom);
   EXPECT_EQ(l->size(), Size(300, 100));

@@ -16,7 +16,10 @@ class StageTest : public ::testing::Test {
     scene_ = Scene::create();
     Director::instance().runWithScene(scene_);
   }
-  void TearDown() override { Director::instance().reset(); }
+  void TearDown() override {
+    Director::instance().reset();
+    AutoreleasePool::instance().drain();
+  }
 
   Scene* scene() { return scene_; }
   static void frames(int n, float dt = 1.f / 60) {
