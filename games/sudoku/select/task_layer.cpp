@@ -1,6 +1,7 @@
 #include "games/sudoku/select/task_layer.h"
 
 #include <string>
+#include <vector>
 
 #include "games/sudoku/game/sudoku_animations.h"
 #include "games/sudoku/rules/daily_tasks.h"
@@ -28,10 +29,12 @@ constexpr const char* kClaimedPicture = "Shudu_Task/yilingqu.png";
 constexpr const char* kClaimAnimation = "Shudu_Task_Claim";
 // Within a row: the level texts start under the caption, the button sits at the right.
 constexpr float kLevelsX = 105.f;
-constexpr float kLevelStep = 150.f;
+constexpr float kLevelGap = 28.f;
+constexpr float kLevelsWidth = 555.f;  // up to the box's right edge, less a margin
+constexpr float kTickGap = 6.f;
 constexpr float kLevelsDrop = 62.f;
 constexpr float kButtonX = 560.f;
-constexpr float kButtonDrop = 30.f;
+constexpr float kButtonDrop = 0.f;
 constexpr float kLevelFont = 28.f;
 constexpr float kRewardFont = 38.f;
 constexpr size_t kRewardTextBytes = 255;
@@ -82,22 +85,39 @@ void CTaskLayer::BuildRow(int d) {
 
   const std::string levelText = Text("DiXGuan");
   const std::vector<int> levels = TaskLevels(config, d);
+  // The level texts follow each other, each with room for its tick, whatever the language; a row
+  // that would run past the box is drawn smaller.
+  struct Entry {
+    stage::Label* label;
+    stage::Sprite* tick;
+  };
+  std::vector<Entry> entries;
+  float width = 0;
   for (size_t k = 0; k < levels.size(); ++k) {
     if (levels[k] <= 0) continue;
     const std::string text = levelText.empty() ? std::to_string(levels[k]) : FillNumber(levelText, levels[k]);
     auto* label = stage::Label::create(text, kLevelFont);
     label->setAnchor(0, 0.5f);
     label->setColor(kInk);
-    label->setPosition(kLevelsX + kLevelStep * float(k), rowY - kLevelsDrop);
     label->setName("TaskLevel_" + std::to_string(k));
     row->addChild(label);
-    if (IsTaskLevelDone(config, d, levels[k])) {
-      auto* tick = stage::Sprite::create("Shudu_Task/gou.png");
-      tick->setAnchor(0, 0.5f);
-      tick->setPosition(label->position().x + label->size().width + 6, rowY - kLevelsDrop);
-      tick->setName("TaskDone_" + std::to_string(k));
-      row->addChild(tick);
-    }
+    auto* tick = stage::Sprite::create("Shudu_Task/gou.png");
+    tick->setAnchor(0, 0.5f);
+    tick->setName("TaskDone_" + std::to_string(k));
+    if (IsTaskLevelDone(config, d, levels[k])) row->addChild(tick);
+    if (!entries.empty()) width += kLevelGap;
+    width += label->size().width + kTickGap + tick->size().width;
+    entries.push_back({label, tick});
+  }
+  const float scale = width > kLevelsWidth ? kLevelsWidth / width : 1.f;
+  float x = kLevelsX;
+  for (const Entry& e : entries) {
+    e.label->setScale(scale);
+    e.label->setPosition(x, rowY - kLevelsDrop);
+    x += (e.label->size().width + kTickGap) * scale;
+    e.tick->setScale(scale);
+    e.tick->setPosition(x, rowY - kLevelsDrop);
+    x += (e.tick->size().width + kLevelGap) * scale;
   }
 
   const bool done = AllTasksDone(config, d);
