@@ -97,7 +97,14 @@ TEST(SudokuListRandom, APreviewRefreshesFreelyUntilStartedThenContinuesOrAsksBef
   Tap(s, "SelectHurdle");
   s.Ok("wait 2");
 
-  // A started game is only thrown away after asking.
+  // A started game is only thrown away after asking; the back key and cancel keep it.
+  Tap(s, "Refresh");
+  s.Ok("wait 0.6");
+  ASSERT_TRUE(s.Exists("RandRefreshLayer"));
+  s.Ok("back");
+  s.Ok("wait 0.5");
+  EXPECT_FALSE(s.Exists("RandRefreshLayer"));
+  EXPECT_TRUE(s.Exists("SelectHurdleLayer")) << "the back key closes the question first";
   Tap(s, "Refresh");
   s.Ok("wait 0.6");
   ASSERT_TRUE(s.Exists("RandRefreshLayer"));

@@ -185,6 +185,10 @@ TEST(SudokuListTasks, AMissedDayLosesItsUnclaimedRewards) {
   Tap(s, "TaskBtn");
   s.Ok("wait 0.5");
   for (int d = 0; d < 3; ++d) EXPECT_EQ(RowButtonPicture(s, d), "Shudu_Task/qianwang.png") << d;
+  s.Ok("back");
+  s.Ok("wait 2");
+  EXPECT_FALSE(s.Exists("TaskLayer"));
+  EXPECT_TRUE(s.Exists("SelectHurdleLayer")) << "the back key closes the dialog first";
   EXPECT_EQ(s.finish(), 0);
 }
 

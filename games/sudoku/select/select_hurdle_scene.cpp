@@ -5,7 +5,9 @@
 #include "games/sudoku/rules/sudoku_services.h"
 #include "games/sudoku/rules/user_default_cfg.h"
 #include "games/sudoku/select/later_services_standin.h"
+#include "games/sudoku/select/rand_refresh_layer.h"
 #include "games/sudoku/select/select_hurdle_layer.h"
+#include "games/sudoku/select/task_layer.h"
 #include "shell/scene_registry.h"
 
 namespace shudu {
@@ -24,7 +26,18 @@ bool CSelectHurdleScene::init() {
 }
 
 void CSelectHurdleScene::onBackKey() {
-  if (CSelectHurdleLayer* layer = ListLayer()) layer->GoBack();
+  CSelectHurdleLayer* layer = ListLayer();
+  if (!layer) return;
+  // The back key closes a dialog over the list before it leaves the list.
+  if (auto* tasks = dynamic_cast<CTaskLayer*>(layer->childByName(g_pTaskLayer))) {
+    tasks->Close();
+    return;
+  }
+  if (auto* ask = dynamic_cast<CRandRefreshLayer*>(layer->childByName(g_pRandRefreshLayer))) {
+    ask->close();
+    return;
+  }
+  layer->GoBack();
 }
 
 CSelectHurdleLayer* CSelectHurdleScene::ListLayer() const {

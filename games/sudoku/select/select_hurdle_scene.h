@@ -15,7 +15,8 @@ class CSelectHurdleScene : public CBaseScene {
   static CSelectHurdleScene* create();
   bool init() override;
 
-  // Back key: the start menu, through a fade.
+  // Back key: closes the task dialog or the refresh question when one is open, else leaves for
+  // the start menu through a fade.
   void onBackKey() override;
 
   CSelectHurdleLayer* ListLayer() const;
