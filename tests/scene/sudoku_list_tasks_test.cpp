@@ -61,7 +61,9 @@ TEST(SudokuListTasks, EachNewDayDrawsThreeTwoAndOneTaskLevelsWithinTheOpenLevels
     for (size_t k = 0; k < levels.size(); ++k) {
       EXPECT_GE(levels[k], 1) << d;
       EXPECT_LE(levels[k], open[d]) << d;
-      if (k > 0) EXPECT_LT(levels[k - 1], levels[k]) << "ascending and distinct, difficulty " << d;
+      if (k > 0) {
+        EXPECT_LT(levels[k - 1], levels[k]) << "ascending and distinct, difficulty " << d;
+      }
       const std::string finish = "finish_2_" + std::to_string(d) + "_" + std::to_string(levels[k]);
       EXPECT_TRUE(config.HasMember(finish.c_str()) && config[finish.c_str()].GetInt() == 0) << finish;
     }
