@@ -116,6 +116,11 @@ class InputDispatcher {
   bool touchActive() const { return active_; }
   void keyDown(Key k);
   void keyUp(Key k);
+  // Whether a Control key is held while the key being dispatched went down (desktop shortcuts
+  // such as Ctrl+Z). The window sets it from the keyboard; the driver's `key ctrl+z` sets it for
+  // one key.
+  void setControlDown(bool down) { control_ = down; }
+  bool controlDown() const { return control_; }
 
   // While blocked (during a fade between scenes) new touches are ignored.
   void setBlocked(bool b) { blocked_ = b; }
@@ -132,6 +137,7 @@ class InputDispatcher {
   Touch current_;
   bool active_ = false;
   bool blocked_ = false;
+  bool control_ = false;
   int depth_ = 0;
   uint64_t counter_ = 0;
 };

@@ -134,11 +134,13 @@ bool WindowView::handle(const SDL_Event& e, const Events& events) {
     case SDL_KEYDOWN:
       if (!e.key.repeat) {
         Key k = keyOf(e.key.keysym.sym);
+        input.setControlDown((e.key.keysym.mod & KMOD_CTRL) != 0);
         if (k != Key::Unknown) input.keyDown(k);
       }
       return false;
     case SDL_KEYUP: {
       Key k = keyOf(e.key.keysym.sym);
+      input.setControlDown((e.key.keysym.mod & KMOD_CTRL) != 0);
       if (k != Key::Unknown) input.keyUp(k);
       return false;
     }

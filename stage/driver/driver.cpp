@@ -12,6 +12,7 @@
 #include <iostream>
 #include <map>
 #include <sstream>
+#include <strings.h>
 
 #include "stage/application.h"
 #include "stage/data/file_utils.h"
@@ -128,11 +129,19 @@ DriverReply cmdBack(const Args& a, const std::string&) {
 }
 
 DriverReply cmdKey(const Args& a, const std::string&) {
-  if (a.size() != 1) return usage("key NAME");
-  Key k = keyFromName(a[0]);
+  if (a.size() != 1) return usage("key [ctrl+]NAME");
+  std::string name = a[0];
+  bool control = false;
+  if (name.size() > 5 && strncasecmp(name.c_str(), "ctrl+", 5) == 0) {
+    control = true;
+    name = name.substr(5);
+  }
+  Key k = keyFromName(name);
   if (k == Key::Unknown) return DriverReply::failure("unknown key: " + a[0]);
+  input().setControlDown(control);
   input().keyDown(k);
   input().keyUp(k);
+  input().setControlDown(false);
   return DriverReply::success();
 }
 

@@ -164,8 +164,10 @@ TEST(SudokuPlayKeys, KeyboardMovesEntersAndClears) {
   EXPECT_EQ(s.Cell(x, 8).digits, (std::vector<int>{3, 7}));
   EXPECT_TRUE(s.Cell(x, 8).notes);
   s.Key("z");
+  EXPECT_EQ(s.Cell(x, 8).digits, (std::vector<int>{3, 7})) << "Z alone is no shortcut";
+  s.Key("ctrl+z");
   EXPECT_EQ(s.Cell(x, 8).digits, std::vector<int>{7});
-  s.Key("y");
+  s.Key("ctrl+y");
   EXPECT_EQ(s.Cell(x, 8).digits, (std::vector<int>{3, 7}));
   s.Key("f");
   EXPECT_TRUE(s.Cell(x, 8).flag);

@@ -11,6 +11,7 @@
 #include "games/sudoku/rules/hints.h"
 #include "games/sudoku/rules/sudoku_services.h"
 #include "stage/actions.h"
+#include "stage/director.h"
 #include "stage/label.h"
 #include "stage/scene.h"
 #include "stage/ui/button.h"
@@ -229,8 +230,12 @@ void CNormalMainLayer::PressKey(stage::Key key) {
     case Key::Up: MoveSelection(0, 1); break;
     case Key::Down: MoveSelection(0, -1); break;
     case Key::N: press(kBtnWrite); break;
-    case Key::Z: press(kBtnUndo); break;
-    case Key::Y: press(kBtnRedo); break;
+    case Key::Z:
+      if (stage::Director::instance().input().controlDown()) press(kBtnUndo);
+      break;
+    case Key::Y:
+      if (stage::Director::instance().input().controlDown()) press(kBtnRedo);
+      break;
     case Key::F: press(kBtnFlag); break;
     case Key::H: press(kBtnHint); break;
     case Key::Space:
