@@ -70,8 +70,12 @@ void PageView::layoutPages() {
   for (size_t i = 0; i < pages_.size(); ++i) {
     Node* p = pages_[i].get();
     if (dynamic_cast<Widget*>(p) && (p->size().width <= 0 || p->size().height <= 0)) p->setSize(s);
-    // The page's lower-left corner at the page's place, whatever its anchor.
-    p->setPosition(float(i) * s.width + p->anchor().x * p->size().width, p->anchor().y * p->size().height);
+    // The page's lower-left corner at the page's place, whatever its anchor (layers already place
+    // themselves by their corner).
+    Vec2 offset = p->anchorIgnoredForPosition()
+                      ? Vec2(0, 0)
+                      : Vec2(p->anchor().x * p->size().width, p->anchor().y * p->size().height);
+    p->setPosition(float(i) * s.width + offset.x, offset.y);
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "stage/layer.h"
 #include "stage/ui/button.h"
 #include "stage/ui/page_view.h"
 #include "stage/ui/panel.h"
@@ -34,6 +35,15 @@ TEST_F(PageViewTest, PagesAreLaidSideBySideAtTheViewsSize) {
   EXPECT_EQ(pages->page(1)->size(), Size(720, 800));
   EXPECT_EQ(pages->page(2)->worldPosition().x, 1440);
   EXPECT_EQ(pages->currentPage(), 0);
+}
+
+TEST_F(PageViewTest, ColourLayerPagesFillTheirPlaceLikeWidgetPages) {
+  // Layers place themselves by their corner; a page of that kind must not be shifted by half
+  // its width.
+  auto* layerPage = LayerColor::create(Color4B(200, 0, 0, 255), Size(720, 800));
+  pages->addPage(layerPage);
+  EXPECT_EQ(layerPage->worldBoundingBox().origin.x, pages->page(2)->worldBoundingBox().origin.x + 720);
+  EXPECT_EQ(layerPage->worldBoundingBox().origin.y, 200);
 }
 
 TEST_F(PageViewTest, ASwipeLeftPastTheThresholdTurnsToTheNextPage) {
