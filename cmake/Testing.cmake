@@ -1,6 +1,9 @@
 enable_testing()
 include(GoogleTest)
 
+# The test programs that run threads; the TSan build builds only these.
+add_custom_target(threaded_tests)
+
 # tessera_test(NAME LABEL "unit;threads" SOURCES a.cpp b.cpp LIBS lib...)
 # One GoogleTest executable; every test case becomes a CTest test carrying the labels.
 function(tessera_test name)
@@ -20,4 +23,7 @@ function(tessera_test name)
   file(WRITE ${label_file}
     "foreach(t IN LISTS ${name}_TESTS)\n  set_tests_properties(\"\${t}\" PROPERTIES LABELS \"${T_LABEL}\")\nendforeach()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${label_file})
+  if("threads" IN_LIST T_LABEL)
+    add_dependencies(threaded_tests ${name})
+  endif()
 endfunction()
