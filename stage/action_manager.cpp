@@ -13,6 +13,14 @@ struct ActionManager::Item {
   bool removed;
 };
 
+namespace {
+// An action may hold the last reference to a node (a call capturing it); that node's destruction
+// reaches back into the manager, so actions are let go only once the list is whole again.
+void releaseAll(const std::vector<Action*>& actions) {
+  for (Action* a : actions) a->release();
+}
+}  // namespace
+
 ActionManager::ActionManager() = default;
 
 ActionManager::~ActionManager() {
@@ -32,29 +40,34 @@ void ActionManager::add(Action* action, Node* target, bool paused) {
 }
 
 void ActionManager::remove(Action* action) {
+  std::vector<Action*> released;
   for (auto& i : items_) {
     if (i.removed || i.action != action) continue;
     i.removed = true;
     dirty_ = true;
     action->stop();
-    action->release();
+    released.push_back(action);
   }
   if (depth_ == 0) purge();
+  releaseAll(released);
 }
 
 void ActionManager::removeByTag(int tag, Node* target) {
+  Action* released = nullptr;
   for (auto& i : items_) {
     if (i.removed || i.target != target || i.action->tag() != tag) continue;
     i.removed = true;
     dirty_ = true;
     i.action->stop();
-    i.action->release();
+    released = i.action;
     break;
   }
   if (depth_ == 0) purge();
+  if (released) released->release();
 }
 
 void ActionManager::removeAllFrom(Node* target) {
+  std::vector<Action*> released;
   for (size_t k = 0; k < items_.size(); ++k) {
     Item& i = items_[k];
     if (i.removed || i.target != target) continue;
@@ -62,34 +75,39 @@ void ActionManager::removeAllFrom(Node* target) {
     dirty_ = true;
     Action* a = i.action;
     a->stop();
-    a->release();
+    released.push_back(a);
   }
   paused_.erase(target);
   if (depth_ == 0) purge();
+  releaseAll(released);
 }
 
 void ActionManager::dropAllFrom(Node* target) {
+  std::vector<Action*> released;
   for (size_t k = 0; k < items_.size(); ++k) {
     Item& i = items_[k];
     if (i.removed || i.target != target) continue;
     i.removed = true;
     dirty_ = true;
-    i.action->release();
+    released.push_back(i.action);
   }
   paused_.erase(target);
   if (depth_ == 0) purge();
+  releaseAll(released);
 }
 
 void ActionManager::clear() {
+  std::vector<Action*> released;
   for (size_t k = 0; k < items_.size(); ++k) {
     Item& i = items_[k];
     if (i.removed) continue;
     i.removed = true;
-    i.action->release();
+    released.push_back(i.action);
   }
   dirty_ = true;
   paused_.clear();
   if (depth_ == 0) purge();
+  releaseAll(released);
 }
 
 Action* ActionManager::byTag(int tag, const Node* target) const {

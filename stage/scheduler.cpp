@@ -122,14 +122,21 @@ bool Scheduler::isTargetPaused(const void* target) const { return paused_.count(
 
 void Scheduler::purge() {
   if (!dirty_) return;
-  auto gone = [](const std::unique_ptr<Entry>& e) { return e->removed; };
-  timers_.erase(std::remove_if(timers_.begin(), timers_.end(), gone), timers_.end());
-  updates_.erase(std::remove_if(updates_.begin(), updates_.end(), gone), updates_.end());
+  // A callback may hold the last reference to a node whose destruction unschedules its own
+  // timers; entries are freed only once both lists are whole again.
+  std::vector<std::unique_ptr<Entry>> dead;
+  auto gone = [](const std::unique_ptr<Entry>& e) { return !e; };
+  for (auto* list : {&timers_, &updates_}) {
+    for (auto& e : *list)
+      if (e->removed) dead.push_back(std::move(e));
+    list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
+  }
   std::stable_sort(updates_.begin(), updates_.end(),
                    [](const std::unique_ptr<Entry>& a, const std::unique_ptr<Entry>& b) {
                      return a->priority < b->priority;
                    });
   dirty_ = false;
+  dead.clear();
 }
 
 void Scheduler::update(float dt) {

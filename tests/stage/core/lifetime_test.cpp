@@ -6,6 +6,7 @@
 #include "stage/actions.h"
 #include "stage/input.h"
 #include "stage/node.h"
+#include "stage/scheduler.h"
 #include "stage_fixture.h"
 
 namespace stage::testing {
@@ -104,6 +105,42 @@ TEST_F(Lifetime, ListenerRemovedFromItsOwnCallbackStopsHearing) {
   Director::instance().input().touchDown(Vec2(5, 5));
   Director::instance().input().touchUp(Vec2(5, 5));
   EXPECT_EQ(began, 1);
+}
+
+// A callback may hold the last reference to a node; dropping the callback destroys that node,
+// whose own clean-up reaches back into the timers and actions being cleared.
+TEST_F(Lifetime, DroppingATimerThatHoldsTheLastReferenceToANode) {
+  int destroyed = 0;
+  Counted* held = Counted::make(&destroyed);
+  static int first, second;
+  Scheduler& timers = Director::instance().scheduler();
+  timers.schedule(&first, "hold", [keep = RefPtr<Counted>(held)](float) {}, 1,
+                  Scheduler::kRepeatForever, 0, false);
+  timers.schedule(&second, "other", [](float) {}, 1, Scheduler::kRepeatForever, 0, false);
+  AutoreleasePool::instance().drain();
+  ASSERT_EQ(destroyed, 0);
+  timers.unschedule(&first, "hold");
+  EXPECT_EQ(destroyed, 1);
+  EXPECT_FALSE(timers.isScheduled(&first, "hold"));
+  EXPECT_TRUE(timers.isScheduled(&second, "other"));
+}
+
+TEST_F(Lifetime, StoppingAnActionThatHoldsTheLastReferenceToANode) {
+  int destroyed = 0;
+  Node* a = Node::create();
+  scene()->addChild(a);
+  Counted* held = Counted::make(&destroyed);
+  a->runAction(Sequence::create({DelayTime::create(5), CallFunc::create([keep = RefPtr<Counted>(held)] {})}));
+  a->runAction(MoveBy::create(5, Vec2(100, 0)));
+  frames(1);
+  ASSERT_EQ(destroyed, 0);
+  ASSERT_EQ(a->runningActionCount(), 2u);
+  a->stopAllActions();
+  EXPECT_EQ(destroyed, 1);
+  EXPECT_EQ(a->runningActionCount(), 0u);
+  Vec2 before = a->position();
+  frames(10);
+  EXPECT_EQ(a->position(), before);
 }
 
 }  // namespace
