@@ -251,6 +251,7 @@ void CFileRD::Write_v2(const void* data, int length, bool scramble) {
   pendingScramble_ = scramble;
   pendingSequence_ = nextSequence_.fetch_add(1);
   hasPending_ = true;
+  queueCv_.notify_all();
 }
 
 void CFileRD::writerLoop() {
@@ -258,7 +259,8 @@ void CFileRD::writerLoop() {
   std::unique_lock<std::mutex> lock(queueLock_);
   while (running_) {
     if (!hasPending_) {
-      queueCv_.wait_for(lock, std::chrono::milliseconds(30), [this] { return !running_; });
+      // Sleeps until a record is queued or the object goes away; an idle file costs nothing.
+      queueCv_.wait(lock, [this] { return !running_ || hasPending_; });
       continue;
     }
     record.swap(pending_);
