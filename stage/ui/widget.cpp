@@ -10,8 +10,11 @@ Widget* Widget::create() { return makeAutoreleased<Widget>(); }
 
 bool Widget::init() { return Node::init(); }
 
-// The node's own destructor takes its listeners off the dispatcher.
-Widget::~Widget() = default;
+// The node's own destructor takes its listeners off the dispatcher. A widget destroyed in the
+// middle of a touch never hears its end, so it lets go of the scroller it holds here.
+Widget::~Widget() {
+  if (scroller_) scroller_->release();
+}
 
 void Widget::setTouchEnabled(bool on) {
   if (on == touchEnabled_) return;

@@ -96,4 +96,37 @@ TEST_F(ScrollViewTest, ButtonsInTheListClickOnATapAndScrollOnADrag) {
   EXPECT_EQ(clicks, 1) << "scrolled out of the view, the button takes no touches";
 }
 
+// A list that notes when it is destroyed.
+struct WatchedList : ScrollView {
+  explicit WatchedList(bool* gone) : gone(gone) {}
+  ~WatchedList() override { *gone = true; }
+  bool* gone;
+};
+
+TEST_F(ScrollViewTest, AWidgetDestroyedWhileTouchedDoesNotKeepItsListAlive) {
+  bool gone = false;
+  auto* view = new WatchedList(&gone);
+  ASSERT_TRUE(view->init());
+  view->autorelease();
+  view->setSize(Size(400, 500));
+  view->setInnerSize(Size(400, 1500));
+  view->setPosition(100, 700);  // the view covers y 700..1200, the content's top part shown
+  Widget* row = Widget::create();
+  row->setSize(Size(100, 100));
+  row->setPosition(0, 1400);  // y 1100..1200 on screen
+  row->setTouchEnabled(true);
+  view->addContent(row);
+  scene()->addChild(view);
+  frames(1);
+
+  input().touchDown({150, 1150});
+  frames(1);
+  row->removeFromParent();  // the list is rebuilt under the finger
+  input().touchUp({150, 1150});
+  frames(1);
+  view->removeFromParent();
+  frames(1);
+  EXPECT_TRUE(gone);
+}
+
 }  // namespace
