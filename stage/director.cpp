@@ -202,10 +202,13 @@ void Director::reset() {
   actions_.clear();
   input_.clear();
   input_.setBlocked(false);
+  std::vector<std::function<void()>> dropped;
   {
     std::lock_guard<std::mutex> lock(queueLock_);
-    queue_.clear();
+    dropped.swap(queue_);
   }
+  // Outside the lock: what a dropped call owns may post again as it goes.
+  dropped.clear();
   // The pool is left alone: objects made just before a reset are still the caller's to use.
   background_ = false;
   zeroNextDelta_ = false;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -38,6 +39,22 @@ TEST_F(MainThreadQueue, PostsFromManyThreadsAllRunOnTheMainThreadInPostingOrderP
     ASSERT_EQ(seen[size_t(t)].size(), size_t(kEach));
     for (int i = 0; i < kEach; ++i) ASSERT_EQ(seen[size_t(t)][size_t(i)], i);
   }
+}
+
+// A dropped call may own something that posts again when it goes (a request handing back its
+// end); clearing the queue must survive that.
+TEST_F(MainThreadQueue, ResetDropsCallsWhoseCapturesPostAgain) {
+  struct PostsWhenDropped {
+    ~PostsWhenDropped() { Director::instance().runOnMainThread([] {}); }
+  };
+  auto token = std::make_shared<PostsWhenDropped>();
+  int ran = 0;
+  Director::instance().runOnMainThread([token, &ran] { ++ran; });
+  token.reset();
+  Director::instance().reset();
+  frames(1);
+  EXPECT_EQ(ran, 0);
+  EXPECT_EQ(Director::instance().pendingMainThreadCalls(), 0u);
 }
 
 }  // namespace
