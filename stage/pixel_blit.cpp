@@ -203,6 +203,9 @@ void blendMapped(View dst, int x0, int y0, int x1, int y1, View src, int sx0, in
   y0 = std::max(y0, 0);
   x1 = std::min(x1, dst.w);
   y1 = std::min(y1, dst.h);
+  // A picture rectangle may reach past its texture on any side; only texels that exist are read.
+  sx0 = std::max(sx0, 0);
+  sy0 = std::max(sy0, 0);
   sx1 = std::min(sx1, src.w);
   sy1 = std::min(sy1, src.h);
   if (x0 >= x1 || y0 >= y1 || sx0 >= sx1 || sy0 >= sy1 || a == 0) return;

@@ -211,6 +211,20 @@ TEST_F(Drawing, TurnedAndMirroredPicturesLandWhereTheirCornersAre) {
   expectColor(pixel(600, 222), Color4B(255, 255, 255, 255));
 }
 
+// A picture rectangle that reaches past its texture (a frame cut too generously) shows the part
+// that exists and nothing beyond it, turned or not.
+TEST_F(Drawing, TurnedPictureWhoseRectangleReachesPastItsTextureShowsOnlyWhatExists) {
+  TextureCache::instance().add("test/red.png", Texture::createSolid(20, 20, Color4B(255, 0, 0, 255)));
+  Sprite* cut = Sprite::create("test/red.png", Rect(-10, -10, 20, 20));
+  cut->setPosition(300, 600);
+  cut->setRotation(30);
+  scene()->addChild(cut);
+  draw();
+  // The rectangle's lower right quarter lies on the texture; its upper left quarter does not.
+  expectColor(pixel(301.8f, 593.2f), Color4B(255, 0, 0, 255));
+  expectColor(pixel(298.2f, 606.8f), Color4B(255, 255, 255, 255));
+}
+
 TEST_F(Drawing, LabelsDrawLatinChineseAndJapaneseInOneFont) {
   ASSERT_FALSE(Label::systemFontPath().empty()) << "fonts-noto-cjk is needed";
   Label* zh = Label::create("你好世界", 40);
