@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -411,13 +412,16 @@ class Reader {
 bool TileSetData::tileRect(int localId, int& x, int& y, int& w, int& h) const {
   if (localId < 0 || columns <= 0 || tileWidth <= 0 || tileHeight <= 0) return false;
   if (tileCount > 0 && localId >= tileCount) return false;
-  int col = localId % columns, row = localId / columns;
-  x = margin + col * (tileWidth + spacing);
-  y = margin + row * (tileHeight + spacing);
+  // In 64 bits: a tile number from the file may lie far past the strip.
+  const int64_t col = localId % columns, row = localId / columns;
+  const int64_t left = margin + col * (int64_t(tileWidth) + spacing);
+  const int64_t top = margin + row * (int64_t(tileHeight) + spacing);
+  if (left + tileWidth > (imageWidth > 0 ? imageWidth : INT32_MAX)) return false;
+  if (top + tileHeight > (imageHeight > 0 ? imageHeight : INT32_MAX)) return false;
+  x = int(left);
+  y = int(top);
   w = tileWidth;
   h = tileHeight;
-  if (imageWidth > 0 && x + w > imageWidth) return false;
-  if (imageHeight > 0 && y + h > imageHeight) return false;
   return true;
 }
 

@@ -176,6 +176,27 @@ TEST(TileMapFile, TilePropertiesMapAndLayerPropertiesAndObjectsAreRead) {
   EXPECT_FLOAT_EQ(marks->objects[1].points[2].second, -12.5f);
 }
 
+// A tile number far past a strip that does not give its tile count (a damaged cell, or a map
+// made for a larger set) names no place in the picture.
+TEST(TileMapFile, TileNumbersFarPastTheStripHaveNoPlaceInThePicture) {
+  TileSetData ts;
+  ts.tileWidth = ts.tileHeight = 32;
+  ts.columns = 1;
+  ts.imageWidth = 32;
+  ts.imageHeight = 64;
+  int x = 0, y = 0, w = 0, h = 0;
+  EXPECT_TRUE(ts.tileRect(1, x, y, w, h));
+  EXPECT_EQ(y, 32);
+  for (int id : {2, 134217727, 536870911, 2147483647}) {
+    EXPECT_FALSE(ts.tileRect(id, x, y, w, h)) << id;
+  }
+  ts.columns = 2147483647;
+  ts.imageWidth = 0;  // the picture not measured yet: the place must still be one it could have
+  EXPECT_TRUE(ts.tileRect(5, x, y, w, h));
+  ts.spacing = 2147483647 - 32;
+  EXPECT_FALSE(ts.tileRect(5, x, y, w, h));
+}
+
 TEST(TileMapFile, ExternalTileSetsAreReadFromBesideTheMap) {
   stagetest::TempDir dir;
   FileUtils::createDirectory(dir.file("res/pass"));
