@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "tools/assetgen/draw.h"
-#include "tools/assetgen/spec.h"
+#include "tools/assetgen/recipe_view.h"
 #include "tools/assetgen/text.h"
 
 namespace assetgen {

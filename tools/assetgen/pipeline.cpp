@@ -17,7 +17,7 @@
 #include "tools/assetgen/painters.h"
 #include "tools/assetgen/recipe.h"
 #include "tools/assetgen/sound.h"
-#include "tools/assetgen/spec.h"
+#include "tools/assetgen/recipe_view.h"
 
 namespace fs = std::filesystem;
 

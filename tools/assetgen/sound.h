@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/assetgen/spec.h"
+#include "tools/assetgen/recipe_view.h"
 
 namespace assetgen {
 

@@ -1,4 +1,4 @@
-#include "tools/assetgen/spec.h"
+#include "tools/assetgen/recipe_view.h"
 
 #include <cstdlib>
 #include <sstream>
