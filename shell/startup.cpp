@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "framework/my_user_helper.h"
-#include "framework/user_helper.h"
-#include "platform/native_entry.h"
 #include "platform/zorvane_common.h"
 #include "shell/base_scene.h"
 #include "shell/language.h"
@@ -37,11 +35,6 @@ Registry& registry() {
   return r;
 }
 
-// The host changes the balance through the raw profile; the cached profile follows it there.
-void connectGoldEntryPoints() {
-  platform::setGoldBridge({[](int delta) { return UserHelper::getInstance()->changeUserGold(delta); },
-                           [] { return UserHelper::getInstance()->getTotalUserGold(); }});
-}
 }  // namespace
 
 void addStartupStep(const std::string& name, std::function<void()> step) {
@@ -87,7 +80,8 @@ void giveFirstRunGift() {
 }
 
 bool runStartup() {
-  connectGoldEntryPoints();
+  // The host changes the balance through the raw profile; the cached profile follows it there.
+  ns_common::MyUserHelper::installHostGoldBridge();
   giveFirstRunGift();
 
   const bool started = zorvane::common::initApp();
