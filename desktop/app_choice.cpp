@@ -1,14 +1,11 @@
 #include "desktop/app_choice.h"
 
 #include "desktop/demo_app.h"
+#include "games/sudoku/sudoku_game.h"
 #include "platform/desktop/desktop_host.h"
 #include "platform/testing/testing_host.h"
 #include "shell/app_delegate.h"
 #include "shell/start_scene.h"
-
-#ifdef TESSERA_WITH_SUDOKU
-#include "games/sudoku/sudoku_game.h"
-#endif
 
 namespace desktop {
 namespace {
@@ -43,9 +40,7 @@ class TesseraApp : public stage::AppDelegate {
 std::unique_ptr<stage::AppDelegate> chooseApp(const stage::AppOptions& options) {
   if (options.demo) return std::make_unique<DemoApp>();
   // Every game registers its screens and start-up steps with the shell before the app starts.
-#ifdef TESSERA_WITH_SUDOKU
   shudu::RegisterSudoku();
-#endif
   shell::installStartMenu();
   return std::make_unique<TesseraApp>(options);
 }
