@@ -11,6 +11,9 @@ struct FailedCase {
   const char* toast;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const FailedCase& c, std::ostream* os) { *os << c.locale; }
+
 class StartupFailedHost : public ::testing::TestWithParam<FailedCase> {};
 
 TEST_P(StartupFailedHost, TheToastIsShownAndTheAppEndsWithoutCounting) {
