@@ -4,7 +4,6 @@
 #include <cmath>
 #include <memory>
 
-#include "stage/ui/clip_rect.h"
 
 namespace stage {
 
@@ -151,17 +150,6 @@ void PageView::dragFinished(const Touch& t) {
   if (dx <= -turnThreshold_ && current_ < int(pages_.size()) - 1) target = current_ + 1;
   else if (dx >= turnThreshold_ && current_ > 0) target = current_ - 1;
   scrollToPage(target, 0.25f);
-}
-
-void PageView::visit(Renderer& renderer, const Affine& parentWorld, uint8_t parentOpacity,
-                     Color3B parentColor) {
-  if (!clip_ || !isVisible()) {
-    ScrollContainer::visit(renderer, parentWorld, parentOpacity, parentColor);
-    return;
-  }
-  visitClippedToRect(renderer, parentWorld * localTransform(), size(), [&] {
-    ScrollContainer::visit(renderer, parentWorld, parentOpacity, parentColor);
-  });
 }
 
 void PageView::describe(NodeDescription& out) const {

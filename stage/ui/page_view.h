@@ -38,13 +38,9 @@ class PageView : public ScrollContainer {
   using TurnHandler = std::function<void(PageView* sender, int page)>;
   void setOnPageTurn(TurnHandler handler) { onTurn_ = std::move(handler); }
 
-  void setClipping(bool clip) { clip_ = clip; changed(); }
-  bool clipsChildren() const override { return clip_; }
   Widget* innerContainer() const { return inner_.get(); }
 
   void setSize(Size s) override;
-  void visit(Renderer& renderer, const Affine& parentWorld, uint8_t parentOpacity,
-             Color3B parentColor) override;
   void describe(NodeDescription& out) const override;
 
  protected:
@@ -63,7 +59,6 @@ class PageView : public ScrollContainer {
   int restingPage_ = 0;  // where the view was when the current movement began
   bool moving_ = false;
   float turnThreshold_ = 50;
-  bool clip_ = true;
   TurnHandler onTurn_;
 };
 

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <memory>
 
-#include "stage/ui/clip_rect.h"
 
 namespace stage {
 
@@ -128,17 +127,6 @@ void ScrollView::dragBy(Vec2 d) {
   if (direction_ == ScrollDirection::Vertical) d.x = 0;
   if (direction_ == ScrollDirection::Horizontal) d.y = 0;
   moveInnerTo(clamped(inner_->position() + d));
-}
-
-void ScrollView::visit(Renderer& renderer, const Affine& parentWorld, uint8_t parentOpacity,
-                       Color3B parentColor) {
-  if (!clip_ || !isVisible()) {
-    ScrollContainer::visit(renderer, parentWorld, parentOpacity, parentColor);
-    return;
-  }
-  visitClippedToRect(renderer, parentWorld * localTransform(), size(), [&] {
-    ScrollContainer::visit(renderer, parentWorld, parentOpacity, parentColor);
-  });
 }
 
 void ScrollView::describe(NodeDescription& out) const {

@@ -46,12 +46,8 @@ class ScrollView : public ScrollContainer {
   // Called whenever the content moved.
   void setOnScroll(ScrollHandler handler) { onScroll_ = std::move(handler); }
 
-  void setClipping(bool clip) { clip_ = clip; changed(); }
-  bool clipsChildren() const override { return clip_; }
 
   void setSize(Size s) override;
-  void visit(Renderer& renderer, const Affine& parentWorld, uint8_t parentOpacity,
-             Color3B parentColor) override;
   void describe(NodeDescription& out) const override;
 
  protected:
@@ -65,7 +61,6 @@ class ScrollView : public ScrollContainer {
 
   RefPtr<Widget> inner_;
   ScrollDirection direction_ = ScrollDirection::Vertical;
-  bool clip_ = true;
   ScrollHandler onScroll_;
 };
 

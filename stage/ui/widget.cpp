@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "stage/director.h"
+#include "stage/ui/clip_rect.h"
 
 namespace stage {
 
@@ -168,6 +169,17 @@ void Widget::describe(NodeDescription& out) const {
 }
 
 // --- ScrollContainer ---------------------------------------------------------------------------
+
+void ScrollContainer::visit(Renderer& renderer, const Affine& parentWorld, uint8_t parentOpacity,
+                            Color3B parentColor) {
+  if (!clip_ || !isVisible()) {
+    Widget::visit(renderer, parentWorld, parentOpacity, parentColor);
+    return;
+  }
+  visitClippedToRect(renderer, parentWorld * localTransform(), size(), [&] {
+    Widget::visit(renderer, parentWorld, parentOpacity, parentColor);
+  });
+}
 
 void ScrollContainer::dragBegan(const Touch& t) {
   touchDown_ = true;

@@ -103,6 +103,12 @@ class ScrollContainer : public Widget {
   float dragThreshold() const { return dragThreshold_; }
   bool isDragging() const { return dragging_; }
 
+  // Views clip what they hold to their rectangle unless told otherwise.
+  void setClipping(bool clip) { clip_ = clip; changed(); }
+  bool clipsChildren() const override { return clip_; }
+  void visit(Renderer& renderer, const Affine& parentWorld, uint8_t parentOpacity,
+             Color3B parentColor) override;
+
  protected:
   friend class Widget;
   // The view's own drag, whether the touch began on the view or on a widget inside it.
@@ -128,6 +134,7 @@ class ScrollContainer : public Widget {
   bool dragging_ = false;
   bool touchDown_ = false;
   Vec2 dragStart_;
+  bool clip_ = true;
 };
 
 }  // namespace stage
