@@ -278,25 +278,15 @@ void InputDispatcher::touchUp(Vec2 p) {
   if (!active_) return;
   current_.previous = current_.location;
   current_.location = p;
-  active_ = false;
-  std::vector<TouchListener*> claimed;
-  claimed.swap(claimed_);
-  {
-    Hold<TouchListener> hold(claimed);
-    ++depth_;
-    for (auto* l : hold.listeners) {
-      if (l->removed_ || !l->onEnded) continue;
-      auto ended = l->onEnded;
-      ended(current_);
-    }
-    --depth_;
-  }
-  for (auto* l : claimed) l->release();
-  purge();
+  finishTouch(&TouchListener::onEnded);
 }
 
 void InputDispatcher::touchCancel() {
   if (!active_) return;
+  finishTouch(&TouchListener::onCancelled);
+}
+
+void InputDispatcher::finishTouch(std::function<void(const Touch&)> TouchListener::*handler) {
   active_ = false;
   std::vector<TouchListener*> claimed;
   claimed.swap(claimed_);
@@ -304,9 +294,9 @@ void InputDispatcher::touchCancel() {
     Hold<TouchListener> hold(claimed);
     ++depth_;
     for (auto* l : hold.listeners) {
-      if (l->removed_ || !l->onCancelled) continue;
-      auto cancelled = l->onCancelled;
-      cancelled(current_);
+      if (l->removed_ || !(l->*handler)) continue;
+      auto call = l->*handler;  // a copy: the handler may replace itself
+      call(current_);
     }
     --depth_;
   }

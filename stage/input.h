@@ -129,6 +129,8 @@ class InputDispatcher {
   std::vector<TouchListener*> orderedTouchListeners() const;
   std::vector<KeyListener*> orderedKeyListeners() const;
   void dispatchKey(Key k, bool down);
+  // Ends the active touch: every listener that claimed it hears it through handler.
+  void finishTouch(std::function<void(const Touch&)> TouchListener::*handler);
   void purge();
 
   std::vector<TouchListener*> touch_;
