@@ -9,7 +9,7 @@
 #include "games/sudoku/dialogs/dialog_routes.h"
 #include "games/sudoku/game/mode_scenes.h"
 #include "games/sudoku/game/normal_main_scene.h"
-#include "games/sudoku/game/reputation_prompt_standin.h"
+#include "framework/rating/game_reputation_layer.h"
 #include "games/sudoku/rules/sudoku_globals.h"
 #include "games/sudoku/rules/user_default_cfg.h"
 #include "platform/zorvane_ad.h"
@@ -52,7 +52,7 @@ bool CCleanLayer::init(std::function<void()> callback) {
   const float againY = b.height * 0.4f - (other->size().height + kSecondKeyGap);
   addBoxButton("CleanLayer/ReOne.png", kTagAgain, b.width / 2, againY, "ReOne");
 
-  if (!ShowReputationPromptStandIn(this, 3, 3)) ZorvaneAd::showInterstitial(InterstitialEvery());
+  if (!ns_common::GameReputationLayer::showReputationDialog(this, 3, 3)) ZorvaneAd::showInterstitial(InterstitialEvery());
   if (ns_common::MyUserHelper::getInstance()->needShowReputation()) {
     const stage::Size visible = stage::Director::instance().designSize();
     auto* rate = stage::Button::create("reputation2.png");

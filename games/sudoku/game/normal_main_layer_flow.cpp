@@ -10,7 +10,7 @@
 #include "games/sudoku/board/board_geometry.h"
 #include "games/sudoku/game/game_dialogs.h"
 #include "games/sudoku/game/normal_main_layer.h"
-#include "games/sudoku/game/reputation_prompt_standin.h"
+#include "framework/rating/game_reputation_layer.h"
 #include "games/sudoku/game/sudoku_animations.h"
 #include "games/sudoku/rules/game_options.h"
 #include "games/sudoku/rules/level_solved.h"
@@ -128,7 +128,7 @@ void CNormalMainLayer::PlayAniOver() {
 
 void CNormalMainLayer::GameSuccess() {
   Stat_GameOverTimes(saveName_.c_str());
-  if (!ShowReputationPromptStandIn(this, 3, 3)) ZorvaneAd::showInterstitial(1);
+  if (!ns_common::GameReputationLayer::showReputationDialog(this, 3, 3)) ZorvaneAd::showInterstitial(1);
   stage::Node* owner = scene();
   if (hurdleType_ == kRandomPuzzle) {
     // An emptied save makes the level list offer a new puzzle.

@@ -6,13 +6,13 @@
 #include "games/sudoku/dialogs/dialog_routes.h"
 #include "games/sudoku/game/mode_scenes.h"
 #include "games/sudoku/game/normal_main_scene.h"
-#include "games/sudoku/game/reputation_prompt_standin.h"
+#include "framework/rating/game_reputation_layer.h"
 #include "games/sudoku/rules/level_list.h"
 #include "games/sudoku/rules/progress.h"
 #include "games/sudoku/rules/sudoku_globals.h"
 #include "games/sudoku/rules/sudoku_modes.h"
 #include "games/sudoku/rules/user_default_cfg.h"
-#include "games/sudoku/select/later_services_standin.h"
+#include "framework/updates/check_update_levels.h"
 #include "games/sudoku/select/select_hurdle_scene.h"
 #include "platform/zorvane_ad.h"
 #include "platform/zorvane_common.h"
@@ -109,14 +109,14 @@ bool CSelectHurdleLayer::init() {
     ResetPageView(RememberedPage(mode_, difficulty_), openCount_);
   }
   RunOpeningPrompts();
-  if (CheckHasNewLevelsStandIn(g_ShuduUpdateDir, "1.0") == 0) TLOGI(kTag, "no update");
+  if (ns_common::CCheckUpdateLevels::Instance()->CheckHasNewLevels(g_ShuduUpdateDir, "1.0") == 0) TLOGI(kTag, "no update");
   if (mode_ == kMode9) BuildTasks();
   return true;
 }
 
 void CSelectHurdleLayer::RunOpeningPrompts() {
   if (g_fUsedTm < kRatingAfterSeconds) return;
-  if (!ShowReputationPromptStandIn(this, 3, 3)) ZorvaneAd::showInterstitial(1);
+  if (!ns_common::GameReputationLayer::showReputationDialog(this, 3, 3)) ZorvaneAd::showInterstitial(1);
   g_fUsedTm = 0;
 }
 
@@ -223,7 +223,7 @@ void CSelectHurdleLayer::HandleKind(int kind) {
 void CSelectHurdleLayer::HandleLevel(int level) {
   if (level < 1 || level > total_) return;
   if (level > ShownOpenCount(openCount_)) {
-    if (NeedReputationStandIn()) ShowReputationPromptStandIn(this, 3, 3);
+    if (ns_common::GameReputationLayer::needReputation()) ns_common::GameReputationLayer::showReputationDialog(this, 3, 3);
     return;
   }
   if (stage::Director::instance().inTransition()) return;

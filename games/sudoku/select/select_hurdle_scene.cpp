@@ -4,7 +4,8 @@
 #include "games/sudoku/rules/progress.h"
 #include "games/sudoku/rules/sudoku_services.h"
 #include "games/sudoku/rules/user_default_cfg.h"
-#include "games/sudoku/select/later_services_standin.h"
+#include "framework/rating/game_reputation_layer.h"
+#include "framework/updates/check_update_levels.h"
 #include "games/sudoku/select/rand_refresh_layer.h"
 #include "games/sudoku/select/select_hurdle_layer.h"
 #include "games/sudoku/select/task_layer.h"
@@ -17,7 +18,7 @@ CSelectHurdleScene* CSelectHurdleScene::create() { return stage::makeAutorelease
 bool CSelectHurdleScene::init() {
   if (!CBaseScene::init()) return false;
   // A pack that arrived since the last visit is merged before the list counts its levels.
-  CheckUpdate(LevelPackInstalledStandIn(g_ShuduUpdateDir), *Services().levels, NeedReputationStandIn,
+  CheckUpdate(ns_common::CCheckUpdateLevels::Instance()->HasDownLoadlevels(g_ShuduUpdateDir), *Services().levels, ns_common::GameReputationLayer::needReputation,
               *CUserDefaultCfg::GetInstance(), g_vctUpdateCount);
   CSelectHurdleLayer* layer = CSelectHurdleLayer::create();
   if (!layer) return false;
