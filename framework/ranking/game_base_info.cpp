@@ -10,8 +10,8 @@ void CGameBaseInfo::Start(const std::string&, int, int gameId) { g_gameId = game
 int CGameBaseInfo::GetGameFlag() { return 0; }
 int CGameBaseInfo::GetGameId() { return g_gameId; }
 int CGameBaseInfo::SendCmdForSetBestValue(const _best_value*, int) { return -1; }
-int CGameBaseInfo::SendCmdForGetScoreRank(int, int, int, char, const char*) { return -1; }
-std::optional<SRankResult> CGameBaseInfo::TakeScoreRank() { return std::nullopt; }
+int CGameBaseInfo::SendCmdForGetScoreRank(int, int, int, char, const char*, int*) { return -1; }
+std::optional<SRankResult> CGameBaseInfo::TakeScoreRank(int) { return std::nullopt; }
 
 std::optional<int> beatenPercent(const SRankResult& answer) {
   const auto& c = answer.count;

@@ -42,12 +42,15 @@ class CGameBaseInfo {
   // Queue best values (at most kMaxEntries; more are cut). 0 when queued, -1 when the device is
   // not registered yet.
   static int SendCmdForSetBestValue(const _best_value* entries, int n);
-  // Ask what share of players `value` beats. 0 when queued; -1 (nothing sent) when unregistered.
-  static int SendCmdForGetScoreRank(int mode, int level, int value, char pref, const char* name);
+  // Ask what share of players `value` beats. 0 when queued, and `*request` (when given) gets the
+  // number under which its answer will wait; -1 (nothing sent) when unregistered.
+  static int SendCmdForGetScoreRank(int mode, int level, int value, char pref, const char* name,
+                                    int* request = nullptr);
 
-  // The newest score-rank answer, taken out of its slot (the game-over screens poll this each
-  // frame); nothing when no answer has arrived since the last take.
-  static std::optional<SRankResult> TakeScoreRank();
+  // The answer to that request, taken out (a game-over screen polls this each frame); nothing
+  // until it has arrived. An answer is only ever handed to the request that asked for it, so a
+  // screen never shows the answer meant for an earlier game.
+  static std::optional<SRankResult> TakeScoreRank(int request);
 };
 
 // The share of players a score beat, in whole per cent: int(b / (a + b + c) * 100) as the
