@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config git ccache
+  build-essential cmake ninja-build pkg-config git ccache libasio-dev libhiredis-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libtinyxml2-dev rapidjson-dev zlib1g-dev libminizip-dev libsqlite3-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -14,7 +14,7 @@ packages=(
 )
 if [ "${1:-}" = "--test" ]; then
   # what the screen and window checks need on top
-  packages+=(xvfb xauth python3)
+  packages+=(xvfb xauth python3 redis-server)
 fi
 
 missing=()

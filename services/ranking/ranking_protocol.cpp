@@ -1,0 +1,174 @@
+#include "services/ranking/ranking_protocol.h"
+
+#include <algorithm>
+
+#include "net/frame/kvl_frame.h"
+
+namespace rankingsvc {
+namespace {
+
+using kvlframe::getI32;
+using kvlframe::getText;
+using kvlframe::putI32;
+
+constexpr size_t kDeviceSize = 48;
+constexpr size_t kPrefixSize = 4 + kDeviceSize + 4;  // game id, device id, user id
+constexpr size_t kKeySize = 16;
+constexpr size_t kLongKeySize = 32;
+constexpr size_t kNameSize = 32;
+constexpr size_t kRecordSize = 44;
+constexpr size_t kPointEntrySize = 24;
+
+struct Request {
+  uint32_t command;
+  std::span<const uint8_t> body;
+  int32_t gameId() const { return getI32(&body[0]); }
+  std::string deviceId() const { return getText(&body[4], kDeviceSize); }
+  int32_t userId() const { return getI32(&body[4 + kDeviceSize]); }
+};
+
+std::vector<uint8_t> reply(uint32_t command, std::span<const uint8_t> body) {
+  return kvlframe::commandPayload(command, kvlframe::kDirectionReply, body);
+}
+
+std::vector<uint8_t> code(uint32_t command, uint8_t c) { return reply(command, std::span<const uint8_t>(&c, 1)); }
+
+std::vector<uint8_t> int32Reply(uint32_t command, std::initializer_list<int32_t> values) {
+  std::vector<uint8_t> body(values.size() * 4);
+  size_t at = 0;
+  for (int32_t v : values) putI32(&body[at], v), at += 4;
+  return reply(command, body);
+}
+
+std::vector<uint8_t> records(uint32_t command, const std::vector<RankRecord>& list) {
+  std::vector<uint8_t> body(list.size() * kRecordSize);
+  for (size_t i = 0; i < list.size(); ++i) {
+    uint8_t* r = &body[i * kRecordSize];
+    putI32(r, list[i].userId);
+    putI32(r + 4, list[i].value);
+    kvlframe::putText(r + 8, kNameSize, list[i].name.c_str());
+    putI32(r + 40, list[i].rank);
+  }
+  return reply(command, body);
+}
+
+std::vector<RankRecord> withNames(RankingStore& store, std::vector<RankRecord> list) {
+  for (auto& r : list)
+    if (r.name.empty()) r.name = store.userName(r.userId);
+  return list;
+}
+
+std::vector<uint8_t> setMissionPoints(RankingStore& store, const Request& rq) {
+  const size_t entries = (rq.body.size() - kPrefixSize) / kPointEntrySize;
+  if (entries == 0 || (rq.body.size() - kPrefixSize) % kPointEntrySize != 0) return code(rq.command, kBadRequest);
+  if (!store.userExists(rq.userId())) return code(rq.command, kUnknownUser);
+  std::vector<uint8_t> codes(entries);
+  for (size_t i = 0; i < entries; ++i) {
+    const uint8_t* e = &rq.body[kPrefixSize + i * kPointEntrySize];
+    const int32_t value = getI32(e);
+    const std::string key = getText(e + 4, kKeySize);
+    const char pref = static_cast<char>(e[4 + kKeySize]);
+    if (key.empty() || (pref != '0' && pref != '1')) {
+      codes[i] = kBadRequest;
+      continue;
+    }
+    codes[i] = store.setPoints(rq.userId(), key, value, pref) ? kOk : kStorageFailed;
+  }
+  return reply(rq.command, codes);
+}
+
+std::vector<uint8_t> searchUserRank(RankingStore& store, const Request& rq) {
+  const size_t keys = (rq.body.size() - kPrefixSize) / kKeySize;
+  if (keys == 0 || (rq.body.size() - kPrefixSize) % kKeySize != 0) return code(rq.command, kBadRequest);
+  std::vector<uint8_t> body(keys * 16);
+  for (size_t i = 0; i < keys; ++i) {
+    const auto s = store.standing(rq.userId(), getText(&rq.body[kPrefixSize + i * kKeySize], kKeySize));
+    putI32(&body[i * 16], s.value);
+    putI32(&body[i * 16 + 4], s.rank);
+    putI32(&body[i * 16 + 8], s.total);
+    putI32(&body[i * 16 + 12], s.best);
+  }
+  return reply(rq.command, body);
+}
+
+std::vector<uint8_t> nearBy(RankingStore& store, const Request& rq) {
+  const int32_t count = getI32(&rq.body[kPrefixSize]);
+  const std::string key = getText(&rq.body[kPrefixSize + 4], kKeySize);
+  if (count <= 0 || count % 2 == 0) return code(rq.command, kBadRequest);
+  const auto me = store.standing(rq.userId(), key);
+  if (me.rank == 0) return code(rq.command, kNotRanked);
+  const int32_t n = count > kMaxListRecords ? kMaxListRecords | 1 : count;
+  int32_t first = me.rank - n / 2;
+  if (first < 1) first = 1;
+  return records(rq.command, withNames(store, store.range(key, first, n)));
+}
+
+}  // namespace
+
+std::optional<std::vector<uint8_t>> handleRankingRequest(RankingStore& store, std::span<const uint8_t> payload) {
+  const auto header = kvlframe::readHeader(payload);
+  if (!header) return std::nullopt;
+  Request rq{header->command, payload.subspan(kvlframe::kHeaderSize)};
+  if (header->direction != kvlframe::kDirectionRequest || header->bodyLength != rq.body.size())
+    return code(rq.command, kBadRequest);
+  const size_t n = rq.body.size();
+  switch (rq.command) {
+    case kCreateUser: {
+      if (n != 4 + kDeviceSize) return code(rq.command, kBadRequest);
+      const std::string device = rq.deviceId();
+      const int32_t id = device.empty() ? 0 : store.createUser(rq.gameId(), device);
+      return int32Reply(rq.command, {id});
+    }
+    case kModifyUserName: {
+      if (n != kPrefixSize + kNameSize) return code(rq.command, kBadRequest);
+      if (!store.userExists(rq.userId())) return code(rq.command, kUnknownUser);
+      return code(rq.command, store.renameUser(rq.userId(), getText(&rq.body[kPrefixSize], kNameSize))
+                                  ? kOk : kStorageFailed);
+    }
+    case kSetMissionPoints:
+      if (n <= kPrefixSize) return code(rq.command, kBadRequest);
+      return setMissionPoints(store, rq);
+    case kSearchRankOnce: {
+      if (n != kPrefixSize + 4 + kKeySize) return code(rq.command, kBadRequest);
+      const auto c = store.rankOnce(getText(&rq.body[kPrefixSize + 4], kKeySize), getI32(&rq.body[kPrefixSize]));
+      return int32Reply(rq.command, {c.better, c.worse, c.equal});
+    }
+    case kSearchUserRank:
+      if (n <= kPrefixSize) return code(rq.command, kBadRequest);
+      return searchUserRank(store, rq);
+    case kSearchMultiPoints: {
+      if (n != kPrefixSize + 8 + kKeySize) return code(rq.command, kBadRequest);
+      const int32_t first = getI32(&rq.body[kPrefixSize]);
+      const int32_t count = getI32(&rq.body[kPrefixSize + 4]);
+      if (first < 1 || count < 1) return code(rq.command, kBadRequest);
+      const std::string key = getText(&rq.body[kPrefixSize + 8], kKeySize);
+      return records(rq.command, withNames(store, store.range(key, first, std::min(count, kMaxListRecords))));
+    }
+    case kSearchNearBy:
+      if (n != kPrefixSize + 4 + kKeySize) return code(rq.command, kBadRequest);
+      return nearBy(store, rq);
+    case kSearchMyPosition: {
+      if (n != kPrefixSize + kLongKeySize) return code(rq.command, kBadRequest);
+      const std::string key = getText(&rq.body[kPrefixSize], kLongKeySize);
+      const auto me = store.standing(rq.userId(), key);
+      if (me.rank == 0) return code(rq.command, kNotRanked);
+      return records(rq.command, withNames(store, {RankRecord{rq.userId(), me.value, "", me.rank}}));
+    }
+    case kFixReferee: {
+      if (n != 4 + 64) return code(rq.command, kBadRequest);
+      return int32Reply(rq.command, {store.fixReferee(getI32(&rq.body[0]), getText(&rq.body[4], 64))});
+    }
+    case kSearchReferee:
+      if (n != 4) return code(rq.command, kBadRequest);
+      return int32Reply(rq.command, {store.refereeCount(getI32(&rq.body[0]))});
+    case kChaptRequest:
+      // No chapters are offered: an empty list.
+      if (n != 28) return code(rq.command, kBadRequest);
+      return int32Reply(rq.command, {0});
+    default:
+      // Gifts, chapter links and custom data are not offered by this service.
+      return code(rq.command, kUnknownCommand);
+  }
+}
+
+}  // namespace rankingsvc

@@ -1,0 +1,48 @@
+#pragma once
+// The ranking commands: one request payload in, one reply payload out. Byte layouts and the
+// meaning of every reply field are written down in services/PROTOCOL.md.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "services/ranking/ranking_store.h"
+
+namespace rankingsvc {
+
+// Error codes the service sends as a one-byte reply body.
+enum ServiceCode : uint8_t {
+  kOk = 0,
+  kUnknownUser = 1,
+  kBadRequest = 2,
+  kStorageFailed = 3,
+  kNotRanked = 4,
+  kUnknownCommand = 6,
+};
+
+// Command codes.
+enum Command : uint32_t {
+  kCreateUser = 1,
+  kModifyUserName = 2,
+  kSetMissionPoints = 3,
+  kSearchUserRank = 4,
+  kSearchMultiPoints = 5,
+  kSearchNearBy = 6,
+  kGiftRequest = 7,
+  kGiftConfirm = 8,
+  kChaptRequest = 9,
+  kChaptUrl = 10,
+  kSearchRankOnce = 11,
+  kSearchMyPosition = 12,
+  kFixReferee = 13,
+  kSearchReferee = 14,
+};
+
+// The reply payload (header and body) to a request payload; nothing when the request is not even
+// a command header, and the connection should simply be closed.
+std::optional<std::vector<uint8_t>> handleRankingRequest(RankingStore& store, std::span<const uint8_t> payload);
+
+// The most records one list reply carries, so a reply stays far below any frame cap.
+inline constexpr int32_t kMaxListRecords = 100;
+
+}  // namespace rankingsvc

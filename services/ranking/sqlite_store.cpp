@@ -1,0 +1,190 @@
+#include "services/ranking/sqlite_store.h"
+
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <mutex>
+
+namespace rankingsvc {
+namespace {
+
+// One prepared statement, finalized on every path.
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &st_, nullptr); }
+  ~Statement() { sqlite3_finalize(st_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  bool ok() const { return st_ != nullptr; }
+  Statement& bind(int i, int64_t v) { sqlite3_bind_int64(st_, i, v); return *this; }
+  Statement& bind(int i, const std::string& v) {
+    sqlite3_bind_text(st_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+    return *this;
+  }
+  int step() { return st_ ? sqlite3_step(st_) : SQLITE_ERROR; }
+  int64_t integer(int col) { return sqlite3_column_int64(st_, col); }
+  std::string text(int col) {
+    const unsigned char* t = sqlite3_column_text(st_, col);
+    return t ? std::string(reinterpret_cast<const char*>(t), sqlite3_column_bytes(st_, col)) : std::string();
+  }
+
+ private:
+  sqlite3_stmt* st_ = nullptr;
+};
+
+std::string deviceKey(int32_t gameId, const std::string& deviceId) {
+  return std::to_string(gameId) + "/" + deviceId;
+}
+
+}  // namespace
+
+std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, std::string* error) {
+  std::unique_ptr<SqliteStore> s(new SqliteStore());
+  if (sqlite3_open_v2(path.c_str(), &s->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                      nullptr) != SQLITE_OK) {
+    if (error) *error = "cannot open " + path + ": " + (s->db_ ? sqlite3_errmsg(s->db_) : "out of memory");
+    return nullptr;
+  }
+  sqlite3_busy_timeout(s->db_, 2000);
+  if (!s->exec("PRAGMA journal_mode=WAL") || !s->exec("PRAGMA synchronous=NORMAL") ||
+      !s->exec("CREATE TABLE IF NOT EXISTS users (id INTEGER PRIMARY KEY AUTOINCREMENT, game_id INTEGER NOT NULL,"
+               " device_id TEXT NOT NULL, name TEXT NOT NULL, referee INTEGER NOT NULL DEFAULT 0,"
+               " UNIQUE(game_id, device_id))") ||
+      !s->exec("CREATE TABLE IF NOT EXISTS boards (key TEXT PRIMARY KEY, pref TEXT NOT NULL)") ||
+      !s->exec("CREATE TABLE IF NOT EXISTS points (key TEXT NOT NULL, user_id INTEGER NOT NULL,"
+               " value INTEGER NOT NULL, PRIMARY KEY(key, user_id))")) {
+    if (error) *error = path + ": " + sqlite3_errmsg(s->db_);
+    return nullptr;
+  }
+  if (!s->load(error)) return nullptr;
+  return s;
+}
+
+SqliteStore::~SqliteStore() { sqlite3_close(db_); }
+
+bool SqliteStore::exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+bool SqliteStore::load(std::string* error) {
+  Statement users(db_, "SELECT id, game_id, device_id, name, referee FROM users");
+  Statement points(db_, "SELECT p.key, b.pref, p.user_id, p.value FROM points p JOIN boards b ON b.key = p.key");
+  if (!users.ok() || !points.ok()) {
+    if (error) *error = sqlite3_errmsg(db_);
+    return false;
+  }
+  while (users.step() == SQLITE_ROW) {
+    const auto id = static_cast<int32_t>(users.integer(0));
+    devices_[deviceKey(static_cast<int32_t>(users.integer(1)), users.text(2))] = id;
+    User u{users.text(3), static_cast<int32_t>(users.integer(4))};
+    if (u.referee) ++referrals_[u.referee];
+    users_[id] = std::move(u);
+  }
+  while (points.step() == SQLITE_ROW) {
+    const std::string pref = points.text(1);
+    index_.load(points.text(0), pref.empty() ? '1' : pref[0], static_cast<int32_t>(points.integer(2)),
+                static_cast<int32_t>(points.integer(3)));
+  }
+  return true;
+}
+
+int32_t SqliteStore::createUser(int32_t gameId, const std::string& deviceId) {
+  std::unique_lock guard(lock_);
+  const std::string dk = deviceKey(gameId, deviceId);
+  if (auto it = devices_.find(dk); it != devices_.end()) return it->second;
+  Statement ins(db_, "INSERT INTO users (game_id, device_id, name) VALUES (?, ?, ?)");
+  ins.bind(1, gameId).bind(2, deviceId).bind(3, std::string(kDefaultName));
+  if (ins.step() != SQLITE_DONE) return 0;
+  const auto id = static_cast<int32_t>(sqlite3_last_insert_rowid(db_));
+  devices_[dk] = id;
+  users_[id] = User{kDefaultName, 0};
+  return id;
+}
+
+bool SqliteStore::userExists(int32_t userId) {
+  std::shared_lock guard(lock_);
+  return users_.count(userId) != 0;
+}
+
+bool SqliteStore::renameUser(int32_t userId, const std::string& name) {
+  std::unique_lock guard(lock_);
+  auto it = users_.find(userId);
+  if (it == users_.end()) return false;
+  Statement up(db_, "UPDATE users SET name = ? WHERE id = ?");
+  up.bind(1, name).bind(2, userId);
+  if (up.step() != SQLITE_DONE) return false;
+  it->second.name = name;
+  return true;
+}
+
+std::string SqliteStore::userName(int32_t userId) {
+  std::shared_lock guard(lock_);
+  auto it = users_.find(userId);
+  return it == users_.end() ? std::string(kDefaultName) : it->second.name;
+}
+
+bool SqliteStore::setPoints(int32_t userId, const std::string& key, int32_t value, char pref) {
+  std::unique_lock guard(lock_);
+  // The key's first preference holds for good.
+  const bool newKey = index_.standing(key, 0).total == 0;
+  const char fixed = newKey ? (pref == '0' ? '0' : '1') : index_.preference(key);
+  const auto before = index_.standing(key, userId);
+  if (before.rank > 0 && !(fixed == '1' ? value > before.value : value < before.value)) return true;
+  // The board and the point land together or not at all.
+  if (!exec("BEGIN IMMEDIATE")) return false;
+  Statement board(db_, "INSERT INTO boards (key, pref) VALUES (?, ?) ON CONFLICT(key) DO UPDATE SET pref = excluded.pref");
+  board.bind(1, key).bind(2, std::string(1, fixed));
+  Statement put(db_, "INSERT INTO points (key, user_id, value) VALUES (?, ?, ?)"
+                     " ON CONFLICT(key, user_id) DO UPDATE SET value = excluded.value");
+  put.bind(1, key).bind(2, userId).bind(3, value);
+  if (board.step() != SQLITE_DONE || put.step() != SQLITE_DONE || !exec("COMMIT")) {
+    exec("ROLLBACK");
+    return false;
+  }
+  index_.offer(key, fixed, userId, value);
+  return true;
+}
+
+RankCounts SqliteStore::rankOnce(const std::string& key, int32_t value) {
+  std::shared_lock guard(lock_);
+  return index_.counts(key, value);
+}
+
+UserStanding SqliteStore::standing(int32_t userId, const std::string& key) {
+  std::shared_lock guard(lock_);
+  return index_.standing(key, userId);
+}
+
+std::vector<RankRecord> SqliteStore::range(const std::string& key, int32_t firstRank, int32_t count) {
+  std::shared_lock guard(lock_);
+  auto out = index_.range(key, firstRank, count);
+  for (auto& r : out) {
+    auto it = users_.find(r.userId);
+    r.name = it == users_.end() ? kDefaultName : it->second.name;
+  }
+  return out;
+}
+
+int32_t SqliteStore::fixReferee(int32_t userId, const std::string& referee) {
+  char* end = nullptr;
+  const long ref = std::strtol(referee.c_str(), &end, 10);
+  std::unique_lock guard(lock_);
+  auto me = users_.find(userId);
+  if (me == users_.end()) return 2;
+  if (me->second.referee != 0) return 1;
+  if (referee.empty() || *end != '\0' || ref <= 0 || ref > INT32_MAX || !users_.count(static_cast<int32_t>(ref)))
+    return 2;
+  if (ref == userId) return 3;
+  Statement up(db_, "UPDATE users SET referee = ? WHERE id = ? AND referee = 0");
+  up.bind(1, ref).bind(2, userId);
+  if (up.step() != SQLITE_DONE) return -1;
+  me->second.referee = static_cast<int32_t>(ref);
+  ++referrals_[static_cast<int32_t>(ref)];
+  return 0;
+}
+
+int32_t SqliteStore::refereeCount(int32_t userId) {
+  std::shared_lock guard(lock_);
+  auto it = referrals_.find(userId);
+  return it == referrals_.end() ? 0 : it->second;
+}
+
+}  // namespace rankingsvc

@@ -1,0 +1,51 @@
+#pragma once
+// The embedded store: SQLite in write-ahead-log mode for durability, every read answered from
+// the in-memory index that is loaded at start. One service instance owns the file.
+#include <memory>
+#include <shared_mutex>
+#include <string>
+#include <unordered_map>
+
+#include "services/ranking/rank_index.h"
+#include "services/ranking/ranking_store.h"
+
+struct sqlite3;
+
+namespace rankingsvc {
+
+class SqliteStore : public RankingStore {
+ public:
+  // Opens (or creates) the database; nullptr with *error set when it cannot be used.
+  static std::unique_ptr<SqliteStore> open(const std::string& path, std::string* error);
+  ~SqliteStore() override;
+
+  int32_t createUser(int32_t gameId, const std::string& deviceId) override;
+  bool userExists(int32_t userId) override;
+  bool renameUser(int32_t userId, const std::string& name) override;
+  std::string userName(int32_t userId) override;
+  bool setPoints(int32_t userId, const std::string& key, int32_t value, char pref) override;
+  RankCounts rankOnce(const std::string& key, int32_t value) override;
+  UserStanding standing(int32_t userId, const std::string& key) override;
+  std::vector<RankRecord> range(const std::string& key, int32_t firstRank, int32_t count) override;
+  int32_t fixReferee(int32_t userId, const std::string& referee) override;
+  int32_t refereeCount(int32_t userId) override;
+
+ private:
+  SqliteStore() = default;
+  bool load(std::string* error);
+  bool exec(const char* sql);
+
+  struct User {
+    std::string name;
+    int32_t referee = 0;  // the referring player's id; 0 none
+  };
+
+  sqlite3* db_ = nullptr;
+  std::shared_mutex lock_;  // guards everything below and the database handle
+  RankIndex index_;
+  std::unordered_map<std::string, int32_t> devices_;  // "game/device" -> user id
+  std::unordered_map<int32_t, User> users_;
+  std::unordered_map<int32_t, int32_t> referrals_;    // referee id -> players who named them
+};
+
+}  // namespace rankingsvc

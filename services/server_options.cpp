@@ -1,0 +1,90 @@
+#include "services/server_options.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "net/frame/kvl_frame.h"
+
+namespace tesserasvc {
+namespace {
+
+bool number(const std::string& text, long long lo, long long hi, long long& out) {
+  if (text.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  out = std::strtoll(text.c_str(), &end, 0);
+  return errno == 0 && *end == '\0' && out >= lo && out <= hi;
+}
+
+}  // namespace
+
+std::string serverUsage() {
+  return "usage: tessera-server [options]\n"
+         "  --data-dir DIR        database and parameters.json (default: $XDG_DATA_HOME/tessera/server)\n"
+         "  --bind ADDRESS        address to listen on (default 127.0.0.1)\n"
+         "  --rank-port N         ranking commands (default 6600; 0 picks a free port)\n"
+         "  --param-port N        named parameters (default 6500)\n"
+         "  --time-port N         server time (default 6701)\n"
+         "  --storage KIND        sqlite (default) or redis\n"
+         "  --redis HOST:PORT     the Redis server for --storage redis (default 127.0.0.1:6379)\n"
+         "  --redis-prefix TEXT   prefix of every Redis key (default tessera:)\n"
+         "  --threads N           event-loop threads (default 2)\n"
+         "  --max-connections N   connections served at once (default 1024)\n"
+         "  --deadline-ms N       the longest one connection may stay open (default 10000)\n"
+         "  --max-frame N         largest frame payload accepted, in bytes (default 1048576)\n"
+         "  --scramble-key K      the frame scrambling key (default: the app's built-in key)\n"
+         "  --help                this text\n"
+         "On start it prints one line: {\"rank_port\":N,\"param_port\":N,\"time_port\":N}.\n";
+}
+
+std::string defaultServerDataDir() {
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/tessera/server";
+  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/tessera/server";
+  return "tessera-server-data";
+}
+
+bool parseServerOptions(int argc, char** argv, ServerOptions& o, std::string* error) {
+  o.key = kvlframe::kDefaultKey;
+  for (int i = 1; i < argc; ++i) {
+    const std::string opt = argv[i];
+    if (opt == "--help" || opt == "-h") {
+      o.help = true;
+      continue;
+    }
+    if (i + 1 >= argc) {
+      if (error) *error = "missing value after " + opt;
+      return false;
+    }
+    const std::string v = argv[++i];
+    long long n = 0;
+    auto bad = [&] {
+      if (error) *error = "bad value for " + opt + ": " + v;
+      return false;
+    };
+    if (opt == "--data-dir") o.dataDir = v;
+    else if (opt == "--bind") o.bind = v;
+    else if (opt == "--rank-port") { if (!number(v, 0, 65535, n)) return bad(); o.rankPort = int(n); }
+    else if (opt == "--param-port") { if (!number(v, 0, 65535, n)) return bad(); o.paramPort = int(n); }
+    else if (opt == "--time-port") { if (!number(v, 0, 65535, n)) return bad(); o.timePort = int(n); }
+    else if (opt == "--storage") { if (v != "sqlite" && v != "redis") return bad(); o.storage = v; }
+    else if (opt == "--redis") {
+      const auto colon = v.rfind(':');
+      if (colon == std::string::npos || !number(v.substr(colon + 1), 1, 65535, n)) return bad();
+      o.redisHost = v.substr(0, colon);
+      o.redisPort = int(n);
+    } else if (opt == "--redis-prefix") o.redisPrefix = v;
+    else if (opt == "--threads") { if (!number(v, 1, 256, n)) return bad(); o.threads = int(n); }
+    else if (opt == "--max-connections") { if (!number(v, 1, 1000000, n)) return bad(); o.maxConnections = int(n); }
+    else if (opt == "--deadline-ms") { if (!number(v, 1, 3600000, n)) return bad(); o.deadlineMs = int(n); }
+    else if (opt == "--max-frame") { if (!number(v, 16, 1 << 30, n)) return bad(); o.maxPayload = int32_t(n); }
+    else if (opt == "--scramble-key") { if (!number(v, 0, 0xFFFFFFFFLL, n)) return bad(); o.key = uint32_t(n); }
+    else {
+      if (error) *error = "unknown option " + opt;
+      return false;
+    }
+  }
+  if (o.dataDir.empty()) o.dataDir = defaultServerDataDir();
+  return true;
+}
+
+}  // namespace tesserasvc

@@ -1,0 +1,32 @@
+#pragma once
+// The command line of tessera-server.
+#include <cstdint>
+#include <string>
+
+namespace tesserasvc {
+
+struct ServerOptions {
+  std::string dataDir;             // --data-dir: the database and parameters.json
+  std::string bind = "127.0.0.1";  // --bind
+  int rankPort = 6600;             // --rank-port (0: any free port)
+  int paramPort = 6500;            // --param-port
+  int timePort = 6701;             // --time-port
+  std::string storage = "sqlite";  // --storage sqlite|redis
+  std::string redisHost = "127.0.0.1";
+  int redisPort = 6379;            // --redis HOST:PORT
+  std::string redisPrefix = "tessera:";  // --redis-prefix
+  int threads = 2;                 // --threads
+  int maxConnections = 1024;       // --max-connections
+  int deadlineMs = 10000;          // --deadline-ms: the longest a connection may stay
+  int32_t maxPayload = 1 << 20;    // --max-frame: the largest frame payload accepted
+  uint32_t key = 0;                // --scramble-key (hex or decimal); the shared default otherwise
+  bool help = false;
+};
+
+// Fills options from argv; false with *error set on an unknown option or a bad value.
+bool parseServerOptions(int argc, char** argv, ServerOptions& options, std::string* error);
+std::string serverUsage();
+// $XDG_DATA_HOME/tessera/server, else ~/.local/share/tessera/server.
+std::string defaultServerDataDir();
+
+}  // namespace tesserasvc

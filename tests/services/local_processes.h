@@ -1,0 +1,145 @@
+#pragma once
+// Real servers for the service tests, on 127.0.0.1 with free ports, stopped when the object goes:
+// redis-server from the system, and our own tessera-server from the build tree.
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace testsvc {
+
+// A port nothing listens on right now.
+inline int freePort() {
+  int s = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t len = sizeof a;
+  ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+  ::close(s);
+  return ntohs(a.sin_port);
+}
+
+inline bool canConnect(int port) {
+  int s = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(uint16_t(port));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const bool ok = ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  ::close(s);
+  return ok;
+}
+
+// A child process with its standard output on a pipe; killed and reaped on destruction.
+class Child {
+ public:
+  explicit Child(const std::vector<std::string>& argv) {
+    int out[2];
+    if (::pipe(out) != 0) return;
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, out[1], 1);
+    posix_spawn_file_actions_addclose(&fa, out[0]);
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    if (posix_spawnp(&pid_, args[0], &fa, nullptr, args.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&fa);
+    ::close(out[1]);
+    out_ = out[0];
+  }
+  ~Child() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      int status = 0;
+      ::waitpid(pid_, &status, 0);
+    }
+    if (out_ >= 0) ::close(out_);
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+  bool started() const { return pid_ > 0; }
+  // One line of standard output, or "" when none comes within the time.
+  std::string readLine(int timeoutMs = 5000) {
+    std::string line;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < until) {
+      pollfd p{out_, POLLIN, 0};
+      if (::poll(&p, 1, 50) <= 0) continue;
+      char c;
+      if (::read(out_, &c, 1) != 1) break;
+      if (c == '\n') return line;
+      line += c;
+    }
+    return "";
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int out_ = -1;
+};
+
+// redis-server on a free port with nothing saved to disk.
+class LocalRedis {
+ public:
+  LocalRedis() : port_(freePort()), child_({"redis-server", "--port", std::to_string(port_), "--bind", "127.0.0.1",
+                                            "--save", "", "--appendonly", "no", "--daemonize", "no",
+                                            "--loglevel", "warning"}) {
+    for (int i = 0; i < 200 && !canConnect(port_); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  int port() const { return port_; }
+  bool up() const { return canConnect(port_); }
+
+ private:
+  int port_;
+  Child child_;
+};
+
+// tessera-server from the build tree on free ports.
+class LocalServer {
+ public:
+  explicit LocalServer(std::vector<std::string> extra = {}) {
+    dir_ = std::filesystem::temp_directory_path() / ("tessera-svc-" + std::to_string(::getpid()) + "-" +
+                                                    std::to_string(counter()++));
+    std::filesystem::create_directories(dir_);
+    std::vector<std::string> argv = {std::string(TESSERA_BINARY_DIR) + "/tessera-server", "--data-dir", dir_.string(),
+                                     "--rank-port", "0", "--param-port", "0", "--time-port", "0"};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    child_ = std::make_unique<Child>(argv);
+    const std::string line = child_->readLine();
+    std::sscanf(line.c_str(), "{\"rank_port\":%d,\"param_port\":%d,\"time_port\":%d}", &rank_, &param_, &time_);
+  }
+  ~LocalServer() {
+    child_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  int rankPort() const { return rank_; }
+  int paramPort() const { return param_; }
+  int timePort() const { return time_; }
+  const std::filesystem::path& dataDir() const { return dir_; }
+
+ private:
+  static int& counter() { static int n = 0; return n; }
+  std::filesystem::path dir_;
+  std::unique_ptr<Child> child_;
+  int rank_ = 0, param_ = 0, time_ = 0;
+};
+
+}  // namespace testsvc

@@ -1,0 +1,223 @@
+// The ranking commands against both stores: the same requests must give the same answers.
+#include "services/ranking/ranking_protocol.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <memory>
+
+#include "services/ranking/redis_store.h"
+#include "services/ranking/sqlite_store.h"
+#include "tests/services/frame_client.h"
+#include "tests/services/local_processes.h"
+
+namespace {
+
+using testsvc::Body;
+using testsvc::i32At;
+using testsvc::request;
+
+class RankingProtocol : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    std::string error;
+    if (GetParam() == "redis") {
+      redis_ = std::make_unique<testsvc::LocalRedis>();
+      ASSERT_TRUE(redis_->up()) << "redis-server did not start";
+      store_ = rankingsvc::RedisStore::open("127.0.0.1", redis_->port(), "t:", &error);
+    } else {
+      dir_ = std::filesystem::temp_directory_path() / ("rank-proto-" + std::to_string(::getpid()));
+      std::filesystem::remove_all(dir_);
+      std::filesystem::create_directories(dir_);
+      store_ = rankingsvc::SqliteStore::open((dir_ / "r.db").string(), &error);
+    }
+    ASSERT_TRUE(store_) << error;
+  }
+  void TearDown() override {
+    store_.reset();
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+  }
+
+  std::vector<uint8_t> send(uint32_t command, const Body& body, uint16_t direction = 1) {
+    auto r = rankingsvc::handleRankingRequest(*store_, request(command, body.bytes, direction));
+    EXPECT_TRUE(r);
+    if (!r) return {};
+    EXPECT_GE(r->size(), 12u);
+    EXPECT_EQ(r->at(2) | (r->at(3) << 8), 0x1001);
+    EXPECT_EQ(i32At(*r, 4), int32_t(command));
+    EXPECT_EQ(size_t(i32At(*r, 8)), r->size() - 12);
+    return std::vector<uint8_t>(r->begin() + 12, r->end());
+  }
+  int32_t registerDevice(const std::string& device) {
+    auto b = send(1, Body().i32(30).text(device, 48));
+    return b.size() == 4 ? i32At(b, 0) : 0;
+  }
+  std::vector<uint8_t> submit(int32_t user, const std::string& key, int32_t value, char pref) {
+    return send(3, Body().prefix(30, "d", user).i32(value).text(key, 16).byte(uint8_t(pref)).byte(0).byte(0).byte(0));
+  }
+  // (better, worse, equal)
+  std::array<int32_t, 3> rankOnce(const std::string& key, int32_t value) {
+    auto b = send(11, Body().prefix(30, "d", 0).i32(value).text(key, 16));
+    EXPECT_EQ(b.size(), 12u);
+    if (b.size() != 12) return {-1, -1, -1};
+    return {i32At(b, 0), i32At(b, 4), i32At(b, 8)};
+  }
+  std::array<int32_t, 4> standing(int32_t user, const std::string& key) {
+    auto b = send(4, Body().prefix(30, "d", user).text(key, 16));
+    EXPECT_EQ(b.size(), 16u);
+    if (b.size() != 16) return {};
+    return {i32At(b, 0), i32At(b, 4), i32At(b, 8), i32At(b, 12)};
+  }
+
+  std::unique_ptr<testsvc::LocalRedis> redis_;
+  std::filesystem::path dir_;
+  std::unique_ptr<rankingsvc::RankingStore> store_;
+};
+
+TEST_P(RankingProtocol, RegistrationGivesOneIdPerDevice) {
+  const int32_t a = registerDevice("device-a");
+  const int32_t b = registerDevice("device-b");
+  EXPECT_GT(a, 0);
+  EXPECT_GT(b, 0);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(registerDevice("device-a"), a);
+  EXPECT_EQ(registerDevice(""), 0);
+}
+
+TEST_P(RankingProtocol, RankOnceCountsBetterWorseAndEqual) {
+  const std::string key = "30_3_0_free";
+  const int32_t values[] = {50, 120, 120, 300, 10};
+  for (int i = 0; i < 5; ++i) {
+    const int32_t u = registerDevice("p" + std::to_string(i));
+    ASSERT_EQ(submit(u, key, values[i], '1'), std::vector<uint8_t>{0});
+  }
+  EXPECT_EQ(rankOnce(key, 120), (std::array<int32_t, 3>{1, 2, 2}));
+  EXPECT_EQ(rankOnce(key, 1000), (std::array<int32_t, 3>{0, 5, 0}));
+  EXPECT_EQ(rankOnce(key, 0), (std::array<int32_t, 3>{5, 0, 0}));
+  EXPECT_EQ(rankOnce("30_3_0_nobody", 7), (std::array<int32_t, 3>{0, 0, 0}));
+}
+
+TEST_P(RankingProtocol, LowerIsBetterKeepsTheLowestAndRanksByIt) {
+  const std::string key = "30_1_2_time";
+  const int32_t me = registerDevice("me");
+  const int32_t other = registerDevice("other");
+  ASSERT_EQ(submit(other, key, 100, '0'), std::vector<uint8_t>{0});
+  ASSERT_EQ(submit(me, key, 120, '0'), std::vector<uint8_t>{0});
+  EXPECT_EQ(standing(me, key), (std::array<int32_t, 4>{120, 2, 2, 100}));
+  ASSERT_EQ(submit(me, key, 90, '0'), std::vector<uint8_t>{0});
+  EXPECT_EQ(standing(me, key), (std::array<int32_t, 4>{90, 1, 2, 90}));
+  // A worse value is accepted and changes nothing; so does a later preference of the other kind.
+  ASSERT_EQ(submit(me, key, 95, '1'), std::vector<uint8_t>{0});
+  EXPECT_EQ(standing(me, key), (std::array<int32_t, 4>{90, 1, 2, 90}));
+  EXPECT_EQ(rankOnce(key, 95), (std::array<int32_t, 3>{1, 1, 0}));
+}
+
+TEST_P(RankingProtocol, NamesAreStoredAsWrittenAndListedBestFirst) {
+  const std::string key = "30_7_0_k";
+  const std::string name = "O'Brien \"x\"; --";
+  const int32_t a = registerDevice("a"), b = registerDevice("b"), c = registerDevice("c");
+  ASSERT_EQ(send(2, Body().prefix(30, "a", a).text(name, 32)), std::vector<uint8_t>{0});
+  submit(a, key, 10, '1');
+  submit(b, key, 30, '1');
+  submit(c, key, 20, '1');
+  auto top = send(5, Body().prefix(30, "a", a).i32(1).i32(10).text(key, 16));
+  ASSERT_EQ(top.size(), 3 * 44u);
+  EXPECT_EQ(i32At(top, 0), b);
+  EXPECT_EQ(i32At(top, 44 + 4), 20);
+  EXPECT_EQ(i32At(top, 88), a);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&top[88 + 8])), name);
+  EXPECT_EQ(i32At(top, 88 + 40), 3);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&top[8])), "----");
+
+  auto near = send(6, Body().prefix(30, "c", c).i32(1).text(key, 16));
+  ASSERT_EQ(near.size(), 44u);
+  EXPECT_EQ(i32At(near, 0), c);
+  EXPECT_EQ(i32At(near, 40), 2);
+  auto mine = send(12, Body().prefix(30, "a", a).text(key, 32));
+  ASSERT_EQ(mine.size(), 44u);
+  EXPECT_EQ(i32At(mine, 40), 3);
+}
+
+TEST_P(RankingProtocol, BadRequestsGetOneByteCodes) {
+  const int32_t u = registerDevice("u");
+  struct Case { const char* what; uint32_t command; Body body; uint16_t direction; uint8_t code; };
+  const Case cases[] = {
+      {"unknown user submits", 3, Body().prefix(30, "x", 999999).i32(5).text("k", 16).byte('1').byte(0).byte(0).byte(0), 1, 1},
+      {"no entries", 3, Body().prefix(30, "u", u), 1, 2},
+      {"entry cut short", 3, Body().prefix(30, "u", u).i32(5).text("k", 10), 1, 2},
+      {"bad preference", 3, Body().prefix(30, "u", u).i32(5).text("k", 16).byte('x').byte(0).byte(0).byte(0), 1, 2},
+      {"rank once too short", 11, Body().prefix(30, "u", u).i32(1), 1, 2},
+      {"even near-by count", 6, Body().prefix(30, "u", u).i32(2).text("k", 16), 1, 2},
+      {"not ranked near by", 6, Body().prefix(30, "u", u).i32(3).text("k", 16), 1, 4},
+      {"reply direction in a request", 11, Body().prefix(30, "u", u).i32(1).text("k", 16), 0x1001, 2},
+      {"rename of nobody", 2, Body().prefix(30, "x", 999999).text("n", 32), 1, 1},
+      {"gift", 7, Body().text("", 24), 1, 6},
+      {"unknown command", 77, Body().i32(1), 1, 6},
+  };
+  for (const auto& c : cases) EXPECT_EQ(send(c.command, c.body, c.direction), std::vector<uint8_t>{c.code}) << c.what;
+  EXPECT_FALSE(rankingsvc::handleRankingRequest(*store_, std::vector<uint8_t>(11, 0)));
+}
+
+TEST_P(RankingProtocol, SeveralEntriesGetOneCodeEach) {
+  const int32_t u = registerDevice("multi");
+  Body b;
+  b.prefix(30, "multi", u);
+  b.i32(5).text("k1", 16).byte('1').byte(0).byte(0).byte(0);
+  b.i32(6).text("", 16).byte('1').byte(0).byte(0).byte(0);
+  b.i32(7).text("k3", 16).byte('0').byte(0).byte(0).byte(0);
+  EXPECT_EQ(send(3, b), (std::vector<uint8_t>{0, 2, 0}));
+  EXPECT_EQ(standing(u, "k3")[0], 7);
+}
+
+TEST_P(RankingProtocol, RefereeIsNamedOnce) {
+  const int32_t a = registerDevice("ra"), b = registerDevice("rb");
+  auto fix = [&](int32_t who, const std::string& ref) {
+    auto r = send(13, Body().i32(who).text(ref, 64));
+    return r.size() == 4 ? i32At(r, 0) : -100;
+  };
+  EXPECT_EQ(fix(b, std::to_string(b)), 3);
+  EXPECT_EQ(fix(b, "nonsense"), 2);
+  EXPECT_EQ(fix(b, std::to_string(a)), 0);
+  EXPECT_EQ(fix(b, std::to_string(a)), 1);
+  auto count = send(14, Body().i32(a));
+  ASSERT_EQ(count.size(), 4u);
+  EXPECT_EQ(i32At(count, 0), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, RankingProtocol, ::testing::Values("sqlite", "redis"));
+
+}  // namespace
+
+namespace {
+
+TEST(SqliteStore, PointsNamesAndRefereesSurviveAReopen) {
+  const auto dir = std::filesystem::temp_directory_path() / ("rank-reopen-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "r.db").string();
+  std::string error;
+  int32_t a = 0, b = 0;
+  {
+    auto s = rankingsvc::SqliteStore::open(path, &error);
+    ASSERT_TRUE(s) << error;
+    a = s->createUser(30, "a");
+    b = s->createUser(30, "b");
+    ASSERT_TRUE(s->setPoints(a, "k", 90, '0'));
+    ASSERT_TRUE(s->setPoints(b, "k", 120, '0'));
+    ASSERT_TRUE(s->renameUser(a, "it's me"));
+    ASSERT_EQ(s->fixReferee(b, std::to_string(a)), 0);
+  }
+  auto s = rankingsvc::SqliteStore::open(path, &error);
+  ASSERT_TRUE(s) << error;
+  EXPECT_EQ(s->createUser(30, "a"), a);
+  EXPECT_EQ(s->standing(a, "k").rank, 1);
+  EXPECT_EQ(s->standing(b, "k").value, 120);
+  EXPECT_EQ(s->userName(a), "it's me");
+  EXPECT_EQ(s->refereeCount(a), 1);
+  EXPECT_EQ(s->fixReferee(b, std::to_string(a)), 1);
+  s.reset();
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+// tessera-server as a process, spoken to over real sockets by an independent client.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ctime>
+#include <fstream>
+#include <thread>
+
+#include "tests/services/frame_client.h"
+#include "tests/services/local_processes.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testsvc::Body;
+using testsvc::FrameClient;
+using testsvc::i32At;
+using testsvc::request;
+
+// One ranking exchange over a fresh connection, as the app makes them: the reply body.
+std::optional<std::vector<uint8_t>> exchange(int port, uint32_t command, const Body& body) {
+  FrameClient c(port);
+  if (!c.connected() || !c.sendFrame(request(command, body.bytes))) return std::nullopt;
+  auto r = c.readFrame();
+  if (!r || r->size() < 12) return std::nullopt;
+  return std::vector<uint8_t>(r->begin() + 12, r->end());
+}
+
+int32_t registerDevice(int port, const std::string& device) {
+  auto r = exchange(port, 1, Body().i32(30).text(device, 48));
+  return r && r->size() == 4 ? i32At(*r, 0) : 0;
+}
+
+std::optional<std::vector<uint8_t>> submit(int port, int32_t user, const std::string& key, int32_t value) {
+  return exchange(port, 3, Body().prefix(30, "d", user).i32(value).text(key, 16).byte('1').byte(0).byte(0).byte(0));
+}
+
+std::optional<std::vector<uint8_t>> rankOnce(int port, const std::string& key, int32_t value) {
+  return exchange(port, 11, Body().prefix(30, "d", 1).i32(value).text(key, 16));
+}
+
+std::vector<uint8_t> paramRequest(const std::string& package, const std::string& name) {
+  std::vector<uint8_t> p(196, 0);
+  p[1] = 1;
+  p[2] = 1;
+  std::memcpy(&p[4], package.data(), std::min<size_t>(package.size(), 63));
+  std::memcpy(&p[68], name.data(), std::min<size_t>(name.size(), 127));
+  return p;
+}
+
+TEST(ServerProcess, RankingParameterAndTimeServicesAnswer) {
+  testsvc::LocalServer server;
+  ASSERT_GT(server.rankPort(), 0) << "tessera-server did not start";
+  const int32_t a = registerDevice(server.rankPort(), "alpha");
+  const int32_t b = registerDevice(server.rankPort(), "beta");
+  ASSERT_GT(a, 0);
+  ASSERT_EQ(submit(server.rankPort(), a, "30_3_0_free", 200), std::vector<uint8_t>{0});
+  ASSERT_EQ(submit(server.rankPort(), b, "30_3_0_free", 100), std::vector<uint8_t>{0});
+  auto counts = rankOnce(server.rankPort(), "30_3_0_free", 150);
+  ASSERT_TRUE(counts);
+  ASSERT_EQ(counts->size(), 12u);
+  EXPECT_EQ(i32At(*counts, 0), 1);
+  EXPECT_EQ(i32At(*counts, 4), 1);
+  EXPECT_EQ(i32At(*counts, 8), 0);
+
+  std::ofstream(server.dataDir() / "parameters.json") << R"({"org.tessera.puzzle": {"rating_mode": "2"}, "*": {"interadtimes": 3}})";
+  auto ask = [&](const std::string& pkg, const std::string& name) {
+    FrameClient c(server.paramPort());
+    EXPECT_TRUE(c.sendFrame(paramRequest(pkg, name)));
+    return c.readFrame().value_or(std::vector<uint8_t>{});
+  };
+  auto found = ask("org.tessera.puzzle", "rating_mode");
+  ASSERT_GE(found.size(), 5u);
+  EXPECT_EQ(found[2] | (found[3] << 8), 0x1001);
+  EXPECT_STREQ(reinterpret_cast<const char*>(&found[4]), "2");
+  auto shared = ask("other.app", "interadtimes");
+  ASSERT_GE(shared.size(), 5u);
+  EXPECT_STREQ(reinterpret_cast<const char*>(&shared[4]), "3");
+  auto missing = ask("org.tessera.puzzle", "nothing");
+  ASSERT_GE(missing.size(), 4u);
+  EXPECT_NE(missing[2] | (missing[3] << 8), 0x1001);
+
+  FrameClient t(server.timePort());
+  ASSERT_TRUE(t.sendFrame({1, 1, 0x01, 0x10}));
+  auto time = t.readFrame();
+  ASSERT_TRUE(time);
+  ASSERT_EQ(time->size(), 40u);
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  EXPECT_EQ(i32At(*time, 4 + 5 * 4), local.tm_year + 1900);
+  EXPECT_EQ(i32At(*time, 4 + 4 * 4), local.tm_mon + 1);
+}
+
+TEST(ServerProcess, HostileClientsAreCutOffWhileOthersAreServed) {
+  testsvc::LocalServer server({"--deadline-ms", "1500", "--max-connections", "8"});
+  ASSERT_GT(server.rankPort(), 0);
+
+  FrameClient huge(server.rankPort());
+  const uint32_t tooLong = 1u << 30;
+  ASSERT_TRUE(huge.sendRaw(&tooLong, 4));
+  EXPECT_TRUE(huge.closedWithin(1000)) << "an oversized length is refused before anything is read";
+
+  FrameClient negative(server.rankPort());
+  const int32_t minusOne = -1;
+  ASSERT_TRUE(negative.sendRaw(&minusOne, 4));
+  EXPECT_TRUE(negative.closedWithin(1000));
+
+  FrameClient garbage(server.rankPort());
+  ASSERT_TRUE(garbage.sendFrame({1, 2, 3, 4, 5}));
+  EXPECT_TRUE(garbage.closedWithin(1000)) << "a payload shorter than a command header closes";
+
+  // A trickling client: a length announcing 100 bytes, then a byte now and then.
+  FrameClient trickle(server.rankPort());
+  const uint32_t hundred = 100;
+  ASSERT_TRUE(trickle.sendRaw(&hundred, 4));
+  const auto start = std::chrono::steady_clock::now();
+  bool cut = false;
+  for (int i = 0; i < 40 && !cut; ++i) {
+    const uint8_t one = 0;
+    trickle.sendRaw(&one, 1);
+    // Others are served meanwhile.
+    if (i == 2) EXPECT_GT(registerDevice(server.rankPort(), "served-meanwhile"), 0);
+    cut = trickle.closedWithin(100);
+  }
+  EXPECT_TRUE(cut);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 3500ms) << "the deadline bounds the whole connection";
+}
+
+TEST(ServerProcess, ConnectionsOverTheBoundAreRefusedAndServiceRecovers) {
+  testsvc::LocalServer server({"--deadline-ms", "800", "--max-connections", "3"});
+  ASSERT_GT(server.rankPort(), 0);
+  std::vector<std::unique_ptr<FrameClient>> idle;
+  for (int i = 0; i < 3; ++i) idle.push_back(std::make_unique<FrameClient>(server.rankPort()));
+  std::this_thread::sleep_for(100ms);
+  FrameClient over(server.rankPort());
+  EXPECT_TRUE(over.closedWithin(500));
+  // The idle ones pass their deadline; then the service answers again.
+  std::this_thread::sleep_for(900ms);
+  EXPECT_GT(registerDevice(server.rankPort(), "after"), 0);
+}
+
+TEST(ServerProcess, TwoInstancesOnOneRedisAgree) {
+  testsvc::LocalRedis redis;
+  ASSERT_TRUE(redis.up()) << "redis-server did not start";
+  const std::string at = "127.0.0.1:" + std::to_string(redis.port());
+  testsvc::LocalServer one({"--storage", "redis", "--redis", at});
+  testsvc::LocalServer two({"--storage", "redis", "--redis", at});
+  ASSERT_GT(one.rankPort(), 0);
+  ASSERT_GT(two.rankPort(), 0);
+  const int32_t a = registerDevice(one.rankPort(), "shared-device");
+  EXPECT_EQ(registerDevice(two.rankPort(), "shared-device"), a);
+  const int32_t b = registerDevice(two.rankPort(), "second-device");
+  ASSERT_EQ(submit(one.rankPort(), a, "30_9_0_k", 10), std::vector<uint8_t>{0});
+  ASSERT_EQ(submit(two.rankPort(), b, "30_9_0_k", 30), std::vector<uint8_t>{0});
+  EXPECT_EQ(rankOnce(one.rankPort(), "30_9_0_k", 20), rankOnce(two.rankPort(), "30_9_0_k", 20));
+  auto counts = rankOnce(one.rankPort(), "30_9_0_k", 20);
+  ASSERT_TRUE(counts && counts->size() == 12);
+  EXPECT_EQ(i32At(*counts, 0), 1);
+  EXPECT_EQ(i32At(*counts, 4), 1);
+}
+
+TEST(ServerProcess, UnusableOptionsEndWithAClearMessage) {
+  testsvc::Child bad({std::string(TESSERA_BINARY_DIR) + "/tessera-server", "--storage", "floppy"});
+  EXPECT_EQ(bad.readLine(2000), "");
+  testsvc::Child help({std::string(TESSERA_BINARY_DIR) + "/tessera-server", "--help"});
+  EXPECT_EQ(help.readLine(2000).rfind("usage: tessera-server", 0), 0u);
+}
+
+}  // namespace
