@@ -68,7 +68,9 @@ bool finish(const Block& b, const std::string& folder,
     r.index = i;
     r.count = b.repeats ? b.last - b.first + 1 : 0;
     const std::string num = std::to_string(i);
-    r.name = b.repeats ? replaceAll(b.name, "{i}", num) : b.name;
+    // {c} is the repeat's place as a letter (a for the first), for frames named by letter.
+    const std::string letter(1, char('a' + (i - first) % 26));
+    r.name = b.repeats ? replaceAll(replaceAll(b.name, "{i}", num), "{c}", letter) : b.name;
     for (const auto& [k, v] : b.lines) {
       if (k == "style") {
         if (!expandStyle(v, styles, r.keys, b.origin, error, 0)) return false;
@@ -162,8 +164,8 @@ bool parseRecipes(const std::string& text, const std::string& fileName, const st
           return false;
         }
         current.repeats = true;
-        if (current.name.find("{i}") == std::string::npos) {
-          error.message = where + ": a repeated name needs {i}";
+        if (current.name.find("{i}") == std::string::npos && current.name.find("{c}") == std::string::npos) {
+          error.message = where + ": a repeated name needs {i} or {c}";
           return false;
         }
       } else {

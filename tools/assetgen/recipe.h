@@ -6,7 +6,8 @@
 // block pulls in the keys of that style first (the block's own keys win). A key may carry a
 // language, `text.zh`, `text.en`, `text.ja`; a picture with any such key is written once per
 // language folder. `picture NAME for A..B` repeats the block for every number from A to B and
-// puts the number in place of `{i}` in the name and the values.
+// puts the number in place of `{i}` in the name and the values; `{c}` in the name is the
+// repeat's place as a letter (a, b, c, ...), for frames named by letter.
 #include <map>
 #include <string>
 #include <vector>
