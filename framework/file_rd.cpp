@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -28,16 +29,37 @@ std::string resolvePath(const std::string& name) {
 
 unsigned char keyByteSetting() { return static_cast<unsigned char>(platform::settings().recordKeyByte & 0xFF); }
 
-// Two objects on the same file share its temporary file, so their writes take turns. Never
-// destroyed: files owned by singletons write their last record during exit.
-std::mutex& pathLock(const std::string& path) {
+}  // namespace
+
+// What every CFileRD on one path shares: the temporary file (their writes take turns), the
+// sequence of the record on file (a record never replaces one handed in after it, whichever
+// object wrote it), and the newest record queued but not yet on file, which every reader of the
+// path is given instead of the file, so a screen opened right after another one queued its
+// save reads that save.
+struct CFileRD::Shared {
+  std::mutex fileLock;  // held while the temporary file is written and renamed
+
+  std::mutex lock;  // guards the fields below; never held while waiting for another lock
+  uint64_t onFile = 0;
+  bool hasQueued = false;
+  uint64_t queuedSequence = 0;
+  std::string queued;
+};
+
+namespace {
+
+// Never destroyed: files owned by singletons write their last record during exit.
+CFileRD::Shared& sharedOf(const std::string& path) {
   static auto* registryLock = new std::mutex();
-  static auto* locks = new std::map<std::string, std::unique_ptr<std::mutex>>();
+  static auto* states = new std::map<std::string, std::unique_ptr<CFileRD::Shared>>();
   std::lock_guard<std::mutex> lock(*registryLock);
-  auto& slot = (*locks)[path];
-  if (!slot) slot = std::make_unique<std::mutex>();
+  auto& slot = (*states)[path];
+  if (!slot) slot = std::make_unique<CFileRD::Shared>();
   return *slot;
 }
+
+// One order for the records of every object, so objects on the same path agree on the newest.
+std::atomic<uint64_t> g_nextSequence{1};
 
 bool writeAll(int fd, const char* data, size_t size) {
   while (size > 0) {
@@ -121,7 +143,8 @@ bool locateRecord(int fd, RecordPlace& place) {
 
 }  // namespace
 
-CFileRD::CFileRD(const std::string& name) : path_(resolvePath(name)), key_(keyByteSetting()) {
+CFileRD::CFileRD(const std::string& name)
+    : path_(resolvePath(name)), key_(keyByteSetting()), shared_(sharedOf(path_)) {
   int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) {
     TLOGW(kTag, "cannot open or create %s: %s", path_.c_str(), std::strerror(errno));
@@ -152,6 +175,14 @@ bool CFileRD::Read(void** buffer, int* length) {
 
 bool CFileRD::Read(std::string& out) {
   std::lock_guard<std::mutex> lock(recordLock_);
+  {
+    std::lock_guard<std::mutex> sharedLock(shared_.lock);
+    if (shared_.hasQueued) {
+      if (shared_.queued.empty()) return false;
+      out = shared_.queued;
+      return true;
+    }
+  }
   int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   RecordPlace place;
@@ -180,6 +211,13 @@ void CFileRD::ReleaseBuff(void** buffer) {
 bool CFileRD::getConfigLength(int& length) {
   std::lock_guard<std::mutex> lock(recordLock_);
   length = 0;
+  {
+    std::lock_guard<std::mutex> sharedLock(shared_.lock);
+    if (shared_.hasQueued) {
+      length = static_cast<int>(shared_.queued.size());
+      return length > 0;
+    }
+  }
   int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   RecordPlace place;
@@ -190,14 +228,12 @@ bool CFileRD::getConfigLength(int& length) {
 }
 
 bool CFileRD::Write(const void* data, int length, bool scramble) {
-  return writeRecord(nextSequence_.fetch_add(1), static_cast<const char*>(data), length, scramble);
+  return writeRecord(g_nextSequence.fetch_add(1), static_cast<const char*>(data), length, scramble);
 }
 
 bool CFileRD::writeRecord(uint64_t sequence, const char* data, int length, bool scramble) {
   if (length < 0 || (length > 0 && data == nullptr)) return false;
   std::lock_guard<std::mutex> lock(recordLock_);
-  // A record handed in after this one is on file already.
-  if (sequence < lastWritten_) return true;
 
   std::string record;
   record.reserve(static_cast<size_t>(kHeaderSize + kMarkerSize + length + kEndSize));
@@ -213,7 +249,12 @@ bool CFileRD::writeRecord(uint64_t sequence, const char* data, int length, bool 
   }
   record.append(kEndMark, kEndSize);
 
-  std::lock_guard<std::mutex> fileLock(pathLock(path_));
+  std::lock_guard<std::mutex> fileLock(shared_.fileLock);
+  {
+    // A record handed in after this one is on file already.
+    std::lock_guard<std::mutex> sharedLock(shared_.lock);
+    if (sequence < shared_.onFile) return true;
+  }
   const std::string temp = path_ + ".tmp";
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
@@ -228,9 +269,14 @@ bool CFileRD::writeRecord(uint64_t sequence, const char* data, int length, bool 
   if (failedStep != nullptr) {
     TLOGW(kTag, "%s of %s failed: %s", failedStep, path_.c_str(), std::strerror(errno));
     ::unlink(temp.c_str());
+    forgetQueued(sequence);
     return false;
   }
-  lastWritten_ = sequence;
+  {
+    std::lock_guard<std::mutex> sharedLock(shared_.lock);
+    shared_.onFile = sequence;
+  }
+  forgetQueued(sequence);
   writeCount_.fetch_add(1);
   if (!syncDirectoryOf(path_)) {
     TLOGW(kTag, "sync of the folder of %s failed: %s", path_.c_str(), std::strerror(errno));
@@ -241,6 +287,15 @@ bool CFileRD::writeRecord(uint64_t sequence, const char* data, int length, bool 
 
 void CFileRD::Write_v2(const void* data, int length, bool scramble) {
   if (length < 0 || (length > 0 && data == nullptr)) return;
+  const uint64_t sequence = g_nextSequence.fetch_add(1);
+  {
+    std::lock_guard<std::mutex> sharedLock(shared_.lock);
+    if (sequence > shared_.queuedSequence && sequence > shared_.onFile) {
+      shared_.queued.assign(static_cast<const char*>(data), static_cast<size_t>(length));
+      shared_.queuedSequence = sequence;
+      shared_.hasQueued = true;
+    }
+  }
   std::lock_guard<std::mutex> lock(queueLock_);
   if (!running_) {
     running_ = true;
@@ -249,9 +304,38 @@ void CFileRD::Write_v2(const void* data, int length, bool scramble) {
   pending_.assign(static_cast<const char*>(data), static_cast<const char*>(data) + length);
   pendingLength_ = length;
   pendingScramble_ = scramble;
-  pendingSequence_ = nextSequence_.fetch_add(1);
+  pendingSequence_ = sequence;
   hasPending_ = true;
   queueCv_.notify_all();
+}
+
+bool CFileRD::Remove(const std::string& name) {
+  const std::string path = resolvePath(name);
+  Shared& shared = sharedOf(path);
+  std::lock_guard<std::mutex> fileLock(shared.fileLock);
+  const uint64_t sequence = g_nextSequence.fetch_add(1);
+  {
+    // Records handed in before the removal are dropped, queued or not yet queued.
+    std::lock_guard<std::mutex> sharedLock(shared.lock);
+    shared.onFile = sequence;
+    shared.hasQueued = false;
+    shared.queued.clear();
+    shared.queuedSequence = std::max(shared.queuedSequence, sequence);
+  }
+  if (::unlink(path.c_str()) == 0) return true;
+  const bool absent = errno == ENOENT;
+  if (!absent) TLOGW(kTag, "cannot remove %s: %s", path.c_str(), std::strerror(errno));
+  return absent;
+}
+
+void CFileRD::forgetQueued(uint64_t sequence) {
+  // Once a record has landed, or its write has failed and it will never land, the file holds
+  // the newest state a reader can be given; a record queued later stays.
+  std::lock_guard<std::mutex> sharedLock(shared_.lock);
+  if (shared_.hasQueued && shared_.queuedSequence <= sequence) {
+    shared_.hasQueued = false;
+    shared_.queued.clear();
+  }
 }
 
 void CFileRD::writerLoop() {

@@ -13,7 +13,9 @@
 // Write() writes at once; Write_v2() queues a copy for the file's writer thread (started by the
 // first queued write) and returns at once; records queued faster than they are written collapse
 // into the newest. Whatever order calls arrive in from different threads, a record never replaces
-// one that was handed in after it. Destroying the object writes a record still queued.
+// one that was handed in after it. Every object on the same file reads the newest record written
+// or queued by any of them, even before it has landed. Destroying the object writes a record
+// still queued.
 //
 // Locks: the record lock (reads and writes of the file) and the queue lock (the pending record);
 // no thread holds both.
@@ -52,6 +54,10 @@ class CFileRD {
   // was lost.
   bool Flush();
 
+  // Deletes the file and every record queued for it by any object, so no reader of the path
+  // finds a record until a new one is handed in; true when the file is gone.
+  static bool Remove(const std::string& name);
+
   // The payload length of the complete record on file, 0 when there is none; true when there is.
   bool getConfigLength(int& length);
 
@@ -64,16 +70,19 @@ class CFileRD {
   static constexpr char kMarker[8] = {'e', 'n', 'c', 'r', 'y', 'p', 't', '\0'};
   static constexpr char kEndMark[4] = {'o', 'v', 'e', 'r'};
 
+  struct Shared;  // what the objects on one path share (file_rd.cpp)
+
  private:
   bool writeRecord(uint64_t sequence, const char* data, int length, bool scramble);
   void writerLoop();
   void stopWriter();
+  void forgetQueued(uint64_t sequence);
 
   const std::string path_;
   const unsigned char key_;  // the scramble key byte, from the settings at construction
 
+  Shared& shared_;
   std::mutex recordLock_;
-  uint64_t lastWritten_ = 0;  // sequence of the record on file, under recordLock_
 
   std::mutex queueLock_;
   std::condition_variable queueCv_;
@@ -86,7 +95,6 @@ class CFileRD {
   bool running_ = false;
   std::thread writer_;
 
-  std::atomic<uint64_t> nextSequence_{1};
   std::atomic<int> writeCount_{0};
   std::atomic<bool> lastQueuedWriteFailed_{false};
 };

@@ -212,6 +212,66 @@ TEST_F(RecordFile, ANewerRecordIsNeverReplacedByAnOlderQueuedOne) {
   EXPECT_EQ(readAll(file), "newer, at once");
 }
 
+// A large record keeps the writer thread busy long enough for another object on the same file
+// to look at it before the record has landed.
+TEST_F(RecordFile, EveryObjectOnAFileSeesTheNewestQueuedRecord) {
+  CFileRD writer("shared.sodu");
+  ASSERT_TRUE(writer.Write("the old game", 12, false));
+  const std::string big(24 << 20, 'n');
+  writer.Write_v2(big.data(), static_cast<int>(big.size()), false);
+  writer.Write_v2("new game", 8, true);
+  {
+    CFileRD reader("shared.sodu");
+    int length = 0;
+    EXPECT_TRUE(reader.getConfigLength(length));
+    EXPECT_EQ(length, 8);
+    EXPECT_EQ(readAll(reader), "new game");
+  }
+  // A record queued empty is no record for any reader, before and after it lands.
+  writer.Write_v2("", 0, false);
+  bool ok = true;
+  CFileRD reader("shared.sodu");
+  readAll(reader, &ok);
+  EXPECT_FALSE(ok);
+  ASSERT_TRUE(writer.Flush());
+  readAll(reader, &ok);
+  EXPECT_FALSE(ok);
+}
+
+TEST_F(RecordFile, RemovingAFileDropsWhatIsQueuedForIt) {
+  CFileRD game("4_1_0.sodu");
+  const std::string big(24 << 20, 'g');
+  game.Write_v2(big.data(), static_cast<int>(big.size()), false);
+  game.Write_v2("last move", 9, false);
+  EXPECT_TRUE(CFileRD::Remove("4_1_0.sodu"));
+  bool ok = true;
+  CFileRD list("4_1_0.sodu");
+  readAll(list, &ok);
+  EXPECT_FALSE(ok);
+  game.Flush();
+  readAll(list, &ok);
+  EXPECT_FALSE(ok);
+  // What is handed in after the removal counts again.
+  game.Write_v2("new puzzle", 10, false);
+  EXPECT_EQ(readAll(list), "new puzzle");
+  ASSERT_TRUE(game.Flush());
+  EXPECT_TRUE(record_bytes::parse(fileBytes("4_1_0.sodu"), key()).ok);
+}
+
+TEST_F(RecordFile, ARecordWrittenByAnotherObjectIsNotReplacedByAnOlderQueuedOne) {
+  CFileRD queued("race.sodu");
+  const std::string big(24 << 20, 'q');
+  queued.Write_v2(big.data(), static_cast<int>(big.size()), false);  // being written
+  queued.Write_v2("older, queued", 13, false);                         // waits its turn
+  {
+    CFileRD direct("race.sodu");
+    ASSERT_TRUE(direct.Write("newer, at once", 14, false));
+  }
+  ASSERT_TRUE(queued.Flush());
+  CFileRD reader("race.sodu");
+  EXPECT_EQ(readAll(reader), "newer, at once");
+}
+
 TEST_F(RecordFile, AFailedWriteAnswersFalseAndKeepsTheOldRecord) {
   CFileRD file("full.dat");
   ASSERT_TRUE(file.Write("old record", 10, false));

@@ -3,6 +3,8 @@
 // numbered levels.
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "sudoku_list_session.h"
@@ -158,6 +160,62 @@ TEST(SudokuListRandom, ADamagedSaveCountsAsNoneAndANewPuzzleIsOffered) {
   s.Ok("frames 2");
   EXPECT_FALSE(s.Exists("RandRefreshLayer"));
   EXPECT_EQ(s.finish(), 0);
+}
+
+// The first empty player cell of the board shown.
+std::pair<int, int> EmptyPlayerCell(SudokuSession& s, int n) {
+  for (int x = 0; x < n; ++x)
+    for (int y = 0; y < n; ++y) {
+      sudokutest::CellView c = s.Cell(x, y);
+      if (c.kind != "given" && c.digits.empty()) return {x, y};
+    }
+  ADD_FAILURE() << "no empty cell";
+  return {0, 0};
+}
+
+// A move and the back key at once (keyboard play): the list reads the save that was just queued.
+// A save whose stored answer belongs to another puzzle is no game to continue.
+TEST(SudokuListRandom, TheListSeesTheLastMoveAndRefusesASaveOfAnotherPuzzle) {
+  DataDir dir;
+  SessionSetup setup;
+  setup.storeLines = {"SudoTag_0 int 1"};
+  SudokuSession s(setup, dir.path());
+  s.OpenRandom(0);
+  auto [x, y] = EmptyPlayerCell(s, 4);
+  s.TapCell(x, y);
+  s.Key("3");
+  s.Ok("back");
+  s.Ok("wait 2");
+  ASSERT_TRUE(s.Exists("RandomGrid"));
+  EXPECT_EQ(s.Picture("Start"), "SelectHurdleScene/Contine.png");
+  EXPECT_EQ(Digits(s, 4)[x][y], 3);
+  const std::optional<std::string> firstSave = s.File("4_1_0.sodu");
+  ASSERT_TRUE(firstSave);
+
+  // A second puzzle replaces the first, answer file and all.
+  Tap(s, "Refresh");
+  s.Ok("wait 0.6");
+  Tap(s, "Confirm");
+  s.Ok("wait 0.5");
+  Tap(s, "Start");
+  s.Ok("wait 2");
+  ASSERT_TRUE(s.Exists("Normal9LayerName"));
+  std::tie(x, y) = EmptyPlayerCell(s, 4);
+  s.TapCell(x, y);
+  s.Key("1");
+  s.Ok("back");
+  s.Ok("wait 2");
+
+  // The first puzzle's save comes back beside the second puzzle's answer.
+  WriteTextFile(dir / "4_1_0.sodu", *firstSave);
+  Tap(s, "Kind_0");
+  s.Ok("frames 2");
+  Tap(s, "Kind_1");
+  s.Ok("frames 2");
+  EXPECT_EQ(s.Picture("Start"), "SelectHurdleScene/KaiShiYouXi.png");
+  rapidjson::Document refused = s.Send("sudoku-continue 0");
+  EXPECT_FALSE(refused["ok"].GetBool());
+  EXPECT_EQ(s.finish(), 1) << "the refused continue is the one failed command";
 }
 
 }  // namespace

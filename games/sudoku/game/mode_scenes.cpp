@@ -1,10 +1,14 @@
 #include "games/sudoku/game/mode_scenes.h"
 
+#include <string>
+
+#include "framework/file_rd.h"
 #include "games/sudoku/game/gong4_scene.h"
 #include "games/sudoku/game/gong6_scene.h"
 #include "games/sudoku/game/gongp_scene.h"
 #include "games/sudoku/game/gongx_scene.h"
 #include "games/sudoku/game/normal_main_scene.h"
+#include "games/sudoku/rules/game_setup.h"
 #include "games/sudoku/rules/random_puzzle.h"
 #include "games/sudoku/rules/sudoku_modes.h"
 
@@ -35,6 +39,17 @@ CNormalMainScene* ContinueRandomPuzzleScene(int mode, const ShuDuData_V1* save) 
     case kMode6: return CGong6Scene::create(save);
     default: return nullptr;
   }
+}
+
+std::optional<ShuDuData_V1> ReadRandomSave(int mode) {
+  if (!HasRandomPuzzle(mode)) return std::nullopt;
+  std::string payload;
+  if (!CFileRD(RandomSaveFileName(mode)).Read(payload)) return std::nullopt;
+  std::string answer;
+  const bool hasAnswer = CFileRD(RandomAnswerFileName(mode)).Read(answer);
+  if (!HasSavedGame(mode, payload, hasAnswer ? std::optional<std::string_view>(answer) : std::nullopt))
+    return std::nullopt;
+  return DecodeShuDuData(payload);
 }
 
 CNormalMainScene* CreateFreshRandomPuzzleScene(int mode) {

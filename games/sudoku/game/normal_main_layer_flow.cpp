@@ -132,10 +132,8 @@ void CNormalMainLayer::GameSuccess() {
   stage::Node* owner = scene();
   if (hurdleType_ == kRandomPuzzle) {
     // An emptied save makes the level list offer a new puzzle.
-    if (saveFile_) saveFile_->Flush();
-    const std::string path = saveFile_ ? saveFile_->path() : std::string();
     saveFile_.reset();
-    if (path.empty() || std::remove(path.c_str()) != 0) TLOGW(kTag, "############");
+    if (!CFileRD::Remove(saveName_)) TLOGW(kTag, "############");
     saveFile_ = std::make_unique<CFileRD>(saveName_);
     if (owner) AddSuccessDialog(owner, usedSeconds_, bestSeconds_);
     return;

@@ -58,10 +58,7 @@ stage::DriverReply ContinueRandom(const Args& a, const std::string&) {
   int mode = 0;
   if (a.size() != 1 || !ReadInt(a[0], mode) || !HasRandomPuzzle(mode))
     return stage::DriverReply::failure("usage: sudoku-continue MODE (0 or 1)");
-  std::string payload;
-  CFileRD save(RandomSaveFileName(mode));
-  std::optional<ShuDuData_V1> data;
-  if (save.Read(payload)) data = DecodeShuDuData(payload);
+  const std::optional<ShuDuData_V1> data = ReadRandomSave(mode);
   if (!data) return stage::DriverReply::failure("no saved random puzzle");
   CUserDefaultCfg::GetInstance()->SetMode(mode);
   CUserDefaultCfg::GetInstance()->SetLevelByMode(mode, kRandomDifficulty);

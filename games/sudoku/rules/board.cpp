@@ -99,6 +99,17 @@ const HurdleInfo* Board::AnswerAt(int x, int y) const {
   return nullptr;
 }
 
+bool Board::AnswerFitsFixedCells() const {
+  for (int x = 0; x < n_; ++x)
+    for (int y = 0; y < n_; ++y) {
+      const Cell& c = at(x, y);
+      if (c.kind == kPlayerCell || c.empty()) continue;
+      const HurdleInfo* a = AnswerAt(x, y);
+      if (a && a->value != c.FirstDigit()) return false;
+    }
+  return true;
+}
+
 // ---- selection ------------------------------------------------------------------------------
 
 bool Board::Select(int x, int y, bool checkErr) {

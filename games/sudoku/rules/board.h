@@ -73,6 +73,9 @@ class Board {
   const HurdleList& answer() const { return answer_; }
   // The answer entry at (x, y), or null.
   const HurdleInfo* AnswerAt(int x, int y) const;
+  // Every given and hint cell holds the answer's digit where the answer has one; false means the
+  // answer belongs to another puzzle.
+  bool AnswerFitsFixedCells() const;
 
   // ---- selection -------------------------------------------------------------------------
   std::optional<CellPos> selected() const { return selected_; }

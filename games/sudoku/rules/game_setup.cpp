@@ -12,6 +12,15 @@ std::optional<Board> BoardFromPayload(int mode, std::optional<std::string_view> 
   if (!data) return std::nullopt;
   return Board::FromSave(mode, *data);
 }
+// The saved random game with its answer; nothing when either belongs to another puzzle.
+std::optional<Board> RandomGameFrom(int mode, std::optional<std::string_view> savePayload,
+                                    std::optional<std::string_view> answerPayload) {
+  std::optional<Board> board = BoardFromPayload(mode, savePayload);
+  if (!board || !answerPayload) return board;
+  board->SetAnswer(DecodeRandomAnswer(*answerPayload, board->size()));
+  if (!board->AnswerFitsFixedCells()) return std::nullopt;
+  return board;
+}
 }  // namespace
 
 GameStart StartNumberedLevel(ILevelFileSource& levels, TimeStores times,
@@ -52,16 +61,16 @@ GameStart StartNewRandomPuzzle(int mode, const HurdleList& puzzle, const HurdleL
 GameStart ContinueRandomPuzzle(int mode, std::string_view savePayload,
                                std::optional<std::string_view> answerPayload) {
   GameStart start;
-  start.board = BoardFromPayload(mode, savePayload);
+  start.board = RandomGameFrom(mode, savePayload, answerPayload);
   if (!start.board) return start;
-  if (answerPayload) start.board->SetAnswer(DecodeRandomAnswer(*answerPayload, start.board->size()));
   start.solvedBefore = start.board->IsSuccess();
   start.board->PushStep();
   return start;
 }
 
-bool HasSavedGame(int mode, std::optional<std::string_view> savePayload) {
-  return BoardFromPayload(mode, savePayload).has_value();
+bool HasSavedGame(int mode, std::optional<std::string_view> savePayload,
+                  std::optional<std::string_view> answerPayload) {
+  return RandomGameFrom(mode, savePayload, answerPayload).has_value();
 }
 
 std::string SavePayloadOf(const Board& board) { return EncodeShuDuData(board.ToSave()); }

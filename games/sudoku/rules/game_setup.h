@@ -32,12 +32,17 @@ GameStart StartNumberedLevel(ILevelFileSource& levels, TimeStores times,
 GameStart StartNewRandomPuzzle(int mode, const HurdleList& puzzle, const HurdleList& answer,
                                std::string& answerPayload);
 
-// A random puzzle being continued from its save and its stored answer payload.
+// A random puzzle being continued from its save and its stored answer payload. No board when the
+// save cannot be read or the answer contradicts it (a given or hint cell holding another digit
+// than the answer there): the two belong to different puzzles. A missing answer is no
+// contradiction; hints then find nothing.
 GameStart ContinueRandomPuzzle(int mode, std::string_view savePayload,
                                std::optional<std::string_view> answerPayload);
 
-// Whether a random-puzzle save holds a game (the level list offers "continue" then).
-bool HasSavedGame(int mode, std::optional<std::string_view> savePayload);
+// Whether a random-puzzle save holds a game that can be continued with that answer (the level
+// list offers "continue" then).
+bool HasSavedGame(int mode, std::optional<std::string_view> savePayload,
+                  std::optional<std::string_view> answerPayload);
 
 // The bytes to hand to the record file after every change.
 std::string SavePayloadOf(const Board& board);

@@ -117,7 +117,6 @@ class CSelectHurdleLayer : public stage::Layer {
   HurdleList randLevel_;
   HurdleList randAnswer_;
   bool hasSavedRandom_ = false;
-  std::string randomSaveName_;
 };
 
 }  // namespace shudu

@@ -32,23 +32,13 @@ constexpr float kStartX = 505.f;
 constexpr int kRandomTagRefresh = 0;
 constexpr int kRandomTagStart = 1;
 constexpr int kDialogZ = 100;
-
-// The saved random game of the mode, when its file holds one.
-std::optional<ShuDuData_V1> ReadRandomSave(int mode, const std::string& name) {
-  CFileRD file(name);
-  std::string payload;
-  if (!file.Read(payload)) return std::nullopt;
-  if (!HasSavedGame(mode, payload)) return std::nullopt;
-  return DecodeShuDuData(payload);
-}
 }  // namespace
 
 void CSelectHurdleLayer::CreateRandomGrid() {
   RemoveRandomArea();
   FreeRandomCells();
-  randomSaveName_ = RandomSaveFileName(mode_);
   std::optional<Board> board;
-  const std::optional<ShuDuData_V1> saved = ReadRandomSave(mode_, randomSaveName_);
+  const std::optional<ShuDuData_V1> saved = ReadRandomSave(mode_);
   if (saved) board = Board::FromSave(mode_, *saved);
   hasSavedRandom_ = board.has_value();
   if (!hasSavedRandom_) {
@@ -111,7 +101,7 @@ void CSelectHurdleLayer::HandleRandom(int tag) {
 
 void CSelectHurdleLayer::RefreshRandom() {
   RemoveRandomArea();
-  Services().files->Remove(RandomSaveFileName(mode_));
+  CFileRD::Remove(RandomSaveFileName(mode_));
   CreateRandomGrid();
 }
 
@@ -119,8 +109,9 @@ void CSelectHurdleLayer::StartRandom() {
   if (stage::Director::instance().inTransition()) return;
   CNormalMainScene* scene = nullptr;
   if (hasSavedRandom_) {
-    const std::optional<ShuDuData_V1> saved = ReadRandomSave(mode_, randomSaveName_);
-    if (saved) scene = ContinueRandomPuzzleScene(mode_, &*saved);
+    // The game shown may have become unreadable since: a new puzzle rather than nothing.
+    const std::optional<ShuDuData_V1> saved = ReadRandomSave(mode_);
+    scene = saved ? ContinueRandomPuzzleScene(mode_, &*saved) : CreateFreshRandomPuzzleScene(mode_);
   } else if (!randLevel_.empty()) {
     scene = CreateRandomPuzzleScene(mode_, randLevel_, randAnswer_);
     FreeRandomCells();

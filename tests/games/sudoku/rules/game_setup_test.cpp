@@ -144,12 +144,12 @@ TEST(SudokuGameSetup, RandomPuzzleStartContinueAndSolvedView) {
   GameStart start = StartNewRandomPuzzle(kMode6, puzzle, answer, answerPayload);
   ASSERT_TRUE(start.board);
   EXPECT_EQ(answerPayload.size(), kRandomAnswerBytes);
-  EXPECT_FALSE(HasSavedGame(kMode6, std::nullopt));
-  EXPECT_FALSE(HasSavedGame(kMode6, std::string()));  // the emptied save of a solved puzzle
+  EXPECT_FALSE(HasSavedGame(kMode6, std::nullopt, answerPayload));
+  EXPECT_FALSE(HasSavedGame(kMode6, std::string(), answerPayload));  // the emptied save of a solved puzzle
 
   Board& b = *start.board;
   const std::string save = SavePayloadOf(b);
-  EXPECT_TRUE(HasSavedGame(kMode6, save));
+  EXPECT_TRUE(HasSavedGame(kMode6, save, answerPayload));
   GameStart cont = ContinueRandomPuzzle(kMode6, save, answerPayload);
   ASSERT_TRUE(cont.board);
   EXPECT_FALSE(cont.solvedBefore);
@@ -168,6 +168,45 @@ TEST(SudokuGameSetup, RandomPuzzleStartContinueAndSolvedView) {
   GameStart noAnswer = ContinueRandomPuzzle(kMode6, save, std::nullopt);
   ASSERT_TRUE(noAnswer.board);
   EXPECT_TRUE(noAnswer.board->answer().empty());
+}
+
+// A save and an answer that belong to different puzzles (the save was overwritten by another
+// puzzle while its answer file stayed, or the other way round) are no game to continue: hints
+// would reveal the other puzzle's digits.
+TEST(SudokuGameSetup, AnAnswerThatContradictsTheBoardMakesTheSaveUnreadable) {
+  SeedRandomPuzzles(5);
+  HurdleList puzzle, answer, otherPuzzle, otherAnswer;
+  CreateNewData(0, puzzle, answer);
+  do {
+    otherPuzzle.clear();
+    otherAnswer.clear();
+    CreateNewData(0, otherPuzzle, otherAnswer);
+  } while (otherAnswer == answer);
+  std::string answerPayload, otherAnswerPayload;
+  GameStart start = StartNewRandomPuzzle(kMode4, puzzle, answer, answerPayload);
+  StartNewRandomPuzzle(kMode4, otherPuzzle, otherAnswer, otherAnswerPayload);
+  ASSERT_TRUE(start.board);
+  Board& b = *start.board;
+  // Find a player cell, give it a hint: hint cells must agree with the answer too.
+  for (const auto& a : answer)
+    if (b.at(a.x, a.y).kind == kPlayerCell) {
+      b.Select(a.x, a.y, true);
+      ASSERT_TRUE(b.ApplyHint());
+      break;
+    }
+  const std::string save = SavePayloadOf(b);
+
+  EXPECT_TRUE(HasSavedGame(kMode4, save, answerPayload));
+  EXPECT_TRUE(HasSavedGame(kMode4, save, std::nullopt)) << "a missing answer only costs the hints";
+  EXPECT_FALSE(HasSavedGame(kMode4, save, otherAnswerPayload));
+  EXPECT_TRUE(ContinueRandomPuzzle(kMode4, save, answerPayload).board);
+  EXPECT_FALSE(ContinueRandomPuzzle(kMode4, save, otherAnswerPayload).board);
+
+  // An answer that disagrees only with the hint cell is caught as well.
+  HurdleList bent = answer;
+  for (auto& a : bent)
+    if (b.at(a.x, a.y).kind == kHintCell) a.value = a.value % 4 + 1;
+  EXPECT_FALSE(HasSavedGame(kMode4, save, EncodeRandomAnswer(bent)));
 }
 
 }  // namespace
