@@ -12,6 +12,16 @@ struct Director::Fade {
   Color3B color;
 };
 
+namespace {
+// The scene being replaced stops acting at once: its timers and actions would otherwise run on
+// through the fade (saving, asking for ads, opening dialogs) for a screen the player has left.
+// Nodes added to it afterwards run as usual; the whole tree ends with the scene.
+void holdTree(Node* node) {
+  node->pause();
+  for (Node* child : node->children()) holdTree(child);
+}
+}  // namespace
+
 Director& Director::instance() {
   // Never destroyed: nodes that die during process exit still reach it.
   static Director* d = new Director();
@@ -46,6 +56,7 @@ void Director::replaceScene(Scene* scene) {
     fade_.reset();
     input_.setBlocked(false);
   }
+  if (running_ && running_.get() != scene) holdTree(running_.get());
   next_ = scene;
   markSceneChanged();
 }
@@ -57,6 +68,7 @@ void Director::replaceSceneWithFade(Scene* scene, float duration, Color3B color)
     return;
   }
   next_.reset();
+  if (running_ && running_.get() != scene) holdTree(running_.get());
   fade_ = std::make_unique<Fade>();
   fade_->to = scene;
   fade_->duration = duration;

@@ -28,8 +28,8 @@ class Director {
   // Starts the first scene at once (or replaces, when one runs already).
   void runWithScene(Scene* scene);
   // The change happens at the start of the next frame, so a scene may replace itself from its
-  // own callbacks. The old scene gets onExit, the new one onEnter and
-  // onEnterTransitionDidFinish.
+  // own callbacks. The old scene's timers and actions stop at once (here and for a fade); it
+  // gets onExit, the new one onEnter and onEnterTransitionDidFinish.
   void replaceScene(Scene* scene);
   // Fades to the colour over the first half of duration, shows the new scene under the colour
   // and fades it in over the second half; the old scene's onExit and the new scene's onEnter

@@ -247,4 +247,47 @@ TEST(SudokuSolveSpecial, BoardsSolvedBeforeOpenFreshOrAsTheSolvedView) {
   EXPECT_EQ(s.finish(), 0);
 }
 
+int CountHostCalls(SudokuSession& s, const std::string& method) {
+  rapidjson::Document d = s.Ok("host");
+  int count = 0;
+  if (d.HasMember("calls"))
+    for (const auto& c : d["calls"].GetArray()) count += method == c["method"].GetString() ? 1 : 0;
+  return count;
+}
+
+// Leaving while the success animation plays: the game left behind neither empties its save nor
+// asks for an interstitial through the fade, and the list's "continue" opens the solved view.
+TEST(SudokuSolveSpecial, LeavingDuringTheSuccessAnimationLeavesNothingRunningBehind) {
+  sudokutest::SessionSetup setup;
+  setup.storeLines = {"SudoTag_0 int 1"};
+  SudokuSession s(setup);
+  s.OpenRandom(0);
+  s.SolveWith(RandomAnswer(s, 0));
+  s.Ok("frames 2");
+  CountHostCalls(s, "");
+  s.Ok("back");
+  s.Ok("wait 3");
+  EXPECT_EQ(CountHostCalls(s, "showInterstitialStatic"), 0);
+  ASSERT_TRUE(s.Exists("RandomGrid"));
+  EXPECT_EQ(s.Picture("Start"), "SelectHurdleScene/Contine.png");
+  auto save = s.File("4_1_0.sodu");
+  ASSERT_TRUE(save.has_value());
+  EXPECT_NE(save->size(), 0u) << "the save the list offers is still there";
+  ASSERT_TRUE(s.TapNodeCentre("Start"));
+  s.Ok("wait 2");
+  ASSERT_TRUE(s.Exists("Normal9LayerName"));
+  EXPECT_TRUE(s.Exists("btn_100")) << "the solved view";
+
+  // A numbered level the same way: no stray interstitial once the player has left.
+  s.OpenLevel(0, 0, 4);
+  s.SolveWith(sudokutest::LevelAnswer(0, 0, 4));
+  s.Ok("frames 2");
+  CountHostCalls(s, "");
+  s.Ok("back");
+  s.Ok("wait 3");
+  EXPECT_EQ(CountHostCalls(s, "showInterstitialStatic"), 0);
+  EXPECT_TRUE(s.Exists("SelectHurdleLayer"));
+  EXPECT_EQ(s.finish(), 0);
+}
+
 }  // namespace

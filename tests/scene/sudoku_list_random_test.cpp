@@ -206,12 +206,17 @@ TEST(SudokuListRandom, TheListSeesTheLastMoveAndRefusesASaveOfAnotherPuzzle) {
   s.Ok("back");
   s.Ok("wait 2");
 
-  // The first puzzle's save comes back beside the second puzzle's answer.
+  // The first puzzle's save comes back beside the second puzzle's answer while the list offers
+  // to continue: "continue" starts a new puzzle instead of doing nothing.
+  EXPECT_EQ(s.Picture("Start"), "SelectHurdleScene/Contine.png");
   WriteTextFile(dir / "4_1_0.sodu", *firstSave);
-  Tap(s, "Kind_0");
-  s.Ok("frames 2");
-  Tap(s, "Kind_1");
-  s.Ok("frames 2");
+  Tap(s, "Start");
+  s.Ok("wait 2");
+  ASSERT_TRUE(s.Exists("Normal9LayerName"));
+  EXPECT_TRUE(s.Exists("btn_1"));
+  EXPECT_EQ(s.Text("clock"), "00:00");
+  s.Ok("back");
+  s.Ok("wait 2");
   EXPECT_EQ(s.Picture("Start"), "SelectHurdleScene/KaiShiYouXi.png");
   rapidjson::Document refused = s.Send("sudoku-continue 0");
   EXPECT_FALSE(refused["ok"].GetBool());

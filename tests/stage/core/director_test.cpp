@@ -1,6 +1,7 @@
 // Scene changes, fades, background and foreground, and the main-thread queue.
 #include <gtest/gtest.h>
 
+#include "stage/actions.h"
 #include "stage/director.h"
 #include "stage/layer.h"
 #include "stage_fixture.h"
@@ -79,6 +80,34 @@ TEST_F(Scenes, FadeSwapsScenesWhenItIsOverAndDrawsTheColour) {
   EXPECT_FALSE(d.inTransition());
   draw();
   EXPECT_EQ(pixel(360, 640), Color4B(0, 0, 255, 255));
+}
+
+// A scene that is being replaced stops acting for the player at once: neither its timers nor its
+// actions run through the fade (or until the next frame for a direct change).
+TEST_F(Scenes, TheReplacedSceneStopsItsTimersAndActionsWhenTheReplacementStarts) {
+  Director& d = Director::instance();
+  for (float fade : {1.5f, 0.f}) {
+    Watched* a = Watched::make(&log, "a");
+    Layer* game = Layer::create();
+    a->addChild(game);
+    d.replaceScene(a);
+    frames(1);
+    int timers = 0, calls = 0;
+    game->scheduleOnce([&](float) { ++timers; }, 0.2f, "success");
+    game->runAction(Sequence::create({DelayTime::create(0.2f), CallFunc::create(std::function<void()>([&] { ++calls; }))}));
+    frames(6);
+    Watched* b = Watched::make(&log, "b");
+    if (fade > 0) d.replaceSceneWithFade(b, fade, Color3B(30, 30, 30));
+    else d.replaceScene(b);
+    frames(120);
+    EXPECT_EQ(d.runningScene(), b);
+    EXPECT_EQ(timers, 0) << "fade " << fade;
+    EXPECT_EQ(calls, 0) << "fade " << fade;
+    // The new scene runs its own.
+    b->scheduleOnce([&](float) { ++timers; }, 0.1f, "own");
+    frames(10);
+    EXPECT_EQ(timers, 1);
+  }
 }
 
 TEST_F(Scenes, BackgroundReachesTheSceneAndHoldsTime) {
