@@ -2,6 +2,8 @@
 // dialog's rows, going to a task level, and rewards paid once.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -92,6 +94,33 @@ TEST(SudokuListTasks, EachNewDayDrawsThreeTwoAndOneTaskLevelsWithinTheOpenLevels
   OpenListFromMenu(s, 2);
   rapidjson::Document next = Config(s);
   EXPECT_GE(next["Shudu_Time"].GetInt(), kDay0 + kDay);
+  EXPECT_EQ(s.finish(), 0);
+}
+
+// One record of the progress backup "shudu_hurdletick.sodu".
+std::string BackupRecord(const std::string& key, int32_t first, int32_t second) {
+  std::string r(76, '\0');
+  r.replace(0, key.size(), key);
+  std::memcpy(&r[64], &first, 4);
+  std::memcpy(&r[68], &second, 4);
+  return r;
+}
+
+// A damaged backup claims billions of open levels: the list opens at once on the 110 levels that
+// exist and the day's tasks lie among them.
+TEST(SudokuListTasks, AHugeStoredOpenCountIsReadAsTheLevelTotal) {
+  DataDir dir;
+  WriteTextFile(dir / "shudu_hurdletick.sodu", BackupRecord("SudoTag_2_0", 2147483647, 0) +
+                                                   BackupRecord("SudoCur_2_0", 0, 2147483647));
+  SudokuSession s({}, dir.path());
+  OpenListFromMenu(s, 2);
+  EXPECT_TRUE(s.Exists("DarkDot_4"));
+  EXPECT_FALSE(s.Exists("DarkDot_5")) << "110 levels make five pages";
+  rapidjson::Document config = Config(s);
+  for (int level : TaskLevels(config, 0, 3)) {
+    EXPECT_GE(level, 1);
+    EXPECT_LE(level, 110);
+  }
   EXPECT_EQ(s.finish(), 0);
 }
 

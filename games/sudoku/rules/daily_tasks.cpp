@@ -1,7 +1,6 @@
 #include "games/sudoku/rules/daily_tasks.h"
 
 #include <algorithm>
-#include <numeric>
 
 #include "games/sudoku/rules/sudoku_keys.h"
 #include "games/sudoku/rules/sudoku_modes.h"
@@ -44,13 +43,18 @@ void DrawTasksFor(IKeyValueStore& config, int difficulty, int openCount,
                   const RandomRange& random) {
   const int tasks = TaskCountOf(difficulty);
   if (tasks == 0) return;
-  std::vector<int> levels(std::max(openCount, kAlwaysOpen));
-  std::iota(levels.begin(), levels.end(), 1);
-  for (size_t i = 1; i < levels.size(); ++i) {
-    const int j = random(0, static_cast<int>(i));
-    std::swap(levels[i], levels[std::clamp<size_t>(j, 0, i)]);
+  // t + 1 distinct levels of 1..m, each set equally likely, as the first t + 1 of a shuffle of
+  // the whole range would be, but drawn one by one (Floyd's method): a damaged open count of
+  // billions costs the same few draws.
+  const int m = std::max(openCount, kAlwaysOpen);
+  const int drawn = std::min(tasks + 1, m);
+  std::vector<int> levels;
+  for (int i = drawn - 1; i >= 0; --i) {
+    const int j = m - i;  // never stepped past m, which may be the largest int
+    const int r = std::clamp(random(1, j), 1, j);
+    levels.push_back(std::find(levels.begin(), levels.end(), r) == levels.end() ? r : j);
   }
-  std::sort(levels.begin(), levels.begin() + tasks + 1);
+  std::sort(levels.begin(), levels.end());
   for (int k = 0; k < tasks; ++k) {
     config.SetInt(KeyTaskLevel(kTaskMode, difficulty, k), levels[k]);
     config.SetInt(KeyTaskFinished(kTaskMode, difficulty, levels[k]), 0);

@@ -25,7 +25,8 @@ RandomRange DefaultRandomRange();
 // unclaimed rewards of the old tasks are lost. Returns whether it drew.
 bool DrawDailyTasksIfDue(IKeyValueStore& config, CUserDefaultCfg& cfg, int64_t now,
                          const RandomRange& random);
-// One draw for one difficulty from the levels 1..max(openCount, 9).
+// One draw for one difficulty from the levels 1..max(openCount, 9): t + 1 distinct levels, every
+// set equally likely, sorted; the first t are the tasks.
 void DrawTasksFor(IKeyValueStore& config, int difficulty, int openCount, const RandomRange& random);
 
 // The task levels of a difficulty, in ascending order (0 where none was drawn yet).

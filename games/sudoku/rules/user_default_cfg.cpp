@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "games/sudoku/rules/progress.h"
 #include "games/sudoku/rules/sudoku_keys.h"
 #include "games/sudoku/rules/sudoku_services.h"
 
@@ -30,8 +31,15 @@ void CUserDefaultCfg::SetLevelByMode(int mode, int difficulty) {
 
 int CUserDefaultCfg::GetLevelByMode(int mode) { return kv_->GetInt(KeyDifficulty(mode), 0); }
 
+int CUserDefaultCfg::LevelTotal(int mode, int difficulty) const {
+  // The random puzzle has no numbered levels; its progress keys still hold level 1.
+  return std::max(TotalLevelCount(mode, difficulty, counts_ ? *counts_ : g_vctUpdateCount), 1);
+}
+
 void CUserDefaultCfg::SetFinish(int mode, int difficulty, int count) {
-  if (count < GetFinish(mode, difficulty)) return;
+  // Compared with what is stored, not with the bounded reading: the count never falls, even
+  // while the downloaded levels that lie above the built-in ones are not yet counted.
+  if (count < StoredOpenCount(mode, difficulty)) return;
   const std::string key = KeyOpenCount(mode, difficulty);
   kv_->SetInt(key, count);
   kv_->Flush();
@@ -41,12 +49,16 @@ void CUserDefaultCfg::SetFinish(int mode, int difficulty, int count) {
   backup_->SetHurdleTickBy(record);
 }
 
-int CUserDefaultCfg::GetFinish(int mode, int difficulty) {
+int CUserDefaultCfg::StoredOpenCount(int mode, int difficulty) {
   const std::string key = KeyOpenCount(mode, difficulty);
   int value = kv_->GetInt(key, 1);
   Hurdle_Tick_S record;
   if (backup_->GetHurdleTickBy(key, record)) value = std::max(value, static_cast<int>(record.first));
   return value;
+}
+
+int CUserDefaultCfg::GetFinish(int mode, int difficulty) {
+  return std::clamp(StoredOpenCount(mode, difficulty), 1, LevelTotal(mode, difficulty));
 }
 
 void CUserDefaultCfg::SetCurHurdle(int mode, int difficulty, int level) {
@@ -64,7 +76,7 @@ int CUserDefaultCfg::GetCurHurdle(int mode, int difficulty) {
   int value = kv_->GetInt(key, 0);
   Hurdle_Tick_S record;
   if (backup_->GetHurdleTickBy(key, record)) value = std::max(value, static_cast<int>(record.second));
-  return value;
+  return std::clamp(value, 0, LevelTotal(mode, difficulty));
 }
 
 }  // namespace shudu

@@ -241,11 +241,13 @@ void CSelectHurdleLayer::JumpToPage(int level, int difficulty) {
     CUserDefaultCfg::GetInstance()->SetLevelByMode(mode_, difficulty);
   }
   ReadProgress();
-  if (level >= 1 && level <= total_) {
+  // A task level read back from a damaged file may lie outside the levels: the remembered page.
+  const bool known = level >= 1 && level <= total_;
+  if (known) {
     curLevel_ = level;
     CUserDefaultCfg::GetInstance()->SetCurHurdle(mode_, difficulty_, level);
   }
-  ResetPageView(level >= 1 ? PageOfLevel(level) : RememberedPage(mode_, difficulty_), openCount_);
+  ResetPageView(known ? PageOfLevel(level) : RememberedPage(mode_, difficulty_), openCount_);
 }
 
 }  // namespace shudu

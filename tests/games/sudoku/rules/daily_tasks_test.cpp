@@ -111,20 +111,49 @@ TEST(SudokuTasks, RewardsByDifficultyAndANewDayLosesUnclaimedRewards) {
   EXPECT_EQ(ClaimTaskReward(f.config, f.kv, 0), 0);
 }
 
-TEST(SudokuTasks, TheShuffleFollowsTheRandomSource) {
-  // With a source that always answers its upper bound, every position swaps with itself: the
-  // levels stay in order and the first t are 1..t.
+TEST(SudokuTasks, TheDrawFollowsTheRandomSource) {
+  // t + 1 distinct levels are drawn one by one, each from 1..j for j = m - t .. m, and a level
+  // drawn twice gives way to j; the first t of them, sorted, are the tasks. With a source that
+  // always answers its upper bound the draw is m - t .. m.
   Fixture f;
   RandomRange top = [](int, int high) { return high; };
   DrawTasksFor(f.config, 0, 20, top);
-  EXPECT_EQ(TaskLevels(f.config, 0), (std::vector<int>{1, 2, 3}));
-  // Always 0: every position swaps with the first, which ends up holding 20 while 1..19 move up
-  // one place; the first three, 20, 1, 2, sort to 1, 2, 20, and the two tasks are 1 and 2.
+  EXPECT_EQ(TaskLevels(f.config, 0), (std::vector<int>{17, 18, 19}));
+  // Always the lower bound: 1, and then each j in turn.
   RandomRange bottom = [](int low, int) { return low; };
   DrawTasksFor(f.config, 1, 20, bottom);
-  EXPECT_EQ(TaskLevels(f.config, 1), (std::vector<int>{1, 2}));
+  EXPECT_EQ(TaskLevels(f.config, 1), (std::vector<int>{1, 19}));
   EXPECT_EQ(TaskCountOf(3), 0);
   EXPECT_EQ(TaskRewardOf(2), 8);
+}
+
+// However large the open count, the draw asks the random source only a few times.
+TEST(SudokuTasks, AHugeOpenCountCostsAFewDraws) {
+  Fixture f;
+  int asked = 0;
+  RandomRange counted = [&](int low, int high) {
+    ++asked;
+    return std::uniform_int_distribution<int>(low, high)(f.engine);
+  };
+  DrawTasksFor(f.config, 0, 2147483647, counted);
+  EXPECT_LE(asked, 4);
+  const auto levels = TaskLevels(f.config, 0);
+  ASSERT_EQ(levels.size(), 3u);
+  EXPECT_TRUE(std::is_sorted(levels.begin(), levels.end()));
+  EXPECT_EQ(std::set<int>(levels.begin(), levels.end()).size(), 3u);
+  for (int level : levels) EXPECT_GE(level, 1);
+}
+
+// Every set of t + 1 levels is equally likely, as with a shuffle of the whole range.
+TEST(SudokuTasks, EveryLevelIsEquallyLikelyToBeDrawn) {
+  Fixture f;
+  std::vector<int> seen(10, 0);
+  for (int i = 0; i < 9000; ++i) {
+    DrawTasksFor(f.config, 2, 9, f.random);  // master: one task, two drawn
+    ++seen[f.config.GetInt(KeyTaskLevel(2, 2, 0), 0)];
+  }
+  // The smaller of two distinct levels of 1..9 is k with probability (9 - k) / 36.
+  for (int k = 1; k <= 9; ++k) EXPECT_NEAR(seen[k], 9000.0 * (9 - k) / 36, 150) << k;
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ struct Device {
   MemoryKeyValueStore hisTm;
   MemoryFiles files;
   HurdleTickBook backup{&files};
-  CUserDefaultCfg cfg{kv, backup};
+  std::vector<UpdateCount> counts;  // what downloaded packs add
+  CUserDefaultCfg cfg{kv, backup, &counts};
   TimeStores times() { return TimeStores{kv, hisTm, backup}; }
   void Restart() { backup.ReadHurdleTick(); }
 };
@@ -133,6 +134,34 @@ TEST(SudokuProgress, OpenAndCurrentLevel) {
   EXPECT_EQ(e.cfg.GetFinish(1, 0), 30);
 }
 
+// A damaged or edited store or backup may hold any number: what is read back stays within the
+// levels the difficulty has (downloaded ones included), and the open count still never falls.
+TEST(SudokuProgress, StoredCountsAndLevelsReadBackWithinTheLevelTotal) {
+  struct Case {
+    int stored;     // in the key-value store and the backup alike
+    int open, cur;  // read back for 9x9 beginner: 110 levels, 20 more downloaded
+  } cases[] = {
+      {2147483647, 130, 130}, {-2147483647 - 1, 1, 0}, {131, 130, 130}, {130, 130, 130}, {-5, 1, 0}, {57, 57, 57},
+  };
+  for (const auto& c : cases) {
+    Device d;
+    d.counts = {{2, 0, 20}};
+    d.kv.SetInt("SudoTag_2_0", c.stored);
+    d.kv.SetInt("SudoCur_2_0", c.stored);
+    d.backup.SetHurdleTickBy({"SudoTag_2_0", c.stored, 0});
+    d.backup.SetHurdleTickBy({"SudoCur_2_0", 0, c.stored});
+    EXPECT_EQ(d.cfg.GetFinish(2, 0), c.open) << c.stored;
+    EXPECT_EQ(d.cfg.GetCurHurdle(2, 0), c.cur) << c.stored;
+  }
+  // Without the downloaded levels the bound is the built-in count.
+  Device d;
+  d.backup.SetHurdleTickBy({"SudoTag_3_1", 2147483647, 0});
+  EXPECT_EQ(d.cfg.GetFinish(3, 1), 30);
+  d.cfg.SetFinish(3, 1, 12);
+  EXPECT_EQ(d.cfg.GetFinish(3, 1), 30) << "a smaller count changes nothing";
+  EXPECT_EQ(d.cfg.GetFinish(0, 1), 1) << "the random puzzle keeps its default";
+}
+
 TEST(SudokuProgress, LevelAfterASolvedOne) {
   struct Case {
     int mode, difficulty, level, next;
@@ -177,7 +206,8 @@ TEST(SudokuProgress, UpdateCountFile) {
 TEST(SudokuProgress, MergingAnInstalledPackOpensEveryLevel) {
   Device d;
   MemoryLevelSource source;
-  std::vector<UpdateCount> list = {{1, 0, 99}};
+  std::vector<UpdateCount>& list = d.counts;
+  list = {{1, 0, 99}};
   // Nothing installed yet: the list and the progress stay.
   CheckUpdate(0, source, [] { return false; }, d.cfg, list);
   EXPECT_EQ(list.size(), 1u);
