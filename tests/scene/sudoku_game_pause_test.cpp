@@ -54,6 +54,26 @@ TEST(SudokuPause, TwoSecondsInTheBackgroundComeBackPausedAndHelpResumes) {
   EXPECT_EQ(s.finish(), 0);
 }
 
+// Once the board is solved the pause button does nothing, as the keyboard's pause key: a pause
+// dialog under the success dialog would be left open, and its clock stopped, by "again".
+TEST(SudokuPause, ThePauseButtonDoesNothingOnceTheBoardIsSolved) {
+  SudokuSession s;
+  s.OpenLevel(0, 0, 5);
+  s.SolveWith(sudokutest::LevelAnswer(0, 0, 5));
+  s.Ok("frames 2");
+  ASSERT_TRUE(s.TapButton(201));
+  s.Ok("wait 0.5");
+  EXPECT_FALSE(s.Exists("PauseLayer"));
+  s.Ok("wait 1.5");
+  ASSERT_TRUE(s.Exists("SuccessLayerName"));
+  ASSERT_TRUE(s.TapPicture("OverLayer/Replay.png"));
+  s.Ok("wait 0.5");
+  EXPECT_FALSE(s.Exists("SuccessLayerName"));
+  EXPECT_FALSE(s.Exists("PauseLayer"));
+  EXPECT_TRUE(ClockRuns(s));
+  EXPECT_EQ(s.finish(), 0);
+}
+
 TEST(SudokuPause, PauseButtonStopsTheClockAndContinueResumes) {
   SudokuSession s;
   s.OpenLevel(0, 0, 1);

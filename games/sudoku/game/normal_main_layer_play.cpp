@@ -72,7 +72,8 @@ void CNormalMainLayer::HandleBtn(int tag) {
     case kBtnWrite: RunWithTip(kTipWrite, &CNormalMainLayer::DoWriteSwitch); break;
     case kBtnHint: UseHint(); break;
     case kBtnPause:
-      if (!scene() || IsShown(scene(), kPauseDialogName)) break;
+      // A solved board has nothing to pause: its success sequence or solved view owns the screen.
+      if (succeeded_ || solvedView_ || !scene() || IsShown(scene(), kPauseDialogName)) break;
       stopped_ = true;
       AddPauseDialog(scene(), [this](int code) { PauseCb(code); });
       break;
@@ -148,7 +149,7 @@ void CNormalMainLayer::DoWriteSwitch() {
 }
 
 void CNormalMainLayer::UseHint() {
-  switch (shudu::UseHint(*board_, *Services().keyValues)) {
+  switch (shudu::UseHint(*board_, *Services().keyValues, CheckErrOn())) {
     case HintOutcome::kNotAllowed:
     case HintOutcome::kNoHintsLeft: return;
     case HintOutcome::kRevealed:

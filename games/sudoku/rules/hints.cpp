@@ -24,10 +24,11 @@ int WatchCb(IKeyValueStore& keyValues, int result) {
 
 std::string HintLabelText(int count) { return std::to_string(std::clamp(count, 0, kHintLabelCap)); }
 
-HintOutcome UseHint(Board& board, IKeyValueStore& keyValues) {
+HintOutcome UseHint(Board& board, IKeyValueStore& keyValues, bool checkErr) {
   if (!board.ToolsEnabled()) return HintOutcome::kNotAllowed;
   if (GetHintCount(keyValues) <= 0) return HintOutcome::kNoHintsLeft;
   const bool revealed = board.ApplyHint();
+  if (revealed) board.RefreshConflicts(*board.selected(), checkErr);
   TishiCb(keyValues, -1);
   return revealed ? HintOutcome::kRevealed : HintOutcome::kNoAnswer;
 }

@@ -26,7 +26,9 @@ enum class HintOutcome {
   kNoAnswer,    // no answer for the cell: nothing changed, yet the hint was spent; save
 };
 // The hint button: reveals the answer digit in the selected player cell and spends one hint (also
-// when the answer has nothing for the cell). No history step, no completion check.
-HintOutcome UseHint(Board& board, IKeyValueStore& keyValues);
+// when the answer has nothing for the cell), then refreshes the conflict marks for the cell as a
+// digit entry does (checkErr: the conflict option), so marks of the digit it replaced go. No
+// history step, no completion check.
+HintOutcome UseHint(Board& board, IKeyValueStore& keyValues, bool checkErr);
 
 }  // namespace shudu

@@ -399,15 +399,15 @@ TEST(SudokuBoard, HintsRevealTheAnswerForGood) {
   const Grid g = FindGrid(9);
   Board b = MakeBoard(kMode9, g, [](int, int y) { return y != 4; });
   MemoryKeyValueStore kv;
-  EXPECT_EQ(UseHint(b, kv), HintOutcome::kNotAllowed);
+  EXPECT_EQ(UseHint(b, kv, kCheckOn), HintOutcome::kNotAllowed);
   b.Select(3, 0, kCheckOn);  // a given
-  EXPECT_EQ(UseHint(b, kv), HintOutcome::kNotAllowed);
+  EXPECT_EQ(UseHint(b, kv, kCheckOn), HintOutcome::kNotAllowed);
   EXPECT_EQ(GetHintCount(kv), 3);
 
   b.Select(3, 4, kCheckOn);
   b.PressDigit(1, kWriteNotes, kCheckOn);
   const int steps = b.step();
-  EXPECT_EQ(UseHint(b, kv), HintOutcome::kRevealed);
+  EXPECT_EQ(UseHint(b, kv, kCheckOn), HintOutcome::kRevealed);
   EXPECT_EQ(GetHintCount(kv), 2);
   EXPECT_EQ(b.step(), steps);  // no history step
   const Cell& c = b.at(3, 4);
@@ -426,15 +426,29 @@ TEST(SudokuBoard, HintsRevealTheAnswerForGood) {
   // Without an answer a hint changes nothing but is spent.
   b.SetAnswer({});
   b.Select(4, 4, kCheckOn);
-  EXPECT_EQ(UseHint(b, kv), HintOutcome::kNoAnswer);
+  EXPECT_EQ(UseHint(b, kv, kCheckOn), HintOutcome::kNoAnswer);
   EXPECT_TRUE(b.at(4, 4).empty());
   EXPECT_EQ(GetHintCount(kv), 1);
   kv.SetInt(kKeyHintCount, 0);
-  EXPECT_EQ(UseHint(b, kv), HintOutcome::kNoHintsLeft);
+  EXPECT_EQ(UseHint(b, kv, kCheckOn), HintOutcome::kNoHintsLeft);
   EXPECT_EQ(WatchCb(kv, 1), 0);  // closed early
   EXPECT_EQ(WatchCb(kv, 0), 3);
   EXPECT_EQ(HintLabelText(1500), "999");
   EXPECT_EQ(HintLabelText(42), "42");
+}
+
+// A hint into a cell whose wrong digit clashed with a given takes the clash away with the digit.
+TEST(SudokuBoard, AHintRefreshesTheConflictMarks) {
+  const Grid g = FindGrid(9);
+  for (bool checkErr : {true, false}) {
+    Board b = MakeBoard(kMode9, g, [](int, int y) { return y != 4; });
+    MemoryKeyValueStore kv;
+    b.Select(3, 4, kCheckOn);
+    b.PressDigit(g[3 * 9 + 0], kWriteDigits, kCheckOn);  // the given at (3, 0) in the same column
+    ASSERT_TRUE(MarkedCells(b).count({3, 0}) && MarkedCells(b).count({3, 4}));
+    ASSERT_EQ(UseHint(b, kv, checkErr), HintOutcome::kRevealed);
+    EXPECT_TRUE(MarkedCells(b).empty()) << "conflict option " << checkErr;
+  }
 }
 
 TEST(SudokuBoard, FlagsAreNotUndoneAndReplayClearsEverything) {
@@ -448,7 +462,7 @@ TEST(SudokuBoard, FlagsAreNotUndoneAndReplayClearsEverything) {
   b.NextStep();
   b.Select(1, 4, kCheckOn);
   MemoryKeyValueStore kv;
-  ASSERT_EQ(UseHint(b, kv), HintOutcome::kRevealed);
+  ASSERT_EQ(UseHint(b, kv, kCheckOn), HintOutcome::kRevealed);
   b.Replay();
   EXPECT_FALSE(b.selected().has_value());
   EXPECT_EQ(b.step(), 0);
