@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -41,6 +42,17 @@ void readBool(const rapidjson::Value& obj, const char* key, bool& out) {
   if (it == obj.MemberEnd()) return;
   if (!it->value.IsBool()) return wrongType(key);
   out = it->value.GetBool();
+}
+
+// A substitution must be a rearrangement of the letters and digits, or names would stop being
+// told apart.
+void readSubstitution(const rapidjson::Value& obj, const char* key, std::string& out) {
+  std::string text = out;
+  readString(obj, key, text);
+  std::string sorted = text;
+  std::sort(sorted.begin(), sorted.end());
+  if (sorted != "0123456789abcdefghijklmnopqrstuvwxyz") return wrongType(key);
+  out = text;
 }
 
 void readParams(const rapidjson::Value& obj, const char* key, std::map<std::string, std::string>& out) {
@@ -96,6 +108,13 @@ bool parseSettings(const std::string& text, Settings& out, std::string* error) {
   readString(o, "ads_server", out.adsServer);
   readString(o, "level_server", out.levelServer);
   readString(o, "region_server", out.regionServer);
+  readString(o, "dns_server", out.dnsServer);
+  readInt(o, "dns_port", out.dnsPort, 1, kPortMax);
+  readString(o, "http_resolver_url", out.httpResolverUrl);
+  readSubstitution(o, "http_resolver_substitution", out.httpResolverSubstitution);
+  readInt(o, "http_resolver_shift", out.httpResolverShift, 0, 1 << 20);
+  readBool(o, "http_resolver_allow_local", out.httpResolverAllowLocal);
+  readInt(o, "http_body_limit", out.httpBodyLimit, 1, 1 << 30);
   readString(o, "package_name", out.packageName);
   readString(o, "version", out.versionName);
   readString(o, "channel", out.channel);

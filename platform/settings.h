@@ -39,6 +39,22 @@ struct Settings {
   std::string levelServer = "http://127.0.0.1:8080";                     // "level_server"
   std::string regionServer = "http://127.0.0.1:8080";                    // "region_server"
 
+  // Name resolution. The own DNS route asks this resolver over UDP.
+  std::string dnsServer = "8.8.8.8";                                     // "dns_server"
+  int dnsPort = 53;                                                      // "dns_port"
+  // The HTTP-raced resolver fetches "<object>.dat" under this base URL, where the object name is
+  // the host name with every letter and digit replaced through the substitution (the 36
+  // characters that stand for "abcdefghijklmnopqrstuvwxyz0123456789", in that order) and then
+  // reversed. The answer is the dotted address, each character moved (shift + its position)
+  // places forward in "0123456789.". Answers of 0, loopback or broadcast addresses are refused
+  // unless local answers are allowed (local test set-ups).
+  std::string httpResolverUrl = "https://resolve.tessera.example.org/";  // "http_resolver_url"
+  std::string httpResolverSubstitution = "q7w3e9r1t5y8u2i6o4p0asdfghjklzxcvbnm";  // "http_resolver_substitution"
+  int httpResolverShift = 7;                                             // "http_resolver_shift"
+  bool httpResolverAllowLocal = false;                                   // "http_resolver_allow_local"
+  // HTTP response bodies above this many bytes are refused (the transfer fails).
+  int httpBodyLimit = 8 << 20;                                           // "http_body_limit"
+
   // What the host reports about the installed app.
   std::string packageName = "org.tessera.puzzle";                        // "package_name"
   std::string versionName = "1.0.0";                                     // "version"

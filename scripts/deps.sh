@@ -13,8 +13,9 @@ packages=(
   clang libclang-rt-14-dev
 )
 if [ "${1:-}" = "--test" ]; then
-  # what the screen and window checks need on top
-  packages+=(xvfb xauth python3 redis-server)
+  # what the screen and window checks need on top, and the real servers of the network tests
+  # (nginx for HTTP, dnsmasq-base for DNS: the programs alone, no system service)
+  packages+=(xvfb xauth python3 redis-server nginx dnsmasq-base)
 fi
 
 missing=()

@@ -1,0 +1,133 @@
+#include "net/swl_socket.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+#include "net/swl_clock.h"
+#include "net/swl_tcp_handle.h"
+
+namespace {
+std::mutex g_initMutex;
+int g_initCount = 0;
+}  // namespace
+
+void SWL_Init() {
+  std::lock_guard<std::mutex> lock(g_initMutex);
+  if (g_initCount++ == 0) signal(SIGPIPE, SIG_IGN);
+}
+
+void SWL_Quit() {
+  std::lock_guard<std::mutex> lock(g_initMutex);
+  if (g_initCount > 0) --g_initCount;
+}
+
+int SWL_Closesocket(int fd) { return fd < 0 ? -1 : close(fd); }
+
+int SWL_TCP_Shutdown(int fd) { return fd < 0 ? -1 : shutdown(fd, SHUT_RDWR); }
+
+bool SWL_EWOULDBLOCK(int err) { return err == EAGAIN || err == EWOULDBLOCK || err == EINPROGRESS; }
+
+void SWL_PrintError(const char* file, const char* function, int line) {
+  const int err = errno;
+  char text[128];
+  const char* message = strerror_r(err, text, sizeof text);
+  std::fprintf(stderr, "%s %s %d %s\n", file, function, line, message);
+}
+
+int SWL_TCP_CreateSocket(int family) {
+  const int fd = socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) {
+    SWL_PrintError(__FILE__, "_SWL_TCP_CreateSocket", __LINE__);
+    return -1;
+  }
+  const int on = 1;
+  const int flags = fcntl(fd, F_GETFL, 0);
+  if (setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 || flags < 0 ||
+      fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) {
+    SWL_PrintError(__FILE__, "_SWL_TCP_CreateSocket", __LINE__);
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+int SWL_WaitFd(int fd, short events, int64_t timeoutMs) {
+  const uint64_t start = KVL_CLIENT_LIB::GetTickCount();
+  for (;;) {
+    int wait = -1;
+    if (timeoutMs >= 0) {
+      const uint64_t spent = KVL_CLIENT_LIB::GetTickCount() - start;
+      wait = spent >= uint64_t(timeoutMs) ? 0 : static_cast<int>(uint64_t(timeoutMs) - spent);
+    }
+    pollfd p{fd, events, 0};
+    const int r = poll(&p, 1, wait);
+    if (r < 0 && errno == EINTR) continue;
+    return r;
+  }
+}
+
+SWL_ConnectResult SWL_TCP_ConnectWithTimeout(int fd, const SWL_SockAddr& address, unsigned int timeoutMs) {
+  sockaddr_storage ss;
+  const socklen_t len = address.toSockaddr(ss);
+  if (fd < 0 || len == 0) return SWL_ConnectResult::Failed;
+  int r;
+  do {
+    r = connect(fd, reinterpret_cast<const sockaddr*>(&ss), len);
+  } while (r != 0 && errno == EINTR);
+  if (r == 0 || errno == EISCONN) return SWL_ConnectResult::Connected;
+  if (errno != EINPROGRESS && errno != EAGAIN && errno != EALREADY) return SWL_ConnectResult::Failed;
+  if (timeoutMs == 0) return SWL_ConnectResult::NotYet;
+
+  const int ready = SWL_WaitFd(fd, POLLOUT, timeoutMs);
+  if (ready == 0) return SWL_ConnectResult::TimedOut;
+  if (ready < 0) return SWL_ConnectResult::Failed;
+  // Writable also means "the attempt is over", refused or unreachable included: only a socket
+  // without a pending error is connected.
+  int err = 0;
+  socklen_t errLen = sizeof err;
+  if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &errLen) != 0 || err != 0) {
+    errno = err;
+    return SWL_ConnectResult::Failed;
+  }
+  return SWL_ConnectResult::Connected;
+}
+
+namespace {
+CSWL_TCP_Handle* connectTo(const SWL_SockAddr& address, unsigned int timeoutMs) {
+  const int fd = SWL_TCP_CreateSocket(address.family);
+  if (fd < 0) return nullptr;
+  const SWL_ConnectResult r = SWL_TCP_ConnectWithTimeout(fd, address, timeoutMs);
+  if (r != SWL_ConnectResult::Connected) {
+    close(fd);
+    return nullptr;
+  }
+  return new CSWL_TCP_Handle(fd);
+}
+}  // namespace
+
+CSWL_TCP_Handle* SWL_TCP_Connect1(int port, const std::string& host, int localPort, unsigned int timeoutMs) {
+  (void)localPort;
+  if (port < 1 || port > 65535) return nullptr;
+  SWL_SockAddr address;
+  if (!GetAvalidIpAddr(host, port, &address)) return nullptr;
+  return connectTo(address, timeoutMs);
+}
+
+CSWL_TCP_Handle* SWL_TCP_Connect(uint32_t addressNet, int port, unsigned int timeoutMs) {
+  if (port < 1 || port > 65535) return nullptr;
+  return connectTo(SWL_SockAddr::ipv4(addressNet, port), timeoutMs);
+}
+
+CSWL_TCP_Handle* SWL_TCP_Connect(const std::string& addressAndPort, unsigned int timeoutMs) {
+  uint32_t address = 0;
+  int port = 0;
+  if (!SWL_StringAddrToDigit(addressAndPort, &address, &port)) return nullptr;
+  return SWL_TCP_Connect(address, port, timeoutMs);
+}

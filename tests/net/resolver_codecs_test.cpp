@@ -1,0 +1,69 @@
+// The encoded forms the resolvers read: addresses behind an encoded alias, the resolver settings.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+
+#include "net/swl_address.h"
+#include "net/system_resolver.h"
+#include "platform/settings.h"
+
+TEST(AliasAddress, EveryKeyIsARearrangementAndOnlyMarkedAliasesAreDecoded) {
+  for (uint16_t key : {uint16_t(0), uint16_t(0x1234), uint16_t(0xffff)}) {
+    std::set<int> images;
+    for (int b = 0; b < 256; ++b) images.insert(SWL_AliasSubstitute(key, uint8_t(b)));
+    EXPECT_EQ(images.size(), 256u) << key;
+  }
+  // Key 0x0102: e -> ((e ^ 2) * 167 + 1) mod 256; 10.1.2.3 encodes as the bytes that map to it.
+  auto encode = [](uint16_t key, uint8_t plain) {
+    for (int e = 0; e < 256; ++e)
+      if (SWL_AliasSubstitute(key, uint8_t(e)) == plain) return uint8_t(e);
+    return uint8_t(0);
+  };
+  const uint8_t enc[4] = {encode(0x0102, 10), encode(0x0102, 1), encode(0x0102, 2), encode(0x0102, 3)};
+  uint32_t address;
+  std::memcpy(&address, enc, 4);
+  uint32_t decoded = address;
+  ASSERT_TRUE(SWL_DecodeAliasAddress(std::string(kAliasMarker) + "0102.cdn.example", &decoded));
+  EXPECT_EQ(SWL_inet_ntoa(decoded), "10.1.2.3");
+  EXPECT_EQ(SWL_AliasSubstitute(0x0102, 0), uint8_t((2 * 167 + 1) & 0xff));
+
+  for (const std::string& plain : std::vector<std::string>{"cdn.example.org", std::string(kAliasMarker) + "01g2.x", std::string(kAliasMarker) + "01"}) {
+    uint32_t same = address;
+    EXPECT_FALSE(SWL_DecodeAliasAddress(plain, &same)) << plain;
+    EXPECT_EQ(same, address);
+  }
+}
+
+TEST(SystemResolver, DottedAddressesNeedNoResolver) {
+  EXPECT_EQ(SWL_Gethostbyname3("10.20.30.40"), inet_addr("10.20.30.40"));
+  EXPECT_EQ(SWL_Gethostbyname3("localhost"), inet_addr("127.0.0.1"));
+  EXPECT_EQ(SWL_Gethostbyname3(""), 0u);
+}
+
+TEST(ResolverSettings, ReadFromTheFileWithSafeDefaults) {
+  platform::Settings s;
+  EXPECT_EQ(s.dnsPort, 53);
+  EXPECT_FALSE(s.httpResolverAllowLocal);
+  EXPECT_EQ(s.httpBodyLimit, 8 << 20);
+  ASSERT_TRUE(platform::parseSettings(R"({"dns_server":"127.0.0.1","dns_port":5353,
+      "http_resolver_url":"http://127.0.0.1:8000/r/","http_resolver_shift":3,
+      "http_resolver_allow_local":true,"http_body_limit":1024,
+      "http_resolver_substitution":"0123456789abcdefghijklmnopqrstuvwxyz"})", s));
+  EXPECT_EQ(s.dnsServer, "127.0.0.1");
+  EXPECT_EQ(s.dnsPort, 5353);
+  EXPECT_EQ(s.httpResolverUrl, "http://127.0.0.1:8000/r/");
+  EXPECT_EQ(s.httpResolverShift, 3);
+  EXPECT_TRUE(s.httpResolverAllowLocal);
+  EXPECT_EQ(s.httpBodyLimit, 1024);
+  EXPECT_EQ(s.httpResolverSubstitution, "0123456789abcdefghijklmnopqrstuvwxyz");
+
+  // A substitution that would send two names to one object, or a limit of nothing, is refused.
+  platform::Settings kept;
+  ASSERT_TRUE(platform::parseSettings(R"({"http_resolver_substitution":"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+      "http_body_limit":0,"dns_port":70000})", kept));
+  EXPECT_EQ(kept.httpResolverSubstitution, platform::Settings{}.httpResolverSubstitution);
+  EXPECT_EQ(kept.httpBodyLimit, 8 << 20);
+  EXPECT_EQ(kept.dnsPort, 53);
+}
