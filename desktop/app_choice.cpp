@@ -1,6 +1,7 @@
 #include "desktop/app_choice.h"
 
 #include "desktop/demo_app.h"
+#include "games/blocks/blocks_game.h"
 #include "games/sudoku/sudoku_game.h"
 #include "platform/desktop/desktop_host.h"
 #include "platform/testing/testing_host.h"
@@ -41,6 +42,7 @@ std::unique_ptr<stage::AppDelegate> chooseApp(const stage::AppOptions& options) 
   if (options.demo) return std::make_unique<DemoApp>();
   // Every game registers its screens and start-up steps with the shell before the app starts.
   shudu::RegisterSudoku();
+  freeblock::RegisterBlocks();
   shell::installStartMenu();
   return std::make_unique<TesseraApp>(options);
 }

@@ -1,0 +1,50 @@
+#include "games/blocks/dialogs/free_pause.h"
+
+#include "shell/start_scene.h"
+#include "stage/director.h"
+#include "stage/ui/button.h"
+
+namespace freeblock {
+
+void GoToStartScene() {
+  if (auto* start = CStartScene::create()) stage::Director::instance().replaceScene(start);
+}
+
+CFreePause* CFreePause::create(int zOrder) {
+  auto* d = new CFreePause();
+  if (d->init(zOrder)) {
+    d->autorelease();
+    return d;
+  }
+  delete d;
+  return nullptr;
+}
+
+bool CFreePause::init(int zOrder) {
+  if (!initDialog(kName, zOrder, "pasue/ico_pause_bg.png")) return false;
+  const float w = 600;
+  addPicture("pasue/ico_pause.png", w / 2, 460);
+  addButton("common/ico_continue.png", kContinueTag, w / 2, 300, "PauseContinue");
+  addButton("common/ico_home.png", kHomeTag, w / 2 - 130, 120, "PauseHome");
+  addButton("common/ico_replay.png", kReplayTag, w / 2 + 130, 120, "PauseReplay");
+  addButton("common/ico_rank.png", kRankTag, w / 2, 120, "PauseRank")->setVisible(false);
+  return true;
+}
+
+void CFreePause::onButton(int tag) {
+  switch (tag) {
+    case kHomeTag:
+      GoToStartScene();
+      break;
+    case kReplayTag:
+      answer(1);
+      break;
+    case kContinueTag:
+      answer(0);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace freeblock

@@ -1,0 +1,293 @@
+// Setting the game up: the screen, a fresh or resumed game, and saving it.
+#include "games/blocks/scene/free_scene.h"
+
+#include <string>
+
+#include "framework/my_user_helper.h"
+#include "framework/stat_counters.h"
+#include "games/blocks/adapters/reward_flag.h"
+#include "games/blocks/adapters/save_file.h"
+#include "games/blocks/adapters/settings_files.h"
+#include "games/blocks/rules/mode_record.h"
+#include "games/blocks/scene/shapes.h"
+#include "platform/zorvane_ad.h"
+#include "platform/zorvane_common.h"
+#include "shell/audio_helpers.h"
+#include "shell/rewards.h"
+#include "stage/actions.h"
+#include "stage/char_map_label.h"
+#include "stage/data/kv_store.h"
+#include "stage/director.h"
+#include "stage/draw_node.h"
+#include "stage/input.h"
+#include "stage/sprite.h"
+#include "stage/ui/button.h"
+#include "util/pub_random.h"
+
+namespace freeblock {
+
+namespace {
+constexpr const char* kRefreshUsesKey = "drag_refresh_cell";
+constexpr float kBoardX = 43, kBoardY = 350;
+constexpr float kButtonRowY = 1070;
+constexpr float kBestY = 1210, kScoreY = 1140;
+constexpr int kStars = 18;
+
+const GameSetMode& Mode() { return N2048_GAME_SET_MODE_FREE; }
+stage::KeyValueStore& Kv() { return stage::KeyValueStore::instance(); }
+
+stage::Button* MakeButton(const std::string& picture, int tag, float x, float y, const std::string& name) {
+  auto* b = stage::Button::create(picture);
+  b->setAnchor(0.5f, 0.5f);
+  b->setPosition(x, y);
+  b->setTag(tag);
+  b->setName(name);
+  return b;
+}
+
+// A field of soft twinkling dots behind the game.
+void AddStars(stage::Node* parent, stage::Size visible) {
+  for (int i = 0; i < kStars; ++i) {
+    auto* star = stage::DrawNode::create();
+    const float r = PUB_GetRandWithRangeFloat(2.f, 5.f);
+    star->drawCircle(stage::Vec2(0, 0), r, stage::Color4B(255, 255, 255, 255), 16);
+    star->setPosition(PUB_GetRandWithRangeFloat(10, visible.width - 10),
+                      PUB_GetRandWithRangeFloat(10, visible.height - 10));
+    star->setOpacity(uint8_t(PUB_GetRandWithRange(60, 160)));
+    const float period = PUB_GetRandWithRangeFloat(1.2f, 3.0f);
+    star->runAction(stage::RepeatForever::create(stage::Sequence::create(
+        {stage::FadeTo::create(period, 30), stage::FadeTo::create(period, uint8_t(PUB_GetRandWithRange(140, 220)))})));
+    parent->addChild(star, -5);
+  }
+}
+}  // namespace
+
+FreeScene* FreeScene::create() { return stage::makeAutoreleased<FreeScene>(); }
+
+bool FreeScene::init() {
+  if (!stage::Layer::init()) return false;
+  setName(kName);
+  stage::listenKeys(this);  // the scene owns the back key; the layer only needs to be heard
+  stage::TouchListener* touches = stage::listenTouches(this, true);
+  touches->onBegan = [this](const stage::Touch& t) { return touchBegan(t); };
+  touches->onMoved = [this](const stage::Touch& t) { touchMoved(t); };
+  touches->onEnded = [this](const stage::Touch& t) { touchEnded(t); };
+  touches->onCancelled = [this](const stage::Touch& t) { touchEnded(t); };
+
+  guideOn_ = Kv().getBool(Mode().guideKey, true);
+  guideStep_ = 0;
+  soundOn_ = N2048_TetrisConfig::instance()->getSoundState() != 0;
+  drawSet_ = ShapeFromat(Mode());
+  gold_ = ns_common::MyUserHelper::getInstance()->getTotalUserGold();
+  addUses_ = N2048_PropConfig::instance()->getAddCell();
+  delUses_ = N2048_PropConfig::instance()->getDelCell();
+  refreshUses_ = Kv().getInt(kRefreshUsesKey, 0);
+  buildScreen();
+  initData(false);
+  return true;
+}
+
+void FreeScene::buildScreen() {
+  const stage::Size visible = stage::Director::instance().designSize();
+  const float cx = visible.width / 2;
+  auto* bg = stage::Sprite::create("common/ico_scene_bg.jpg");
+  bg->setAnchor(0.5f, 0.5f);
+  bg->setPosition(cx, visible.height / 2);
+  addChild(bg, -10);
+  AddStars(this, visible);
+
+  auto addLabel = [this](const char* picture, float y, stage::CharMapLabel*& digits, const char* name) {
+    auto* label = stage::Sprite::create(picture);
+    label->setAnchor(0, 0.5f);
+    label->setPosition(40, y);
+    addChild(label, 20);
+    digits = stage::CharMapLabel::create("0", "common/number1.png", 17, 22, '0');
+    digits->setAnchor(0, 0.5f);
+    digits->setScale(1.6f);
+    digits->setPosition(200, y);
+    digits->setName(name);
+    addChild(digits, 20);
+  };
+  addLabel("TetrisGame/CTGhighscore.png", kBestY, bestDigits_, "BestScore");
+  addLabel("TetrisGame/CTGcurscore.png", kScoreY, scoreDigits_, "CurrentScore");
+
+  auto onClick = [this](stage::Widget* w) { onButton(w->tag()); };
+  goldButton_ = MakeButton("common/ico_glod.png", kGoldTag, visible.width - 120, kBestY - 20, "BtnGold");
+  goldButton_->setTitleFontSize(30);
+  goldButton_->setTitleColor(stage::Color3B(0x22, 0x30, 0x4A));
+  goldButton_->titleLabel()->setBold(true);
+  goldButton_->titleLabel()->setPosition(goldButton_->size().width / 2 + 22, goldButton_->size().height / 2 + 2);
+  goldButton_->setTitleText(std::to_string(gold_));
+  soundButton_ = MakeButton(soundOn_ ? "common/ico_audio_on.png" : "common/ico_audio_off.png", kSoundTag, 70,
+                            kButtonRowY, "BtnSound");
+  pauseButton_ = MakeButton("main/ico_stop.png", kPauseTag, 172, kButtonRowY, "BtnPause");
+  refreshButton_ = MakeButton("main/ico_reset_controller.png", kRefreshTag, 430, kButtonRowY, "BtnRefresh");
+  delButton_ = MakeButton("main/ico_del_cell.png", kDelCellTag, 540, kButtonRowY, "BtnDelCell");
+  addButton_ = MakeButton("main/ico_add_cell.png", kAddCellTag, 650, kButtonRowY, "BtnAddCell");
+  for (stage::Button* b : {goldButton_, soundButton_, pauseButton_, refreshButton_, delButton_, addButton_}) {
+    b->setOnClick(onClick);
+    addChild(b, 20);
+  }
+  dimPropButtons();
+
+  boardNode_ = stage::Sprite::create("main/ico_game_bg.png");
+  boardNode_->setAnchor(0, 0);
+  boardNode_->setPosition(kBoardX, kBoardY);
+  boardNode_->setName("Board");
+  addChild(boardNode_, 1);
+  auto* well = stage::Sprite::create("main/ico_cell_bg.png");
+  well->setAnchor(0, 0);
+  well->setPosition(kBoardInset, kBoardInset);
+  boardNode_->addChild(well, 0);
+}
+
+void FreeScene::dimPropButtons() {
+  addButton_->setBright(addUses_ < kMaxPropUses);
+  addButton_->setEnabled(addUses_ < kMaxPropUses);
+  delButton_->setBright(delUses_ < kMaxPropUses);
+  delButton_->setEnabled(delUses_ < kMaxPropUses);
+}
+
+void FreeScene::showScores() {
+  scoreDigits_->setText(std::to_string(scores_.score));
+  bestDigits_->setText(std::to_string(scores_.best));
+}
+
+void FreeScene::initData(bool restart) {
+  scores_ = ScoreState{};
+  busy_ = gameOver_ = gameOverPending_ = false;
+  const SAVE_DATA_VALUE snap = guideOn_ ? GuideSnapshot() : ReadSaveFile();
+  const bool resume = snap.saved && !restart;
+  if (resume)
+    scores_.score = snap.currentScore;
+  else
+    Stat_GameStartTimes(Mode().title);
+  scores_.best = snap.bestScore;
+  showScores();
+  buildBoard(snap, resume);
+  if (resume) {
+    for (int s = 1; s <= 3; ++s)
+      if (snap.tray[size_t(s - 1)] != 0) dealPiece(s, snap.tray[size_t(s - 1)]);
+  } else {
+    resetControlShape();
+  }
+  saveLocalData();
+  if (cheackGameover()) {
+    // A board with no move left: the game ends after a moment, without a revive.
+    gameOverPending_ = true;
+    scheduleOnce([this](float) { gameover(); }, 3.0f, "resumeOver");
+  }
+}
+
+void FreeScene::buildBoard(const SAVE_DATA_VALUE& snap, bool resume) {
+  clearBoard();
+  for (int row = 0; row < kRows; ++row)
+    for (int column = 0; column < kColumns; ++column) {
+      const int index = row * kColumns + column;
+      const int colour = resume ? FoldColour(snap.board[size_t(index)]) : 0;
+      board_.setAt(index, colour);
+      auto* cell = stage::Sprite::create(CellPicture(colour));
+      cell->setAnchor(0.5f, 0.5f);
+      const Point at = CellPosition(row, column, kBoardInset, kBoardInset);
+      cell->setPosition(at.x + kCellPitch / 2.f, at.y + kCellPitch / 2.f);
+      cell->setName("cell_" + std::to_string(row) + "_" + std::to_string(column));
+      boardNode_->addChild(cell, 1);
+      cells_[size_t(index)] = cell;
+    }
+}
+
+void FreeScene::clearBoard() {
+  for (stage::Sprite*& cell : cells_) {
+    if (cell) cell->removeFromParent();
+    cell = nullptr;
+  }
+  board_ = Board{};
+}
+
+void FreeScene::resetGame() {
+  unschedule("resumeOver");
+  addUses_ = delUses_ = refreshUses_ = 0;
+  N2048_PropConfig::instance()->setAddCell(0);
+  N2048_PropConfig::instance()->setDelCell(0);
+  Kv().setInt(kRefreshUsesKey, 0);
+  dimPropButtons();
+  emptyTray();
+  reviveCounter_ = 0;
+  ClearRewardFlag();
+  initData(true);
+}
+
+SAVE_DATA_VALUE FreeScene::getSaveData() const {
+  SAVE_DATA_VALUE d;
+  d.saved = true;
+  d.currentScore = scores_.score;
+  d.bestScore = scores_.best;
+  for (int i = 0; i < kCellCount; ++i) d.board[size_t(i)] = int8_t(board_.at(i));
+  for (int s = 0; s < 3; ++s) d.tray[size_t(s)] = tray_[size_t(s)] ? tray_[size_t(s)]->shapeId() : 0;
+  return d;
+}
+
+void FreeScene::saveLocalData() { WriteSaveFile(getSaveData()); }
+
+void FreeScene::updataGlod(int delta) {
+  ns_common::MyUserHelper::getInstance()->changeUserGold(delta);
+  gold_ += delta;
+  goldButton_->setTitleText(std::to_string(gold_));
+}
+
+void FreeScene::onEnter() {
+  stage::Layer::onEnter();
+  if (guideOn_) m_step();
+  zorvane::common::checkComment(commentReward, 600);
+  schedule(
+      [this](float) {
+        gold_ = ns_common::MyUserHelper::getInstance()->getTotalUserGold();
+        goldButton_->setTitleText(std::to_string(gold_));
+      },
+      0.1f, "goldRefresh");
+  Stat_GameStartTime();
+}
+
+void FreeScene::onEnterTransitionDidFinish() {
+  stage::Layer::onEnterTransitionDidFinish();
+  ZorvaneAd::showBanner(0);
+}
+
+void FreeScene::onExit() {
+  Stat_GameStopTime(Mode().title);
+  ZorvaneAd::hideBanner();
+  AudioStopBgMusic();
+  stage::Layer::onExit();
+}
+
+FreeScene::View FreeScene::view() const {
+  View v;
+  v.board = board_;
+  for (int s = 0; s < 3; ++s) {
+    const Shapes* p = tray_[size_t(s)];
+    v.tray[size_t(s)] = p ? p->shapeId() : 0;
+    v.slotPosition[size_t(s)] = slotHome_[size_t(s)];
+    v.lift[size_t(s)] = p ? DragLift(p->def()) : 0;
+    if (p) v.anchor[size_t(s)] = p->def().cells.front();
+    v.width[size_t(s)] = p ? p->size().width * kTrayScale : 0;
+  }
+  v.boardOrigin = {boardNode_->x(), boardNode_->y()};
+  v.score = scores_.score;
+  v.best = scores_.best;
+  v.newRecord = scores_.newRecord;
+  v.gold = gold_;
+  v.revive = reviveCounter_;
+  v.addUses = addUses_;
+  v.delUses = delUses_;
+  v.refreshUses = refreshUses_;
+  v.propMode = propMode_;
+  v.guide = guideOn_;
+  v.guideStep = guideStep_;
+  v.busy = busy_;
+  v.gameOver = gameOver_;
+  v.pending = gameOverPending_;
+  v.sound = soundOn_;
+  return v;
+}
+
+}  // namespace freeblock
