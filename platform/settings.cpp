@@ -37,6 +37,13 @@ void readInt(const rapidjson::Value& obj, const char* key, int& out, int minValu
   out = it->value.GetInt();
 }
 
+void readUint32(const rapidjson::Value& obj, const char* key, uint32_t& out) {
+  auto it = obj.FindMember(key);
+  if (it == obj.MemberEnd()) return;
+  if (!it->value.IsUint()) return wrongType(key);
+  out = it->value.GetUint();
+}
+
 void readBool(const rapidjson::Value& obj, const char* key, bool& out) {
   auto it = obj.FindMember(key);
   if (it == obj.MemberEnd()) return;
@@ -104,6 +111,10 @@ bool parseSettings(const std::string& text, Settings& out, std::string* error) {
   readInt(o, "param_port", out.paramPort, 1, kPortMax);
   readString(o, "time_server", out.timeServer);
   readInt(o, "time_port", out.timePort, 1, kPortMax);
+  readUint32(o, "ranking_scramble_key", out.rankingScrambleKey);
+  readInt(o, "ranking_max_reply", out.rankingMaxReply, 16, 1 << 30);
+  readInt(o, "ranking_deadline_ms", out.rankingDeadlineMs, 1, 600000);
+  readString(o, "ranking_fallback_address", out.rankingFallbackAddress);
   readString(o, "share_server", out.shareServer);
   readString(o, "ads_server", out.adsServer);
   readString(o, "level_server", out.levelServer);

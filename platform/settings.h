@@ -8,9 +8,10 @@
 //   {"window_title": "Tessera", "channel": "desktop", "ranking_server": "10.0.0.2",
 //    "host_params": {"interadtimes": "3"}}
 //
-// The scrambling values (gold offset, record key byte) are never written to any log.
+// The scrambling values (gold offset, record key byte, ranking key) are never written to any log.
 // Loaded once at start-up on the main thread, read-only afterwards; reading is safe from any thread
 // once loaded.
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -33,6 +34,13 @@ struct Settings {
   int paramPort = 6500;                                                  // "param_port"
   std::string timeServer = "127.0.0.1";                                  // "time_server"
   int timePort = 6701;                                                   // "time_port"
+  // The ranking exchanges: the frame scrambling key both ends share (the service's default is the
+  // same), the largest reply accepted, the longest one exchange may take however the server
+  // paces its bytes, and the address tried when the server's name does not resolve.
+  uint32_t rankingScrambleKey = 0x6B3A9D27u;                             // "ranking_scramble_key"
+  int rankingMaxReply = 1 << 20;                                         // "ranking_max_reply"
+  int rankingDeadlineMs = 15000;                                         // "ranking_deadline_ms"
+  std::string rankingFallbackAddress = "127.0.0.1";                      // "ranking_fallback_address"
   // Base addresses of the HTTP services (share configuration, ads content, level packs, region).
   std::string shareServer = "http://127.0.0.1:8080";                     // "share_server"
   std::string adsServer = "http://127.0.0.1:8080";                       // "ads_server"
