@@ -97,7 +97,7 @@ std::vector<uint8_t> nearBy(RankingStore& store, const Request& rq) {
   if (count <= 0 || count % 2 == 0) return code(rq.command, kBadRequest);
   const auto me = store.standing(rq.userId(), key);
   if (me.rank == 0) return code(rq.command, kNotRanked);
-  const int32_t n = count > kMaxListRecords ? kMaxListRecords | 1 : count;
+  const int32_t n = count > kMaxListRecords ? kMaxListRecords - 1 : count;  // stays odd: the cap is even
   int32_t first = me.rank - n / 2;
   if (first < 1) first = 1;
   return records(rq.command, withNames(store, store.range(key, first, n)));
