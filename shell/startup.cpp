@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "framework/my_user_helper.h"
+#include "framework/ranking/game_base_info.h"
+#include "platform/settings.h"
 #include "platform/zorvane_common.h"
 #include "shell/base_scene.h"
 #include "shell/language.h"
@@ -105,6 +107,10 @@ bool runStartup() {
     TLOGD(kTag, "start-up step %s", s.name.c_str());
     if (s.run) s.run();
   }
+
+  // The ranking client registers this device in the background; no screen waits for it.
+  const auto& settings = platform::settings();
+  ns_common::CGameBaseInfo::Start(settings.rankingServer, settings.rankingPort, kRankingGameId);
 
   stage::Scene* first = factory ? factory() : nullptr;
   if (!first) first = CBaseScene::create();

@@ -33,6 +33,8 @@ void setFirstSceneFactory(SceneFactory factory);
 // Gives the 300 gold of the first run unless "giveGold" says they were given.
 void giveFirstRunGift();
 inline constexpr int kFirstRunGold = 300;
+// The id of this app at the ranking service.
+inline constexpr int kRankingGameId = 30;
 
 // The whole start (the gift included). Answers whether the framework started; the first scene
 // runs either way.

@@ -1,6 +1,7 @@
 #include "framework/ranking/game_base_info.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
 #include <vector>
 
@@ -105,6 +106,9 @@ void CGameBaseInfo::Start(const std::string& server, int port, int gameId) {
     }
   }
   if (!CNetOper::GetInstance()->Start(server, port)) TLOGW(kTag, "no ranking server set (%s %d)", __FILE__, __LINE__);
+  // The worker writes into the key-value store; it is stopped before the store goes at exit.
+  static std::once_flag stopAtExit;
+  std::call_once(stopAtExit, [] { std::atexit([] { CNetOper::GetInstance()->Stop(); }); });
   if (registerNow) CNetOper::GetInstance()->PushCmd(baseCommand(kRegister));
 }
 

@@ -1,6 +1,7 @@
 #include "framework/ranking/net_oper.h"
 
 #include <chrono>
+#include <utility>
 
 #include "framework/ranking/net_best_value_db.h"
 #include "net/ranking/cmd_types.h"
