@@ -1,4 +1,5 @@
-// tessera_levelgen: writes every built-in Sudoku level and answer file.
+// tessera_levelgen: writes every built-in Sudoku level and answer file; the subcommand "hex"
+// writes the hex tangram passes instead (tools/levelgen/hex_main.h).
 //
 //   tessera_levelgen --out DIR [--seed N] [--jobs J] [--mode M [--difficulty D]] [--quiet]
 //
@@ -18,6 +19,7 @@
 #include "games/sudoku/rules/technique.h"
 #include "tools/levelgen/level_set.h"
 #include "tools/levelgen/level_writer.h"
+#include "tools/levelgen/hex_main.h"
 
 namespace {
 
@@ -64,6 +66,7 @@ std::string Summary(const levelgen::LevelPlan& plan, const std::vector<levelgen:
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && !std::strcmp(argv[1], "hex")) return hexgen::levelgenMain(argc - 1, argv + 1);
   Options o;
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];

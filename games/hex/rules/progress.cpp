@@ -1,0 +1,78 @@
+#include "games/hex/rules/progress.h"
+
+#include <cmath>
+
+namespace pjlbx {
+
+bool isWon(const BoardGrid& board) {
+  for (const auto& column : board.v)
+    for (int8_t value : column)
+      if (value == kEmptyCell) return false;
+  return true;
+}
+
+bool correctlyPlaced(const BoardGrid& board, const BoardGrid& solution, int id) {
+  for (int c = 0; c < kBoardCols; ++c)
+    for (int r = 0; r < kBoardRows; ++r)
+      if (solution.v[c][r] == id && board.v[c][r] != id) return false;
+  return true;
+}
+
+int chooseHint(const BoardGrid& board, const BoardGrid& solution,
+               const std::array<bool, kIdCount>& hinted) {
+  for (int id = kFirstPart; id < kLastPart; ++id)
+    if (!hinted[id] && !correctlyPlaced(board, solution, id)) return id;
+  return kNothingToHint;
+}
+
+int unlockedAfterWin(int unlocked, int pass) { return unlocked == pass ? pass + 1 : unlocked; }
+
+int bestTimeAfterWin(int stored, int elapsed) {
+  return stored == 0 || stored > elapsed ? elapsed : stored;
+}
+
+bool hasBox(int passIndex) { return passIndex % 4 == 3; }
+
+int boxReward(int passNumber) {
+  const int inPage = passNumber % kPassesPerPage;
+  if (inPage == 0) return 5;
+  if (inPage == 12 || inPage == 16) return 2;
+  return 1;
+}
+
+bool isLastPass(PassRef current, int passCount) {
+  return current.level == kDifficulties - 1 && current.pass + 1 >= passCount;
+}
+
+std::optional<PassRef> nextPass(PassRef current, int passCount) {
+  if (current.pass < passCount - 1) return PassRef{current.level, current.pass + 1};
+  if (current.level < kDifficulties - 1) return PassRef{current.level + 1, 0};
+  return std::nullopt;
+}
+
+StitialStep countStitial(int stored) {
+  if (stored >= 2) return {0, true};
+  return {stored + 1, false};
+}
+
+int downloadedPassCount(int addedBlocks, const std::function<bool(int)>& holds) {
+  const int announced = kBuiltInPasses + kPassesPerPage * addedBlocks;
+  int held = 0;
+  while (held < announced && holds && holds(held + 1)) ++held;
+  return held / kPassesPerPage * kPassesPerPage;
+}
+
+PageSlot pageSlot(int i) {
+  const int inPage = i % kPassesPerPage;
+  return {i / kPassesPerPage, inPage % 4, inPage / 4};
+}
+
+bool isTap(float moved, bool hasMoved) { return !hasMoved || std::fabs(moved) < 3; }
+
+int pageAfterSwipe(int page, int pages, float dx) {
+  if (dx >= 50 && page > 0) return page - 1;
+  if (dx <= -50 && page < pages - 1) return page + 1;
+  return page;
+}
+
+}  // namespace pjlbx
