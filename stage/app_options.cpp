@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "util/locale_name.h"
+
 namespace stage {
 
 namespace {
@@ -31,7 +33,7 @@ std::string localeFromEnvironment() {
     std::string s(v);
     s = s.substr(0, s.find_first_of(".@"));
     if (s.empty() || s == "C" || s == "POSIX") continue;
-    return s;
+    return PUB_NormalizeLocale(s);
   }
   return "en_US";
 }
@@ -84,7 +86,7 @@ bool parseAppOptions(int argc, char** argv, AppOptions& out, std::string& error)
       o.resourceDir = v;
     } else if (a == "--locale") {
       if (!value(v)) return false;
-      o.locale = v;
+      o.locale = PUB_NormalizeLocale(v);
     } else if (a == "--seed") {
       if (!value(v)) return false;
       uint64_t s = 0;

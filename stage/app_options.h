@@ -22,8 +22,9 @@ struct AppOptions {
 
 // Parses argv; on failure returns false with a message naming the bad option. Fills the
 // defaults: data dir $XDG_DATA_HOME/tessera or ~/.local/share/tessera, resources in
-// <directory of the executable>/resources, locale from LC_ALL / LC_MESSAGES / LANG
-// (without encoding, "en_US" when unset or "C"), settings <data dir>/settings.json.
+// <directory of the executable>/resources, locale from LC_ALL / LC_MESSAGES / LANG ("en_US" when
+// unset or "C"), settings <data dir>/settings.json. The locale, given or not, is brought to the
+// form language_REGION (util/locale_name.h).
 bool parseAppOptions(int argc, char** argv, AppOptions& out, std::string& error);
 std::string appOptionsUsage();
 

@@ -14,6 +14,7 @@
 #include "platform/settings.h"
 #include "stage/director.h"
 #include "util/log.h"
+#include "util/locale_name.h"
 
 namespace platform {
 
@@ -145,7 +146,7 @@ void registerAll() {
 
 void installDesktopHost(const DesktopHostOptions& options) {
   g_options = options;
-  if (g_options.locale.empty()) g_options.locale = "en_US";
+  g_options.locale = PUB_NormalizeLocale(g_options.locale);
   auto& jni = CKvlJniHelper::getInstance();
   jni.setCallObserver(nullptr);
   jni.clear();

@@ -14,6 +14,7 @@
 #include "stage/driver/driver.h"
 #include "util/log.h"
 #include "util/pub_string.h"
+#include "util/locale_name.h"
 
 namespace platform {
 
@@ -205,7 +206,7 @@ void TestingHost::install(const std::string& locale) {
   {
     auto& st = state();
     std::lock_guard<std::mutex> lock(st.mutex);
-    st.locale = locale.empty() ? "en_US" : locale;
+    st.locale = PUB_NormalizeLocale(locale);
     st.pending.clear();
     st.all.clear();
     st.lastToast.clear();

@@ -231,15 +231,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, BrowserUrlTest,
                                            UrlCase{" https://example.org", false}),
                          [](const auto& info) { return caseName(info.index, info.param.url); });
 
+// A desktop hands the locale over in its own form; the host answers the regular one.
 class ChineseDesktopHostTest : public DesktopHostTest {
  protected:
-  std::string locale() const override { return "zh_CN"; }
+  std::string locale() const override { return "zh-Hans"; }
 };
 
 TEST_F(ChineseDesktopHostTest, TheHostSpeaksTheLocalesLanguage) {
   zc::showExitGame();
   EXPECT_EQ(textsBelow(overlayChild(platform::kExitOverlayName)).front(), "确定退出游戏吗？");
   EXPECT_EQ(zc::getSystemLanguage(), 1);
+  EXPECT_EQ(zc::getLocale(), "zh_CN");
 }
 
 }  // namespace

@@ -124,6 +124,29 @@ INSTANTIATE_TEST_SUITE_P(Languages, MenuDriverVideo,
                          ::testing::Values(VideoCase{"en_US", "Get 100 Golds"}, VideoCase{"zh_CN", "得到100金币"},
                                            VideoCase{"ja_JP", "得100金貨"}));
 
+// A locale without a region or with a hyphen is the same language everywhere on screen: the
+// menu and its reward toast read it as the regular form does, not as English over Chinese
+// pictures.
+TEST(MenuDriver, ShortAndHyphenatedLocalesShowWhatTheirRegularFormShows) {
+  struct Case {
+    const char* given;
+    const char* regular;
+  } cases[] = {{"zh-CN", "zh_CN"}, {"zh", "zh_CN"}, {"ja", "ja_JP"}, {"ja-JP", "ja_JP"}};
+  auto screen = [](const char* locale) {
+    DriverSession app({"--locale", locale});
+    app.send("frames 2");
+    std::string seen = DriverSession::toJson(app.send("tree"));
+    auto video = app.send("find VideoBtn");
+    hostCalls(app);
+    if (video["found"].IsObject()) app.send(tapAt(video["found"]));
+    app.send("frames 3");
+    for (const auto& toast : argsOf(hostCalls(app), "showHintStatic")) seen += "\ntoast " + toast;
+    EXPECT_EQ(app.finish(), 0);
+    return seen;
+  };
+  for (const auto& c : cases) EXPECT_EQ(screen(c.given), screen(c.regular)) << c.given;
+}
+
 TEST(MenuDriver, TwoSuccessfulSharesWithinADayPayTwentyOnce) {
   DriverSession app;
   const int before = gold(app);

@@ -37,9 +37,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, LanguageVariantTest,
                                            VariantCase{"es_MX", 5, "logo/en", true}, VariantCase{"es_ES", 4, "logo/en", true},
                                            VariantCase{"hi_IN", 6, "logo/en", true}, VariantCase{"in_ID", 7, "logo/en", true},
                                            VariantCase{"vi_VN", 8, "logo/en", true}, VariantCase{"en_US", 0, "logo/en", true},
-                                           VariantCase{"fr_FR", 0, "logo/en", true}, VariantCase{"zh", 0, "logo/en", true},
+                                           VariantCase{"fr_FR", 0, "logo/en", true},
                                            VariantCase{"", 0, "logo/en", true}),
                          [](const auto& info) { return caseName(info.param.locale); });
+
+// The table reads only the regular form; the host hands the locale over in that form, so a host
+// given "zh" or "ja-JP" chooses Chinese or Japanese for every text and folder alike.
+class ShortLocaleTest : public StartupTest {
+ protected:
+  std::string locale() const override { return "zh"; }
+};
+
+TEST_F(ShortLocaleTest, TheHostsLocaleIsInRegularFormBeforeTheTableReadsIt) {
+  EXPECT_EQ(shell::languageVariantForLocale("zh"), 0);
+  EXPECT_EQ(shell::getLanguageVariant(), 1);
+  EXPECT_EQ(shell::applyLanguageSearchPaths(), 1);
+  EXPECT_EQ(stage::FileUtils::instance().searchPaths().front(), "logo/zh/");
+}
 
 TEST(SearchListTest, TheListsHoldTheFoldersInTheirOrder) {
   const std::vector<std::string> chinese = {

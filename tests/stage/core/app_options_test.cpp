@@ -54,6 +54,13 @@ TEST(AppOptions, DefaultsComeFromTheEnvironment) {
   ASSERT_TRUE(parse({}, o, error));
   EXPECT_EQ(o.dataDir, "/home/p/.local/share/tessera");
   EXPECT_EQ(o.locale, "en_US");
+  // A short or hyphenated locale, from the environment or the option, comes in regular form.
+  setenv("LC_ALL", "ja", 1);
+  ASSERT_TRUE(parse({}, o, error));
+  EXPECT_EQ(o.locale, "ja_JP");
+  ASSERT_TRUE(parse({"--locale", "zh-CN"}, o, error));
+  EXPECT_EQ(o.locale, "zh_CN");
+  unsetenv("LC_ALL");
 }
 
 TEST(AppOptions, MistakesAreNamed) {
