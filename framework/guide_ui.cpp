@@ -13,9 +13,12 @@
 
 namespace {
 constexpr const char* kTag = "guide";
-// The dots and the highlight above the dot of the page shown.
-const stage::Color4B kDotColour(40, 40, 40, 255);
-const stage::Color4B kHighlightColour(80, 80, 120, 255);
+// The dots are quiet (ink at a third), the highlight above the dot of the page shown is loud
+// (the primary blue in a white ring), so the page shown reads at once on light and dark pictures.
+const stage::Color4B kDotColour(0x22, 0x30, 0x4A, 90);
+const stage::Color4B kHighlightColour(0x3D, 0x6F, 0xE0, 255);
+const stage::Color4B kHighlightRing(255, 255, 255, 255);
+constexpr float kHighlightRingWidth = 3.f;
 constexpr float kSlideSeconds = 0.25f;
 }  // namespace
 
@@ -136,6 +139,7 @@ void CGuideUI::moveHighlight() {
   auto it = dots_.find(current_);
   if (it == dots_.end()) return;
   highlight_ = stage::DrawNode::create();
+  highlight_->drawCircle(stage::Vec2(0, 0), kDotRadius + kHighlightRingWidth, kHighlightRing);
   highlight_->drawCircle(stage::Vec2(0, 0), kDotRadius, kHighlightColour);
   highlight_->setPosition(it->second);
   highlight_->setName(kHighlightName);

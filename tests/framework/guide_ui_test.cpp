@@ -2,6 +2,11 @@
 // taps and swipes that turn pages, and the end on the last page.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -176,6 +181,44 @@ TEST_F(GuideTest, TappingMovesOnePageOnAndTheLastPageEndsTheGuide) {
   EXPECT_EQ(ends, 1);
   EXPECT_FALSE(guide->isVisible());
   EXPECT_EQ(scene->childByName("GuideName"), nullptr) << "the owner removed it";
+}
+
+// Whatever the picture behind them, the dot of the page shown stands out more than any other dot.
+TEST_F(GuideTest, TheCurrentPagesDotIsTheMostVisibleOnLightAndDarkPictures) {
+  struct Background {
+    const char* folder;
+    unsigned char r, g, b;
+  } backgrounds[] = {{"light", 242, 246, 253}, {"dark", 30, 39, 66}};
+  auto pixel = [](stage::Vec2 at) {
+    SDL_Surface* s = stage::Director::instance().canvas().frameSurface();
+    const uint32_t v = static_cast<uint32_t*>(s->pixels)[int(H - 1 - at.y) * (s->pitch / 4) + int(at.x)];
+    return std::array<int, 3>{int(v >> 16 & 0xFF), int(v >> 8 & 0xFF), int(v & 0xFF)};
+  };
+  auto contrast = [](std::array<int, 3> a, std::array<int, 3> b) {
+    int most = 0;
+    for (int i = 0; i < 3; ++i) most = std::max(most, std::abs(a[i] - b[i]));
+    return most;
+  };
+  for (const auto& bg : backgrounds) {
+    for (int i = 1; i <= 3; ++i)
+      guidetest::writePng(folder.path() + "/" + bg.folder + "/" + std::to_string(i) + ".png", 36, 64, bg.r, bg.g, bg.b);
+    CGuideUI* guide = show(CGuideUI::create(bg.folder, nullptr, "", "png"));
+    stage::RefPtr<CGuideUI> keep(guide);
+    for (int page : {0, 2}) {
+      guide->scrollToPage(page);
+      frames(30);
+      stage::Director::instance().draw(stage::Director::instance().canvas());
+      const auto behind = pixel(guide->dotPosition(0) + stage::Vec2(22, 0));
+      const int current = contrast(pixel(guide->dotPosition(page)), behind);
+      for (int other = 0; other < 3; ++other) {
+        if (other == page) continue;
+        const int seen = contrast(pixel(guide->dotPosition(other)), behind);
+        EXPECT_GT(current, seen + 40) << bg.folder << " page " << page << " dot " << other;
+        if (bg.folder == std::string("light")) EXPECT_GE(seen, 40) << "the other dots still show";
+      }
+    }
+    guide->removeFromParent();
+  }
 }
 
 TEST_F(GuideTest, SwipingTurnsPagesBothWaysAndStopsAtTheEnds) {
