@@ -2,7 +2,9 @@
 // A command manager that records what the worker asks and answers as a test says: no network,
 // so the worker's own rules (registration first, the best-value record, the result lists) are
 // what the tests see.
+#include <chrono>
 #include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,7 @@ class FakeCmdManager : public kvlrank::ICmdManager {
   int32_t newId = 41;
   int setPointsCode = 0;
   kvlrank::SRankResult rank{{3, 5, 2}};
+  std::chrono::milliseconds customDelay{0};
 
   std::vector<Call> calls() {
     std::lock_guard g(lock_);
@@ -71,7 +74,11 @@ class FakeCmdManager : public kvlrank::ICmdManager {
   }
   int FixReferee(const kvlrank::SFixReferee&, kvlrank::SFixRefereeResult& r) override { r.result = 0; return 0; }
   int SearchReferee(const kvlrank::SSearchReferee&, kvlrank::SSearchRefereeResult& r) override { r.result = 2; return 0; }
-  int setCustomData(const void*, int, uint32_t) override { return record({"custom"}), 0; }
+  int setCustomData(const void*, int, uint32_t) override {
+    record({"custom"});
+    std::this_thread::sleep_for(customDelay);
+    return 0;
+  }
   int getCustomData(const void*, int, void*, int, int*, uint32_t) override { return 6; }
 
  private:

@@ -182,6 +182,21 @@ TEST_F(NetOperTest, RenameSendsThirtyOneCharactersAndSavesThem) {
   EXPECT_EQ(CGameBaseInfo::GetGameUserName(), std::string(31, 'n'));
 }
 
+TEST_F(NetOperTest, ASlowCustomSendNeverHoldsUpWhoeverQueues) {
+  start(7);
+  fake_.customDelay = std::chrono::milliseconds(400);
+  const char data[4] = {1, 2, 3, 4};
+  CNetOper::GetInstance()->setCustomData(data, 4, 200);
+  for (int i = 0; i < 200 && fake_.names().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_EQ(fake_.names(), std::vector<std::string>{"custom"});
+  const auto t0 = std::chrono::steady_clock::now();
+  const auto e = entry(1, 1, 5, "k", '1');
+  CGameBaseInfo::SendCmdForSetBestValue(&e, 1);
+  CNetOper::GetInstance()->setCustomData(data, 4, 200);
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(100)) << "queueing waited for the send";
+  settle();
+}
+
 TEST(BeatenPercent, CountsGiveTheShareOrNothing) {
   struct Case { int a, b, c; std::optional<int> want; } cases[] = {
       {3, 5, 2, 50}, {0, 0, 0, std::nullopt}, {0, 7, 0, 100}, {1, 0, 0, 0}, {-1, 5, 0, std::nullopt},

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "net/frame/kvl_frame.h"
 #include "net/ranking/cmd_codec.h"
 #include "net/ranking/cmd_manager.h"
 #include "tests/net/ranking/hostile_server.h"
+#include "tests/services/frame_client.h"
 #include "tests/services/local_processes.h"
 
 namespace {
@@ -80,6 +82,25 @@ TEST(KvlClientHostile, EveryMisbehaviourGivesFiveWithinTheDeadline) {
     EXPECT_EQ(code, kvlrank::kErrNet) << c.what;
     EXPECT_LT(took, 1500ms) << c.what;
   }
+}
+
+TEST(KvlClientIndependentServer, AReplyFramedByOtherCodeDecodes) {
+  // The server side here scrambles and frames with the test's own code, not the shared framing.
+  HostileServer server([](int fd) {
+    std::vector<uint8_t> body(12, 0);
+    const int32_t counts[3] = {2, 6, 0};
+    std::memcpy(body.data(), counts, 12);
+    std::vector<uint8_t> p = testsvc::request(kvlrank::kCmdSearchRankOnce, body, 0x1001);
+    testsvc::scrambleBytes(p);
+    HostileServer::sendLength(fd, int32_t(p.size()));
+    HostileServer::sendAll(fd, p.data(), p.size());
+  });
+  auto manager = managerFor(server.port());
+  kvlrank::SRankParam p{{30, "dev", 1}, 10, "k"};
+  kvlrank::SRankResult r;
+  ASSERT_EQ(manager.SearchRankOnce(p, r), kvlrank::kErrOk);
+  EXPECT_EQ(r.count[0], 2);
+  EXPECT_EQ(r.count[1], 6);
 }
 
 TEST(KvlClientHostile, NobodyListeningFailsAtOnce) {
