@@ -44,5 +44,5 @@ for _ in $(seq 100); do redis-cli -p "$redis_port" ping >/dev/null 2>&1 && break
 run "Redis store" "$(start_server --storage redis --redis 127.0.0.1:$redis_port)"
 
 echo "== redis-benchmark on the same Redis (16 clients)"
-taskset -c "$cpus" redis-benchmark -p "$redis_port" -c 16 -n 200000 -q ZADD benchset __rand_int__ __rand_int__
+taskset -c "$cpus" redis-benchmark -p "$redis_port" -c 16 -n 200000 -q -r 100000 ZADD benchset __rand_int__ __rand_int__
 taskset -c "$cpus" redis-benchmark -p "$redis_port" -c 16 -n 200000 -q -r 100000 ZRANK "tessera:board:30_3_0_bench" __rand_int__

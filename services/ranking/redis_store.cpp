@@ -32,6 +32,27 @@ class RedisStore::Connection {
     }
   };
 
+  // Several commands in one round trip; one reply each, in order.
+  std::vector<std::unique_ptr<Reply>> pipeline(std::initializer_list<std::initializer_list<std::string>> commands) {
+    std::vector<std::unique_ptr<Reply>> replies;
+    for (const auto& args : commands) {
+      std::vector<const char*> argv;
+      std::vector<size_t> lens;
+      for (const auto& a : args) {
+        argv.push_back(a.data());
+        lens.push_back(a.size());
+      }
+      if (usable()) redisAppendCommandArgv(ctx_, int(argv.size()), argv.data(), lens.data());
+    }
+    for (size_t i = 0; i < commands.size(); ++i) {
+      auto reply = std::make_unique<Reply>();
+      void* r = nullptr;
+      if (usable() && redisGetReply(ctx_, &r) == REDIS_OK) reply->r = static_cast<redisReply*>(r);
+      replies.push_back(std::move(reply));
+    }
+    return replies;
+  }
+
   std::unique_ptr<Reply> run(std::initializer_list<std::string> args) {
     std::vector<const char*> argv;
     std::vector<size_t> lens;
@@ -166,9 +187,8 @@ RankCounts RedisStore::rankOnce(const std::string& key, int32_t value) {
   auto c = acquire();
   const char pref = preference(*c, key);
   const std::string board = prefix_ + "board:" + key, v = std::to_string(value);
-  const long long above = c->run({"ZCOUNT", board, "(" + v, "+inf"})->integer();
-  const long long below = c->run({"ZCOUNT", board, "-inf", "(" + v})->integer();
-  const long long same = c->run({"ZCOUNT", board, v, v})->integer();
+  auto r = c->pipeline({{"ZCOUNT", board, "(" + v, "+inf"}, {"ZCOUNT", board, "-inf", "(" + v}, {"ZCOUNT", board, v, v}});
+  const long long above = r[0]->integer(), below = r[1]->integer(), same = r[2]->integer();
   release(std::move(c));
   RankCounts out;
   out.better = static_cast<int32_t>(pref == '1' ? above : below);
