@@ -41,10 +41,11 @@ struct Job {
   int weight = 1;                  // rough cost, so the heavy jobs start first
 };
 
+// Letters, digits and "_-./+" ("+" for names such as "click+1/3.png" that a game fixes).
 bool safeName(const std::string& n) {
   if (n.empty() || n[0] == '/' || n.find("..") != std::string::npos) return false;
   for (char c : n)
-    if (!(isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.' || c == '/'))
+    if (!(isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.' || c == '/' || c == '+'))
       return false;
   return true;
 }
