@@ -7,7 +7,11 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,6 +40,27 @@ struct State {
 
 // A board drawn top row (9) first, '#' filled (colour 3), '.' empty, as the 100 digits of
 // blocks-save.
+// A record file as the game keeps its files: length, payload, "over".
+inline void WriteRecord(const std::string& path, const std::string& payload) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr) << path;
+  const int32_t n = int32_t(payload.size());
+  std::fwrite(&n, 4, 1, f);
+  std::fwrite(payload.data(), 1, payload.size(), f);
+  std::fwrite("over", 1, 4, f);
+  std::fclose(f);
+}
+// The payload of a record file's bytes; "" (and a test failure) when it is not one.
+inline std::string RecordPayload(const std::string& bytes) {
+  int32_t n = -1;
+  if (bytes.size() >= 8) std::memcpy(&n, bytes.data(), 4);
+  if (n < 0 || bytes.size() < size_t(n) + 8 || bytes.compare(size_t(n) + 4, 4, "over") != 0) {
+    ADD_FAILURE() << "not a record of " << bytes.size() << " bytes";
+    return "";
+  }
+  return bytes.substr(4, size_t(n));
+}
+
 inline std::string Cells(const std::vector<std::string>& topToBottom) {
   std::string cells(100, '0');
   for (size_t k = 0; k < topToBottom.size() && k < 10; ++k)
@@ -134,6 +159,15 @@ class BlocksSession {
     Ok("wait 0.3");
     return true;
   }
+  // Taps the centre of board cell (row, column), as a prop touch.
+  void TapCell(int row, int column) {
+    const State s = Get();
+    TapAt(s.boardX + 2 + float(column * kPitch) + 31, s.boardY + 2 + float(row * kPitch) + 31);
+  }
+  bool Bright(const std::string& name) {
+    rapidjson::Document d = Find(name);
+    return d.IsObject() && d["bright"].GetBool() && d["enabled"].GetBool();
+  }
   std::string Kv(const std::string& key) {
     rapidjson::Document d = Ok("kv " + key);
     return d.HasMember("value") ? tessera_test::DriverSession::toJson(d["value"]) : "null";
@@ -141,6 +175,13 @@ class BlocksSession {
   // The host calls since the last look, as JSON text.
   std::string HostCalls() { return tessera_test::DriverSession::toJson(Ok("host")["calls"]); }
 
+  // A file of the writable directory as bytes; "" when absent.
+  std::string FileBytes(const std::string& name) {
+    std::ifstream in(app_.dataDir() + "/" + name, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
   int finish() {
     app_.send("frames 1");
     return app_.finish();

@@ -1,50 +1,49 @@
 #include "games/blocks/rules/settings_records.h"
 
+#include <initializer_list>
+
 namespace freeblock {
 
 namespace {
-void PutInt(std::string& out, size_t at, int32_t v) {
-  const uint32_t u = uint32_t(v);
-  for (int i = 0; i < 4; ++i) out[at + size_t(i)] = char((u >> (8 * i)) & 0xFF);
+// The values as little-endian int32 from offset 0, the rest of the record zero.
+std::string Pack(std::initializer_list<int32_t> values, size_t bytes) {
+  std::string out(bytes, '\0');
+  size_t at = 0;
+  for (int32_t v : values) {
+    for (int i = 0; i < 4; ++i) out[at + size_t(i)] = char((uint32_t(v) >> (8 * i)) & 0xFF);
+    at += 4;
+  }
+  return out;
 }
-int32_t GetInt(std::string_view in, size_t at) {
-  uint32_t u = 0;
-  for (int i = 0; i < 4; ++i) u |= uint32_t(uint8_t(in[at + size_t(i)])) << (8 * i);
-  return int32_t(u);
+
+// Fills the fields from a record of exactly `bytes`; anything else leaves them as they are.
+void Unpack(std::string_view payload, size_t bytes, std::initializer_list<int32_t*> fields) {
+  if (payload.size() != bytes) return;
+  size_t at = 0;
+  for (int32_t* field : fields) {
+    uint32_t u = 0;
+    for (int i = 0; i < 4; ++i) u |= uint32_t(uint8_t(payload[at + size_t(i)])) << (8 * i);
+    *field = int32_t(u);
+    at += 4;
+  }
 }
 }  // namespace
 
 std::string EncodeTetrisConfig(const TetrisConfigRecord& r) {
-  std::string out(kTetrisConfigBytes, '\0');
-  PutInt(out, 0, r.playMode);
-  PutInt(out, 4, r.soundState);
-  PutInt(out, 8, r.forecast);
-  PutInt(out, 12, r.bestScore);
-  return out;
+  return Pack({r.playMode, r.soundState, r.forecast, r.bestScore}, kTetrisConfigBytes);
 }
 
 TetrisConfigRecord DecodeTetrisConfig(std::string_view payload) {
   TetrisConfigRecord r;
-  if (payload.size() != kTetrisConfigBytes) return r;
-  r.playMode = GetInt(payload, 0);
-  r.soundState = GetInt(payload, 4);
-  r.forecast = GetInt(payload, 8);
-  r.bestScore = GetInt(payload, 12);
+  Unpack(payload, kTetrisConfigBytes, {&r.playMode, &r.soundState, &r.forecast, &r.bestScore});
   return r;
 }
 
-std::string EncodePropConfig(const PropConfigRecord& r) {
-  std::string out(kPropConfigBytes, '\0');
-  PutInt(out, 0, r.addCell);
-  PutInt(out, 4, r.delCell);
-  return out;
-}
+std::string EncodePropConfig(const PropConfigRecord& r) { return Pack({r.addCell, r.delCell}, kPropConfigBytes); }
 
 PropConfigRecord DecodePropConfig(std::string_view payload) {
   PropConfigRecord r;
-  if (payload.size() != kPropConfigBytes) return r;
-  r.addCell = GetInt(payload, 0);
-  r.delCell = GetInt(payload, 4);
+  Unpack(payload, kPropConfigBytes, {&r.addCell, &r.delCell});
   return r;
 }
 
