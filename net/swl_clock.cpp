@@ -69,3 +69,9 @@ uint64_t SWL_Deadline::remainingMs() const {
   const uint64_t now = KVL_CLIENT_LIB::GetTickCount();
   return now >= atMs ? 0 : atMs - now;
 }
+
+unsigned int SWL_Deadline::clampMs(unsigned int timeoutMs) const {
+  const uint64_t left = remainingMs();
+  if (left == 0) return 0;
+  return left < timeoutMs ? static_cast<unsigned int>(left) : timeoutMs;
+}

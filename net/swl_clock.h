@@ -35,4 +35,7 @@ struct SWL_Deadline {
   bool passed() const { return isSet() && KVL_CLIENT_LIB::GetTickCount() >= atMs; }
   // Milliseconds left (0 once passed); UINT64_MAX when none.
   uint64_t remainingMs() const;
+  // A single wait of timeoutMs cut to what is left (at least 1 ms while not passed, 0 once
+  // passed), for waits that take a plain time-out, such as a connect.
+  unsigned int clampMs(unsigned int timeoutMs) const;
 };

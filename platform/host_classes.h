@@ -60,6 +60,22 @@ inline constexpr const char* kShowHint = "showHintStatic";        // (text): a t
 inline constexpr const char* kShowCommentForResult = "showCommentForResult";
 inline constexpr const char* kShowFeedback = "showFeedback";      // (int)
 inline constexpr const char* kShowExitGame = "showExitGameStatic";
+// kHttpConnection: one connection object (an int handle, 0 or empty when none) per request,
+// in the order the HTTP client uses them.
+inline constexpr const char* kCreateHttpURLConnection = "createHttpURLConnection";  // (url) -> handle
+inline constexpr const char* kSetReadAndConnectTimeout = "setReadAndConnectTimeout";  // (h, read ms, connect ms)
+inline constexpr const char* kAddRequestHeader = "addRequestHeader";      // (h, name, value)
+inline constexpr const char* kSetRequestMethod = "setRequestMethod";      // (h, "GET")
+inline constexpr const char* kConnect = "connect";                        // (h) -> int, 0 connected
+inline constexpr const char* kGetResponseCode = "getResponseCode";        // (h) -> int, -1 none
+inline constexpr const char* kGetResponseHeaders = "getResponseHeaders";  // (h) -> string
+inline constexpr const char* kGetResponseHeaderByKey = "getResponseHeaderByKey";  // (h, name) -> string
+inline constexpr const char* kGetResponseHeaderByKeyInt = "getResponseHeaderByKeyInt";  // (h, name) -> int
+inline constexpr const char* kGetResponseContent = "getResponseContent";  // (h) -> bytes as a string
+inline constexpr const char* kGetResponseMessage = "getResponseMessage";  // (h) -> string
+inline constexpr const char* kDisconnect = "disconnect";                  // (h)
+// Lets go of the connection object; the bridge's own step after the last use of a handle.
+inline constexpr const char* kReleaseHttpURLConnection = "releaseHttpURLConnection";  // (h)
 }  // namespace method
 
 }  // namespace platform::host

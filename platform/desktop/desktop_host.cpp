@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/desktop/browser.h"
+#include "platform/desktop/curl_http_transport.h"
 #include "platform/desktop/device_id.h"
 #include "platform/desktop/exit_confirm_overlay.h"
 #include "platform/desktop/overlay_shapes.h"
@@ -151,6 +152,7 @@ void installDesktopHost(const DesktopHostOptions& options) {
   jni.setCallObserver(nullptr);
   jni.clear();
   registerAll();
+  desktop::registerCurlHttpTransport();
 }
 
 }  // namespace platform

@@ -11,7 +11,8 @@
 //   analytics      events go to the log at debug level
 //   device id      a random id made once and kept in the writable directory
 //   app facts      package name, version, channel and version type from the settings
-// All of it runs on the main thread.
+//   HTTP           libcurl with the app's time-outs (platform/desktop/curl_http_transport.h)
+// All of it runs on the main thread, except HTTP requests, which run on the caller's thread.
 #include <string>
 
 namespace platform {

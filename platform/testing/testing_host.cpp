@@ -1,11 +1,13 @@
 #include "platform/testing/testing_host.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <mutex>
 #include <set>
 #include <sstream>
 
+#include "platform/desktop/curl_http_transport.h"
 #include "platform/host_classes.h"
 #include "platform/host_json.h"
 #include "platform/native_entry.h"
@@ -31,8 +33,8 @@ struct MethodInfo {
   Kind kind;
 };
 
-// Every method this host serves. The HTTP transport is not served: the app's HTTP client sees
-// "no connection".
+// Every method this host answers itself. The HTTP transport's methods are the desktop's real
+// ones (registered beside these), so HTTP tests talk to servers of their own.
 const MethodInfo kMethods[] = {
     {kBaseActivityHelper, method::kOnEvent, Kind::Void},
     {kBaseActivityHelper, method::kOnEventDuration, Kind::Void},
@@ -212,6 +214,7 @@ void TestingHost::install(const std::string& locale) {
     st.lastToast.clear();
   }
   for (const auto& m : kMethods) registerOne(m);
+  desktop::registerCurlHttpTransport();
   jni.setCallObserver(record);
   installed_ = true;
 
@@ -247,8 +250,10 @@ void TestingHost::resetAnswers() {
     st.overrides.clear();
     st.missing.clear();
   }
-  if (installed_)
+  if (installed_) {
     for (const auto& m : kMethods) registerOne(m);
+    desktop::registerCurlHttpTransport();
+  }
 }
 
 bool TestingHost::setAnswer(const std::string& lineIn, std::string* error) {
@@ -281,6 +286,14 @@ bool TestingHost::setAnswer(const std::string& lineIn, std::string* error) {
         CKvlJniHelper::getInstance().unregisterMethod(m.cls, m.method);
       else
         registerOne(m);
+    }
+    const auto& http = desktop::curlHttpMethods();
+    if (std::find(http.begin(), http.end(), value) != http.end()) {
+      known = true;
+      if (kind == "missing")
+        CKvlJniHelper::getInstance().unregisterMethod(kHttpConnection, value);
+      else
+        desktop::registerCurlHttpMethod(value);
     }
     std::lock_guard<std::mutex> lock(st.mutex);
     if (kind == "missing")

@@ -5,12 +5,14 @@
 // Default answers: the start call succeeds; the app facts come from the settings (package,
 // version, channel, version type) and the locale given at install; videos are shown and ready
 // and are reported watched (0); shares use the app route (mode 1) and succeed; sharing and
-// feedback are allowed; banner offsets are 0; online parameters are empty.
+// feedback are allowed; banner offsets are 0; online parameters are empty. HTTP requests are
+// real, through the desktop's libcurl transport (tests point them at servers of their own).
 //
 // Script ("answer KIND VALUE", the driver's `answer` command and setAnswer):
 //   video CODE        the next videos end with CODE (0 watched; anything else not)
 //   share STATE       shares end with STATE: 1 success, 2 failed, 3 cancelled, 0 no answer at all
-//   missing METHOD    METHOD cannot be reached (any class); "present METHOD" undoes it
+//   missing METHOD    METHOD cannot be reached (any class, the HTTP transport's methods
+//                     such as "connect" included); "present METHOD" undoes it
 //   param KEY VALUE   the online parameter KEY ("answer param interadtimes 3")
 //   METHOD VALUE      what METHOD answers ("answer isVideoReadyStatic 0",
 //                     "answer getAppChannelStatic google", "answer getShareMode 2")

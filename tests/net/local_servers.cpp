@@ -124,6 +124,13 @@ bool ChildProcess::start(const std::vector<std::string>& argv, const std::string
   return true;
 }
 
+bool ChildProcess::alive() {
+  if (pid_ <= 0) return false;
+  if (waitpid(pid_, nullptr, WNOHANG) != pid_) return true;
+  pid_ = -1;
+  return false;
+}
+
 void ChildProcess::stop() {
   if (pid_ <= 0) return;
   kill(pid_, SIGTERM);
@@ -135,8 +142,19 @@ void ChildProcess::stop() {
   pid_ = -1;
 }
 
+// A port found free can be taken by another test before the server binds it: a server that does
+// not come up is tried again on another port.
+constexpr int kStartAttempts = 3;
+
 bool Nginx::start(const std::string& serverLines, std::string* why) {
+  for (int i = 0; i < kStartAttempts; ++i)
+    if (startOnce(serverLines, why)) return true;
+  return false;
+}
+
+bool Nginx::startOnce(const std::string& serverLines, std::string* why) {
   const std::string d = dir_.path();
+  process_.stop();
   port_ = freeTcpPort();
   std::ostringstream conf;
   conf << "worker_processes 1;\ndaemon off;\npid " << d << "/nginx.pid;\nerror_log " << d << "/error.log warn;\n"
@@ -150,7 +168,7 @@ bool Nginx::start(const std::string& serverLines, std::string* why) {
   dir_.write("nginx.conf", conf.str());
   dir_.write("www/.keep", "");
   const bool ok = process_.start({"nginx", "-p", d, "-c", d + "/nginx.conf", "-e", d + "/error.log"}, d + "/out.log") &&
-                  waitUntil([&] { return tcpAccepts(port_); }, 5000);
+                  waitUntil([&] { return !process_.alive() || tcpAccepts(port_); }, 5000) && process_.alive();
   if (!ok && why) *why = readFile(d + "/out.log") + readFile(d + "/error.log");
   return ok;
 }
@@ -181,7 +199,14 @@ bool dnsAnswers(int port, const std::string& name) {
 }  // namespace
 
 bool Dnsmasq::start(const std::vector<std::string>& lines, const std::string& readyName, std::string* why) {
+  for (int i = 0; i < kStartAttempts; ++i)
+    if (startOnce(lines, readyName, why)) return true;
+  return false;
+}
+
+bool Dnsmasq::startOnce(const std::vector<std::string>& lines, const std::string& readyName, std::string* why) {
   const std::string d = dir_.path();
+  process_.stop();
   port_ = freeUdpPort();
   std::vector<std::string> argv = {"dnsmasq", "--keep-in-foreground", "--conf-file=/dev/null", "--no-resolv",
                                    "--no-hosts", "--no-poll", "--pid-file", "--bind-interfaces",
@@ -190,7 +215,8 @@ bool Dnsmasq::start(const std::vector<std::string>& lines, const std::string& re
   // As root it would switch to a user of its own; it needs no rights beyond the test's.
   if (getuid() == 0) argv.push_back("--user=root");
   for (const auto& l : lines) argv.push_back("--" + l);
-  const bool ok = process_.start(argv, d + "/out.log") && waitUntil([&] { return dnsAnswers(port_, readyName); }, 5000);
+  const bool ok = process_.start(argv, d + "/out.log") && waitUntil([&] { return !process_.alive() || dnsAnswers(port_, readyName); }, 5000) &&
+                  process_.alive();
   if (!ok && why) *why = readFile(d + "/out.log");
   return ok;
 }

@@ -38,7 +38,8 @@ class ChildProcess {
   // Standard output and error go to logPath.
   bool start(const std::vector<std::string>& argv, const std::string& logPath);
   void stop();
-  bool running() const { return pid_ > 0; }
+  // Whether it still runs (reaps it when it has ended).
+  bool alive();
 
  private:
   pid_t pid_ = -1;
@@ -54,6 +55,8 @@ class Nginx {
   const TempDir& dir() const { return dir_; }
 
  private:
+  bool startOnce(const std::string& serverLines, std::string* why);
+
   TempDir dir_;
   ChildProcess process_;
   int port_ = 0;
@@ -67,6 +70,7 @@ class Dnsmasq {
   int port() const { return port_; }
 
  private:
+  bool startOnce(const std::vector<std::string>& lines, const std::string& readyName, std::string* why);
   TempDir dir_;
   ChildProcess process_;
   int port_ = 0;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <set>
 
+#include "net/http_resolver.h"
 #include "net/swl_address.h"
 #include "net/system_resolver.h"
 #include "platform/settings.h"
@@ -66,4 +67,48 @@ TEST(ResolverSettings, ReadFromTheFileWithSafeDefaults) {
   EXPECT_EQ(kept.httpResolverSubstitution, platform::Settings{}.httpResolverSubstitution);
   EXPECT_EQ(kept.httpBodyLimit, 8 << 20);
   EXPECT_EQ(kept.dnsPort, 53);
+}
+
+TEST(HttpResolverCodec, ObjectNamesAreSubstitutedAndReversed) {
+  const std::string identity = "abcdefghijklmnopqrstuvwxyz0123456789";
+  EXPECT_EQ(HttpResolverObjectName("Rank-1.example.org", identity), "gro.elpmaxe.1-knar");
+  const std::string shifted = "bcdefghijklmnopqrstuvwxyz0123456789a";
+  EXPECT_EQ(HttpResolverObjectName("az9.b", shifted), "c.a0b");
+  EXPECT_EQ(HttpResolverObjectName("x", "short"), "");
+}
+
+TEST(HttpResolverCodec, AddressTextRoundTripsAndBadAnswersAreRefused) {
+  for (int shift : {0, 7, 10, 11, 1000}) {
+    const std::string encoded = HttpResolverEncodeAddress("10.1.2.3", shift);
+    ASSERT_EQ(encoded.size(), 8u);
+    uint32_t a = 0;
+    ASSERT_TRUE(HttpResolverDecodeAddress(" " + encoded + "\r\n", shift, &a)) << shift;
+    EXPECT_EQ(SWL_inet_ntoa(a), "10.1.2.3");
+  }
+  // Shift 0 moves the first character by 0, the second by 1, ...
+  EXPECT_EQ(HttpResolverEncodeAddress("0000", 0), "0123");
+  EXPECT_EQ(HttpResolverEncodeAddress("9.", 1), ".1");
+  uint32_t a = 0;
+  for (const std::string& bad : std::vector<std::string>{"", "   ", "<html>", HttpResolverEncodeAddress("1.2.3", 7),
+                                                         HttpResolverEncodeAddress("1.2.3.4.5", 7),
+                                                         HttpResolverEncodeAddress("300.1.1.1", 7),
+                                                         HttpResolverEncodeAddress("1.2.3.4", 7) + "x",
+                                                         std::string("1.2\0.3.4", 8)})
+    EXPECT_FALSE(HttpResolverDecodeAddress(bad, 7, &a)) << bad;
+}
+
+TEST(HttpResolverCodec, OnlyUsableAddressesAreTaken) {
+  struct Case {
+    const char* address;
+    bool strict;
+    bool local;
+  } cases[] = {
+      {"10.1.2.3", true, true},    {"203.0.113.9", true, true}, {"0.0.0.0", false, false},
+      {"0.1.2.3", false, false},   {"127.0.0.1", false, true},  {"127.8.9.10", false, true},
+      {"255.255.255.255", false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(HttpResolverAcceptable(inet_addr(c.address), false), c.strict) << c.address;
+    EXPECT_EQ(HttpResolverAcceptable(inet_addr(c.address), true), c.local) << c.address;
+  }
 }

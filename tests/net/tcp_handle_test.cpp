@@ -121,6 +121,18 @@ TEST(TcpHandle, ADeadlineEndsATricklingPeerWhateverTheSilenceTimeOut) {
   EXPECT_LT(spent, 1500u);
 }
 
+TEST(TcpDeadline, CutsSingleWaitsToWhatIsLeft) {
+  EXPECT_EQ(SWL_Deadline::none().clampMs(5000), 5000u);
+  EXPECT_FALSE(SWL_Deadline::none().passed());
+  const SWL_Deadline soon = SWL_Deadline::in(200);
+  EXPECT_LE(soon.clampMs(5000), 200u);
+  EXPECT_GE(soon.clampMs(5000), 100u);
+  EXPECT_EQ(soon.clampMs(50), 50u);
+  const SWL_Deadline past{KVL_CLIENT_LIB::GetTickCount() - 1};
+  EXPECT_TRUE(past.passed());
+  EXPECT_EQ(past.clampMs(5000), 0u);
+}
+
 TEST(TcpHandle, SendAllDeliversEverything) {
   TcpPeer peer([](int fd, TcpPeer& p) { p.readAll(fd); });
   const std::string data(1 << 20, 'z');  // more than a socket buffer holds: the loop must wait

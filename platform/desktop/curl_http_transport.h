@@ -1,0 +1,24 @@
+#pragma once
+// The host's HTTP transport (the operations of platform::host::kHttpConnection) done with libcurl,
+// shared by the desktop host and the testing host.
+//
+// A connection object is an int handle. "connect" performs the whole GET: it answers 0 once a
+// response has been read, 1 when the server could not be reached, fell silent past the read
+// time-out or sent a body above the "http_body_limit" setting. Only http and https URLs are
+// accepted, for the request and for redirects (at most 5). Header names and values with line
+// breaks are refused, so a caller's text can never add a header of its own.
+#include <string>
+#include <vector>
+
+namespace platform::desktop {
+
+// Registers every operation of the transport (replacing what was there).
+void registerCurlHttpTransport();
+// Registers the one operation of that method name; false when the name is not one of them.
+bool registerCurlHttpMethod(const std::string& method);
+// The method names the transport serves.
+const std::vector<std::string>& curlHttpMethods();
+// Connections made and not released yet (tests check that none is left behind).
+int curlHttpOpenConnections();
+
+}  // namespace platform::desktop
