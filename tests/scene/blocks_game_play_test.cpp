@@ -145,6 +145,15 @@ TEST(BlocksGame, LeavingAndComingBackResumesTheGameExactly) {
   EXPECT_EQ(after.tray, before.tray);
   EXPECT_EQ(after.score, 41);
   EXPECT_EQ(after.best, 90);
+  // Back from the background, the game waits in the pause menu; continue goes on.
+  again.Ok("background");
+  again.Ok("wait 1");
+  again.Ok("foreground");
+  again.Ok("wait 0.2");
+  ASSERT_TRUE(again.Exists("PauseLayer"));
+  ASSERT_TRUE(again.TapNode("PauseContinue"));
+  EXPECT_FALSE(again.Exists("PauseLayer"));
+  EXPECT_EQ(again.Get().board, before.board);
   EXPECT_EQ(again.finish(), 0);
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);

@@ -67,7 +67,6 @@ FreeScene* FreeScene::create() { return stage::makeAutoreleased<FreeScene>(); }
 bool FreeScene::init() {
   if (!stage::Layer::init()) return false;
   setName(kName);
-  stage::listenKeys(this);  // the scene owns the back key; the layer only needs to be heard
   stage::TouchListener* touches = stage::listenTouches(this, true);
   touches->onBegan = [this](const stage::Touch& t) { return touchBegan(t); };
   touches->onMoved = [this](const stage::Touch& t) { touchMoved(t); };

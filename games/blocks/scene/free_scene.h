@@ -109,6 +109,7 @@ class FreeScene : public stage::Layer {
   // props, revives, game over (free_scene_flow.cpp)
   void onButton(int tag);
   bool buttonsRefused() const;
+  bool dialogOpen() const;
   void openDialog(stage::Node* dialog);
   void refreshTray();
   void enterPropMode(int mode, stage::Button* button);

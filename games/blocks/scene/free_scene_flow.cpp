@@ -5,6 +5,7 @@
 
 #include "framework/my_user_helper.h"
 #include "framework/ranking/game_base_info.h"
+#include "framework/rating/game_reputation_layer.h"
 #include "framework/stat_counters.h"
 #include "games/blocks/adapters/save_file.h"
 #include "games/blocks/adapters/settings_files.h"
@@ -285,7 +286,8 @@ void FreeScene::gameover() {
 }
 
 void FreeScene::openOverPanel(int goldEarned, int rankRequest) {
-  ZorvaneAd::showInterstitial(1);
+  // A finished game is a moment for the rating prompt; when none is due, an interstitial.
+  if (!ns_common::GameReputationLayer::showReputationDialog(this, 3, 3)) ZorvaneAd::showInterstitial(1);
   CFreeOver* over = CFreeOver::create(z() + 1);
   if (over) {
     openDialog(over);
@@ -300,7 +302,8 @@ void FreeScene::openOverPanel(int goldEarned, int rankRequest) {
 // ---- sound, back key, background ---------------------------------------------------------------
 
 void FreeScene::playEffect(const char* file) const {
-  if (soundOn_) AudioPlaySound(file);
+  // The game's own switch, and the profile's switch for every game.
+  if (soundOn_ && ns_common::MyUserHelper::getInstance()->GetSoundSwitch()) AudioPlaySound(file);
 }
 
 void FreeScene::toggleSound() {
@@ -314,14 +317,19 @@ void FreeScene::toggleSound() {
   N2048_TetrisConfig::instance()->setSoundState(soundOn_ ? 1 : 0);
 }
 
+bool FreeScene::dialogOpen() const {
+  stage::Node* scene = this->scene();
+  if (!scene) return false;
+  for (const char* name : {CFreePause::kName, CFreeAlive::kName, CFreeOver::kName, "RefreshLayer", "AddCellLayer",
+                           "DelCellLayer"})
+    if (scene->childByName(name)) return true;
+  return false;
+}
+
 void FreeScene::onBackKey() {
   // With nothing over the game the back key pauses; from the pause menu, or over any other
   // dialog, it leaves for the start menu (the game is saved after every move).
-  stage::Node* scene = this->scene();
-  const bool dialogOpen = scene && (scene->childByName(CFreePause::kName) || scene->childByName(CFreeAlive::kName) ||
-                                    scene->childByName(CFreeOver::kName) || scene->childByName("RefreshLayer") ||
-                                    scene->childByName("AddCellLayer") || scene->childByName("DelCellLayer"));
-  if (!dialogOpen && !buttonsRefused()) {
+  if (!dialogOpen() && !buttonsRefused()) {
     openPause();
     return;
   }
@@ -333,7 +341,7 @@ void FreeScene::EnterBackGround() {
 }
 
 void FreeScene::EnterForeGround() {
-  if (!buttonsRefused()) openPause();
+  if (!dialogOpen() && !buttonsRefused()) openPause();
 }
 
 }  // namespace freeblock

@@ -288,7 +288,10 @@ void FreeScene::m_step() {
     return;
   }
   Shapes* piece = tray_[size_t(guideStep_)];
-  if (!piece) return;
+  if (!piece) {
+    guideWaiting_ = false;
+    return;
+  }
   const Point home = slotHome_[size_t(guideStep_)];
   const float pw = piece->size().width * kTrayScale, ph = piece->size().height * kTrayScale;
   const Position target = kGuideTargets[size_t(guideStep_)];
