@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "framework/file_rd.h"
@@ -71,9 +72,29 @@ MyUserHelper* MyUserHelper::getInstance() {
   return &instance;
 }
 
+namespace {
+// The offset the stored balance carries now: the flag is stored when scrambling is switched on,
+// so the host's entry points need no profile instance to read the true balance.
+int storedOffset() {
+  return UserHelper::getInstance()->getUserSaveData()->getBool(kScrambledKey, false) ? MyUserHelper::goldOffset() : 0;
+}
+}  // namespace
+
 void MyUserHelper::installHostGoldBridge() {
-  platform::setGoldBridge({[](int delta) { return UserHelper::getInstance()->changeUserGold(delta); },
-                           [] { return UserHelper::getInstance()->getTotalUserGold(); }});
+  // The host works on the true balance, never on the stored form: it sees the balance, and a
+  // spend above it is refused even where the stored form (balance plus offset) would cover it.
+  auto change = [](int delta) {
+    std::lock_guard<std::recursive_mutex> lock(goldLock());
+    UserHelper* base = UserHelper::getInstance();
+    const int64_t balance = static_cast<int64_t>(base->getTotalUserGold()) - storedOffset();
+    if (delta < 0 && balance + delta < 0) return false;
+    return base->changeUserGold(delta);
+  };
+  auto total = [] {
+    std::lock_guard<std::recursive_mutex> lock(goldLock());
+    return UserHelper::getInstance()->getTotalUserGold() - storedOffset();
+  };
+  platform::setGoldBridge({change, total});
 }
 
 MyUserHelper::MyUserHelper() = default;

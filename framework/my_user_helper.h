@@ -93,8 +93,9 @@ class MyUserHelper : public UserHelper {
   // the same for every install.
   static int goldOffset();
 
-  // Points the host's gold entry points (platform/native_entry.h) at UserHelper; getInstance()
-  // does it when it builds the profile.
+  // Points the host's gold entry points (platform/native_entry.h) at UserHelper, with the true
+  // balance in and out whether or not gold is stored scrambled; getInstance() does it when it
+  // builds the profile.
   static void installHostGoldBridge();
 
   // What needShowReputation() asks (the rating-prompt rules); until set, no prompt is due.

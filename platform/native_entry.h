@@ -6,9 +6,9 @@
 
 namespace platform {
 
-// Changes the stored gold balance by delta; a spend above the balance is refused (false).
+// Changes the gold balance by delta; a spend above the balance is refused (false).
 bool nativeChangeUserGold(int delta);
-// The stored gold balance.
+// The gold balance (the true one, also while the profile stores gold scrambled).
 int nativeGetTotalUserGold();
 // A share succeeded: the waiting share callback hears success.
 void nativeAfterShareApp(int platform);

@@ -207,6 +207,33 @@ TEST_F(Profile, AHostChangeIsNeverOverwrittenByTheNextProfileChange) {
   EXPECT_EQ(platform::nativeGetTotalUserGold(), 100);
 }
 
+// With scrambling on the store holds the balance plus the offset; the host still sees and spends
+// the balance itself, and a spend above it is refused.
+TEST_F(Profile, TheHostSeesAndSpendsTheTrueBalanceWhenGoldIsScrambled) {
+  MyUserHelper profile;
+  profile.init();
+  profile.changeUserGold(100);
+  profile.setEncryptUserGold(true);
+  MyUserHelper::installHostGoldBridge();
+  ASSERT_EQ(stored("User_Gold"), 100 + offset());
+  EXPECT_EQ(platform::nativeGetTotalUserGold(), 100);
+  EXPECT_FALSE(platform::nativeChangeUserGold(-101));
+  EXPECT_EQ(profile.getTotalUserGold(), 100);
+  EXPECT_TRUE(platform::nativeChangeUserGold(-100));
+  EXPECT_EQ(profile.getTotalUserGold(), 0);
+  EXPECT_EQ(platform::nativeGetTotalUserGold(), 0);
+  EXPECT_FALSE(platform::nativeChangeUserGold(-1));
+  EXPECT_TRUE(platform::nativeChangeUserGold(40));
+  EXPECT_EQ(profile.getTotalUserGold(), 40);
+  EXPECT_EQ(stored("User_Gold"), 40 + offset());
+  // The next start finds the same: the flag is stored with the balance.
+  MyUserHelper next;
+  next.init();
+  MyUserHelper::installHostGoldBridge();
+  EXPECT_EQ(platform::nativeGetTotalUserGold(), 40);
+  EXPECT_FALSE(platform::nativeChangeUserGold(-41));
+}
+
 TEST_F(Profile, HostAndGameChangingGoldAtOnceLoseNoChange) {
   MyUserHelper profile;
   profile.init();
