@@ -36,8 +36,8 @@ class ZorvaneAd {
   static bool isVideoReady();
   static bool isShowVideo();
 
-  // Adds the video button, named "VideoBtn", to parent at position and z-order. An empty image
-  // means "ico_video.png" for flag 0 and "ico_video_alive.png" otherwise. Releasing the button
+  // Adds the video button, named "VideoBtn", to parent at position and z-order. An empty or
+  // missing image means "ico_video.png" for flag 0 and "ico_video_alive.png" otherwise. Releasing the button
   // plays the video with flag and callback. Its first status: 0 when the host shows no videos,
   // else 2 when a video is ready, else 1. Answers the button (owned by parent), or null when
   // parent is null.

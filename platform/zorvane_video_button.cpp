@@ -7,6 +7,7 @@
 #include "stage/director.h"
 #include "stage/input.h"
 #include "stage/sprite.h"
+#include "util/log.h"
 
 namespace {
 
@@ -83,8 +84,13 @@ void applyBelow(stage::Node* node, int status) {
 stage::Node* ZorvaneAd::createVideoPalyBtn(stage::Node* parent, const std::string& image, stage::Vec2 position,
                                          int zOrder, int flag, VideoCallback callback) {
   if (!parent) return nullptr;
-  const std::string picture = !image.empty() ? image : flag == 0 ? "ico_video.png" : "ico_video_alive.png";
-  auto* button = VideoButton::create(picture, flag, std::move(callback));
+  const std::string fallback = flag == 0 ? "ico_video.png" : "ico_video_alive.png";
+  VideoButton* button = image.empty() ? nullptr : VideoButton::create(image, flag, callback);
+  // A named picture that is missing still gives the screen its reward, under the default picture.
+  if (!button) {
+    if (!image.empty()) TLOGW("video", "video button picture \"%s\" is missing; using %s", image.c_str(), fallback.c_str());
+    button = VideoButton::create(fallback, flag, std::move(callback));
+  }
   if (!button) return nullptr;
   button->setName(kVideoButtonName);
   button->setPosition(position);

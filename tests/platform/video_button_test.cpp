@@ -95,6 +95,23 @@ TEST_F(VideoButtonTest, TheButtonIsNamedAndTakesTheDefaultPictureOfItsFlag) {
   EXPECT_EQ(describe(custom).picture, "gameover/ico_video.png");
 }
 
+// A named picture that is missing is no reason to lose the reward: the button takes the default
+// picture of its flag and still plays its video.
+TEST_F(VideoButtonTest, AMissingNamedPictureFallsBackToTheDefaultOfItsFlag) {
+  ASSERT_TRUE(TestingHost::instance().setAnswer("isShowVideoStatic 1"));
+  ASSERT_TRUE(TestingHost::instance().setAnswer("isVideoReadyStatic 1"));
+  auto* coin = make(0, "gameover/no_such_picture.png");
+  auto* revive = make(1, "gameover/no_such_picture.png");
+  ASSERT_TRUE(coin && revive);
+  EXPECT_EQ(describe(coin).picture, "ico_video.png");
+  EXPECT_EQ(describe(revive).picture, "ico_video_alive.png");
+  EXPECT_GT(coin->size().width, 0);
+  revive->removeFromParent();
+  TestingHost::instance().takeCalls();
+  tap(coin->worldPosition());
+  EXPECT_EQ(videoRequests(), 1);
+}
+
 struct StatusCase {
   const char* showVideo;
   const char* ready;
