@@ -38,6 +38,7 @@ struct Connection {
   std::chrono::steady_clock::time_point lastActivity;
   curl_off_t lastProgress = 0;
   bool silent = false;
+  CURL* curl = nullptr;  // while connect runs
 };
 
 struct Table {
@@ -79,6 +80,12 @@ bool hasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std:
 int onProgress(void* user, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t uploaded) {
   auto* c = static_cast<Connection*>(user);
   const auto now = std::chrono::steady_clock::now();
+  // Until the connection stands, the connect time-out is the one that counts.
+  curl_off_t connectedAfterUs = 0;
+  if (curl_easy_getinfo(c->curl, CURLINFO_CONNECT_TIME_T, &connectedAfterUs) != CURLE_OK || connectedAfterUs == 0) {
+    c->lastActivity = now;
+    return 0;
+  }
   if (downloaded + uploaded != c->lastProgress) {
     c->lastProgress = downloaded + uploaded;
     c->lastActivity = now;
@@ -140,6 +147,7 @@ int perform(Connection& c) {
   c.overLimit = false;
   c.silent = false;
   c.lastProgress = 0;
+  c.curl = curl;
   char error[CURL_ERROR_SIZE] = {0};
   curl_slist* headers = nullptr;
   for (const auto& h : c.headers) headers = curl_slist_append(headers, h.c_str());
@@ -168,6 +176,7 @@ int perform(Connection& c) {
   long code = -1;
   if (r == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
   curl_easy_cleanup(curl);
+  c.curl = nullptr;
   curl_slist_free_all(headers);
   if (r != CURLE_OK) {
     c.code = -1;

@@ -4,9 +4,10 @@
 //
 // A connection object is an int handle. "connect" performs the whole GET: it answers 0 once a
 // response has been read, 1 when the server could not be reached, fell silent past the read
-// time-out or sent a body above the "http_body_limit" setting. Only http and https URLs are
-// accepted, for the request and for redirects (at most 5). Header names and values with line
-// breaks are refused, so a caller's text can never add a header of its own.
+// time-out (checked about once a second) or sent a body above the "http_body_limit" setting.
+// Only http and https URLs are accepted, for the request and for redirects (at most 5). Header
+// names and values with line breaks are refused, so a caller's text can never add a header of
+// its own.
 #include <string>
 #include <vector>
 
