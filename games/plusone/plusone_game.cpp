@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/file_rd.h"
+#include "games/plusone/dialogs/over_scene.h"
 #include "games/plusone/game/addone_layer.h"
 #include "games/plusone/game/addone_scene.h"
 #include "games/plusone/rules/save_file.h"
@@ -62,6 +63,20 @@ DriverReply QueueNumbers(const Args& a, const std::string&) {
   return DriverReply::success();
 }
 
+// plusone-result SCORE: the result screen of a game that ended with that score, over the game.
+DriverReply OpenResult(const Args& a, const std::string&) {
+  int score = 0;
+  if (a.size() != 1 || !ReadInt(a[0], score) || score < 0) return DriverReply::failure("usage: plusone-result SCORE");
+  stage::Scene* running = stage::Director::instance().runningScene();
+  auto* game = dynamic_cast<ClickMeAddOneScene*>(running);
+  if (!game) return DriverReply::failure("the game is not open (plusone-open first)");
+  N2048_OverScene* over = N2048_OverScene::create(score);
+  if (!over) return DriverReply::failure("the result screen cannot be made");
+  over->setCallbackFunc([layer = game->layer()] { layer->restartAfterGameOver(); });
+  game->addChild(over, 300);
+  return DriverReply::success();
+}
+
 }  // namespace
 
 void RegisterPlusOne() {
@@ -69,6 +84,7 @@ void RegisterPlusOne() {
   stage::Driver::addCommand("plusone-open", OpenGame);
   stage::Driver::addCommand("plusone-board", OpenBoard);
   stage::Driver::addCommand("plusone-next", QueueNumbers);
+  stage::Driver::addCommand("plusone-result", OpenResult);
 }
 
 }  // namespace plusone

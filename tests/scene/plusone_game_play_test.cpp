@@ -93,6 +93,13 @@ TEST(PlusOnePlay, TheMenuButtonOpensTheGameWithItsGuideOnTheFirstVisit) {
   EXPECT_FALSE(s.exists("GuideName"));
   s.tap(560, 1210, 0.5);  // help shows it again
   EXPECT_TRUE(s.exists("GuideName"));
+  s.ok("back");  // closes the guide first
+  s.ok("wait 0.2");
+  EXPECT_FALSE(s.exists("GuideName"));
+  EXPECT_TRUE(s.exists("ClickMeAddOneLayer"));
+  s.ok("back");
+  s.ok("wait 0.2");
+  EXPECT_FALSE(s.exists("ClickMeAddOneLayer"));
   EXPECT_EQ(s.finish(), 0);
 }
 

@@ -3,6 +3,8 @@
 #include "framework/guide_ui.h"
 #include "framework/my_user_helper.h"
 #include "framework/stat_counters.h"
+#include "games/plusone/dialogs/game_item_ui.h"
+#include "games/plusone/dialogs/over_scene.h"
 #include "games/plusone/game/addone_layer.h"
 #include "games/plusone/rules/addone_mode.h"
 #include "games/plusone/rules/game_items.h"
@@ -29,7 +31,9 @@ constexpr const char* kGameOverSound = "sounds/gameover.mp3";
 constexpr const char* kGuideFolder = "guide_addone";
 constexpr const char* kGuideName = "GuideName";
 constexpr int kGuideZ = 9999;
+constexpr int kOverZ = 300;
 constexpr int kMaskZ = 30;
+constexpr float kResultDelay = 1.0f;
 constexpr int kChangeNumbers = 5;
 constexpr float kNumberRowY = 900.f;
 constexpr float kNumberButtonScale = 0.7f;
@@ -89,6 +93,16 @@ void ClickMeAddOneLayer::gameEnd() {
   touchEnabled_ = false;
   Stat_GameOverTimes(N2048_CurGameSet.saveName);
   saveGame();  // the board text "": a finished game is not resumed
+  const int finalScore = state_.score.score;
+  scheduleOnce(
+      [this, finalScore](float) {
+        AddOne_OverShow(1, this);
+        N2048_OverScene* over = N2048_OverScene::create(finalScore);
+        if (!over) return;
+        over->setCallbackFunc([this] { restartAfterGameOver(); });
+        if (stage::Node* owner = scene()) owner->addChild(over, kOverZ);
+      },
+      kResultDelay, "plusone.result");
   stage::Audio::instance().stopAllEffects();
   playSound(kGameOverSound);
 }
@@ -120,6 +134,13 @@ void ClickMeAddOneLayer::showGuide() {
   gameState_ = kPaused;
 }
 
+bool ClickMeAddOneLayer::closeGuide() {
+  stage::Node* owner = scene();
+  if (!owner || !owner->childByName(kGuideName)) return false;
+  endGuide();
+  return true;
+}
+
 void ClickMeAddOneLayer::endGuide() {
   if (stage::Node* owner = scene()) owner->removeChildByName(kGuideName);
   if (gameState_ == kPaused) gameState_ = kPlaying;
@@ -139,7 +160,10 @@ void ClickMeAddOneLayer::refreshItemButtons() {
 void ClickMeAddOneLayer::pressChangeItem() {
   if (gameState_ != kPlaying || !touchEnabled_) return;
   Store().setInt(kItemPressKey, Store().getInt(kItemPressKey, 0) + 1);
-  useChangeItem();
+  const GameItem& item = Item(ItemId::MagicColor);
+  const std::string price = FormatCount(N2048_Ln_ItemPrice, ItemPrice(item, changeUses_));
+  N2048_GameItemUI* dialog = N2048_GameItemUI::getInstance(this);
+  if (dialog) dialog->showGameItem(item, price, [this] { useChangeItem(); }, [] {});
 }
 
 void ClickMeAddOneLayer::useChangeItem() {

@@ -179,8 +179,11 @@ void ClickMeAddOneLayer::initGame(bool restart) {
       const stage::Vec2 at = old->position();
       stage::Node* parent = old->parent();
       old->removeFromParent();
+      std::weak_ptr<bool> alive = alive_;
       ZorvaneAd::createVideoPalyBtn(parent, "clickAddOne_Resurgence/btn_video.png", at, 1, 1,
-                                    [this](int code) { onReviveVideo(code); });
+                                    [this, alive](int code) {
+                                      if (alive.lock()) onReviveVideo(code);
+                                    });
     }
   }
   gameState_ = kSettingUp;

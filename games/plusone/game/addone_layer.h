@@ -40,6 +40,8 @@ class ClickMeAddOneLayer : public stage::Layer {
   void initGame(bool restart);
   void saveGame();
   void goHome();
+  // Closes the guide when it shows; false when there was none.
+  bool closeGuide();
   // The result screen's restart answer.
   void restartAfterGameOver();
 
@@ -132,6 +134,8 @@ class ClickMeAddOneLayer : public stage::Layer {
   int changeUses_ = 0;
   SaveData save_;  // the carried members of the save file
   std::unique_ptr<CFileRD> file_;
+  // Lives as long as the layer: a host answer that comes after the layer is gone finds it empty.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace plusone

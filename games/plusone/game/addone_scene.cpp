@@ -22,8 +22,8 @@ bool ClickMeAddOneScene::init() {
 }
 
 void ClickMeAddOneScene::onBackKey() {
-  // The result screen handles the back key itself; the guide goes first if it shows.
-  if (childByName("GuideName")) return;
+  // The result screen handles the back key itself; an open guide closes first.
+  if (layer_->closeGuide()) return;
   layer_->goHome();
 }
 

@@ -1,6 +1,7 @@
 // The text table of the number games and the lines the result screen builds from it.
 #include <gtest/gtest.h>
 
+#include "games/plusone/dialogs/over_scene.h"
 #include "games/plusone/rules/game_items.h"
 #include "games/plusone/texts.h"
 #include "stage/data/file_utils.h"
@@ -36,6 +37,15 @@ TEST(PlusOneTexts, ANumberGoesOnlyIntoTheFirstCountOfAText) {
   EXPECT_EQ(CutText("ab获得", 4), "ab");
   EXPECT_EQ(CutText("ab获得", 5), "ab获");
   EXPECT_EQ(CutText("short", 255), "short");
+}
+
+TEST(PlusOneResult, TheShareBeatenShowsOnlyWhenTheAnswerCountsSomebody) {
+  UseEnglishResources();
+  ASSERT_TRUE(N2048_initAppLangDict());
+  EXPECT_EQ(BeatLine({{1, 2, 1}}), "You beat 50% of players");
+  EXPECT_EQ(BeatLine({{0, 7, 0}}), "You beat 100% of players");
+  EXPECT_FALSE(BeatLine({{0, 0, 0}}));   // nobody answered: nothing to divide by
+  EXPECT_FALSE(BeatLine({{-1, 2, 0}}));  // a damaged answer
 }
 
 }  // namespace

@@ -1,0 +1,140 @@
+#include "games/plusone/dialogs/over_scene.h"
+
+#include "framework/my_user_helper.h"
+#include "framework/rating/game_reputation_layer.h"
+#include "games/plusone/rules/addone_mode.h"
+#include "games/plusone/rules/game_items.h"
+#include "games/plusone/texts.h"
+#include "platform/zorvane_ad.h"
+#include "shell/base_scene.h"
+#include "shell/rewards.h"
+#include "shell/share_app.h"
+#include "shell/start_scene.h"
+#include "stage/data/kv_store.h"
+#include "stage/director.h"
+#include "stage/input.h"
+#include "stage/ui/button.h"
+#include "stage/ui/digit_text.h"
+#include "stage/ui/layout_builder.h"
+#include "stage/ui/text.h"
+#include "util/pub_string.h"
+
+namespace plusone {
+
+namespace {
+int g_finishedGames = 0;
+const stage::Vec2 kVideoAt(630, 560);
+constexpr int kVideoZ = 10;
+constexpr int kBannerPosition = 1;
+constexpr size_t kRewardLineBytes = 255;
+
+void GoHome() { stage::Director::instance().replaceScene(CStartScene::create()); }
+}  // namespace
+
+std::optional<std::string> BeatLine(const ns_common::SRankResult& answer) {
+  const std::optional<int> percent = ns_common::beatenPercent(answer);
+  if (!percent) return std::nullopt;
+  return FormatCount(N2048_Ln_BeatCountStr, *percent);
+}
+
+void AddOne_OverShow(int flag, stage::Node* node) {
+  if (flag != 1) return;
+  if (!ns_common::GameReputationLayer::showReputationDialog(node, 3, 3)) ZorvaneAd::showInterstitial(1);
+}
+
+int N2048_OverScene::finishedGames() { return g_finishedGames; }
+
+N2048_OverScene* N2048_OverScene::create(int finalScore) {
+  return stage::makeAutoreleased<N2048_OverScene>(finalScore);
+}
+
+bool N2048_OverScene::init(int finalScore) {
+  if (!stage::Layer::init()) return false;
+  setName(kName);
+  score_ = finalScore;
+  root_ = stage::loadLayout("OverLayer_2.json");
+  if (root_) {
+    addChild(root_);
+    auto button = [this](const char* name, std::function<void()> action) {
+      if (auto* b = stage::findWidgetAs<stage::Button>(root_, name))
+        b->setOnClick([action](stage::Widget*) { action(); });
+    };
+    button("btn_restart", [this] { onRestart(); });
+    button("btn_gohome", [] { GoHome(); });
+    button("btn_share", [this] { shareApp(score_); });
+    if (auto* mark = stage::findWidgetByName(root_, "btn_NewMark")) mark->setVisible(false);
+    if (auto* caption = stage::findWidgetAs<stage::Text>(root_, "txt_score")) caption->setText(N2048_Ln_ThisTimeScoreStr);
+    if (auto* beat = stage::findWidgetByName(root_, "txt_beat")) beat->setVisible(false);
+  }
+  // The screen takes every touch its buttons do not, and the back key goes home.
+  stage::TouchListener* touches = stage::listenTouches(this, true);
+  touches->onBegan = [](const stage::Touch&) { return true; };
+  stage::KeyListener* keys = stage::listenKeys(this);
+  keys->setSwallow(true);
+  keys->onReleased = [](stage::Key key) {
+    if (key == stage::Key::Back) GoHome();
+  };
+  ZorvaneAd::createVideoPalyBtn(this, "", kVideoAt, kVideoZ, 0, coinVideoCallback);
+  return true;
+}
+
+void N2048_OverScene::onEnter() {
+  stage::Layer::onEnter();
+  ++g_finishedGames;
+  auto& store = stage::KeyValueStore::instance();
+  const int best = store.getInt(N2048_CurGameSet.bestScoreKey, score_);
+  if (root_) {
+    if (auto* mark = stage::findWidgetByName(root_, "btn_NewMark")) mark->setVisible(best == score_);
+    if (auto* digits = stage::findWidgetAs<stage::DigitText>(root_, "txt_score_num"))
+      digits->setText(PUB_strformat("%d", score_));
+  }
+
+  ns_common::_best_value entry;
+  entry.mode = N2048_CurGameSet.rankMode;
+  entry.value = best;
+  snprintf(entry.name, sizeof(entry.name), "%s", "rank");
+  ns_common::CGameBaseInfo::SendCmdForSetBestValue(&entry, 1);
+  int request = 0;
+  if (ns_common::CGameBaseInfo::SendCmdForGetScoreRank(N2048_CurGameSet.rankMode, 0, score_, '1', "rank",
+                                                       &request) == 0)
+    rankRequest_ = request;
+
+  const int gold = RewardGold(N2048_CurGameSet.mode, score_);
+  if (gold >= 1) ns_common::MyUserHelper::getInstance()->changeUserGold(gold);
+  if (root_) {
+    if (auto* reward = stage::findWidgetAs<stage::Text>(root_, "txt_reward_gold")) {
+      // A score too small for any gold says how gold is earned instead of "0 gold".
+      const std::string line = gold >= 1 ? FormatCount(N2048_Ln_RewardGold, gold) : std::string(N2048_Ln_NoRewardGold);
+      reward->setText(CutText(line, kRewardLineBytes));
+      reward->setVisible(true);
+    }
+  }
+  scheduleUpdate();
+}
+
+void N2048_OverScene::onEnterTransitionDidFinish() {
+  stage::Layer::onEnterTransitionDidFinish();
+  AddOne_OverShow(0, this);
+}
+
+void N2048_OverScene::update(float) {
+  if (!rankRequest_) return;
+  std::optional<ns_common::SRankResult> answer = ns_common::CGameBaseInfo::TakeScoreRank(*rankRequest_);
+  if (!answer || !root_) return;
+  rankRequest_.reset();
+  auto* beat = stage::findWidgetAs<stage::Text>(root_, "txt_beat");
+  if (!beat) return;
+  if (std::optional<std::string> line = BeatLine(*answer)) {
+    beat->setText(*line);
+    beat->setVisible(true);
+  }
+}
+
+void N2048_OverScene::onRestart() {
+  ZorvaneAd::showBanner(kBannerPosition);
+  std::function<void()> restart = restart_;
+  removeFromParent();
+  if (restart) restart();
+}
+
+}  // namespace plusone
