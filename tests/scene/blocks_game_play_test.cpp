@@ -106,6 +106,7 @@ TEST(BlocksGame, DropsThatStickOutFailAndARowAndColumnAtOnceScoreThirtyMore) {
   s.Drop(2, 5, 4);
   g = s.Get();
   EXPECT_EQ(g.score, 10 + 1 + 30);
+  EXPECT_TRUE(s.Exists("Combo")) << "two lines at once";
   EXPECT_EQ(g.filled(), 0) << "the crossing cell went with both lines";
   EXPECT_EQ(g.tray, (std::vector<int>{29, 0, 30}));
   s.Drop(1, 0, 5);
