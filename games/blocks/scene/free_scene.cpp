@@ -205,6 +205,7 @@ void FreeScene::clearBoard() {
 
 void FreeScene::resetGame() {
   unschedule("resumeOver");
+  unschedule("lossNext");
   addUses_ = delUses_ = refreshUses_ = 0;
   N2048_PropConfig::instance()->setAddCell(0);
   N2048_PropConfig::instance()->setDelCell(0);
