@@ -58,6 +58,21 @@ TEST(PlusOneOver, ASecondEndOfLivesInTheSameGameEndsIt) {
   EXPECT_EQ(s.finish(), 0);
 }
 
+TEST(PlusOneOver, AGameLeftAtItsOfferComesBackToTheOffer) {
+  PlusOneSession s;
+  s.openBoard(QuietBoard(0), 12);  // left with no lives while the offer was open
+  EXPECT_TRUE(s.visible("dl_resurgence"));
+  s.tapCell(0, 4, 0.2);
+  EXPECT_EQ(s.blockPicture(0, 4), "click+1/5.png");
+  s.ok("setkv ClickMeAddOneResurgence bool false");
+  s.openBoard(QuietBoard(0), 12);  // and with the offer already used: the game is over
+  EXPECT_FALSE(s.visible("dl_resurgence"));
+  s.ok("wait 1.0");
+  EXPECT_TRUE(s.exists("N2048_OverScene"));
+  EXPECT_EQ(s.savedBoard(), "");
+  EXPECT_EQ(s.finish(), 0);
+}
+
 TEST(PlusOneOver, ReviveForGoldOrForAVideo) {
   {
     PlusOneSession s;
@@ -112,6 +127,13 @@ TEST(PlusOneOver, TheResultScreenShowsScoreGoldAndTheNewBest) {
   EXPECT_EQ(s.text("txt_reward_gold"), "Score 500 points to earn gold");
   EXPECT_FALSE(s.visible("btn_NewMark"));
   EXPECT_EQ(s.kv("User_Gold"), "301");
+  s.tap(kAgainX, kAgainY, 0.3);
+
+  // A best of 0 equal to a final score of 0 shows the mark too.
+  s.ok("setkv bestScoreADDONE int 0");
+  s.ok("plusone-result 0");
+  s.ok("wait 0.3");
+  EXPECT_TRUE(s.visible("btn_NewMark"));
   s.ok("back");
   s.ok("wait 0.3");
   EXPECT_FALSE(s.exists("ClickMeAddOneLayer"));

@@ -11,7 +11,6 @@
 #include "games/plusone/texts.h"
 #include "platform/zorvane_ad.h"
 #include "platform/zorvane_common.h"
-#include "shell/audio_helpers.h"
 #include "stage/actions.h"
 #include "stage/clipping_node.h"
 #include "stage/data/audio.h"
