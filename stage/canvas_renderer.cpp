@@ -25,6 +25,11 @@ pixels::View view(SDL_Surface* s) {
   return pixels::View{static_cast<uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4};
 }
 
+// The part a of a picture, as a picture of its own (a lies inside v).
+pixels::View part(pixels::View v, const PixelRect& a) {
+  return pixels::View{v.px + size_t(a.y0) * size_t(v.stride) + size_t(a.x0), a.x1 - a.x0, a.y1 - a.y0, v.stride};
+}
+
 // A picture scaled or mirrored for one size on screen, kept while it is in use.
 struct PreparedKey {
   const Texture* texture;
@@ -56,10 +61,12 @@ struct CanvasRenderer::Impl {
     // Pixels touched since the layer was last cleared, so clearing and masking a clip layer
     // costs what was drawn into it, not the whole screen.
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    void touch(double ax, double ay, double bx, double by) {
+    // Only pixels inside area (the clip, or the whole picture) can have changed.
+    void touch(double ax, double ay, double bx, double by, const PixelRect& area) {
       if (!surface) return;
-      int nx0 = std::max(0, int(std::floor(ax))), ny0 = std::max(0, int(std::floor(ay)));
-      int nx1 = std::min(surface->w, int(std::ceil(bx)) + 1), ny1 = std::min(surface->h, int(std::ceil(by)) + 1);
+      auto at = [](double v, int lo, int hi) { return int(std::clamp(v, double(lo), double(hi))); };
+      int nx0 = at(std::floor(ax), area.x0, area.x1), ny0 = at(std::floor(ay), area.y0, area.y1);
+      int nx1 = at(std::ceil(bx) + 1, area.x0, area.x1), ny1 = at(std::ceil(by) + 1, area.y0, area.y1);
       if (nx0 >= nx1 || ny0 >= ny1) return;
       if (x0 >= x1 || y0 >= y1) {
         x0 = nx0, y0 = ny0, x1 = nx1, y1 = ny1;
@@ -71,6 +78,8 @@ struct CanvasRenderer::Impl {
     void clearTouched() {
       if (surface && touched()) {
         SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+        // SDL's renderer leaves its last clip on the surface, and filling keeps to it.
+        SDL_SetClipRect(surface, nullptr);
         SDL_FillRect(surface, &r, 0);
       }
       x0 = y0 = x1 = y1 = 0;
@@ -97,6 +106,9 @@ struct CanvasRenderer::Impl {
   size_t preparedBytes = 0;
   uint64_t frame = 0;
   std::vector<SDL_Vertex> verts;
+
+  // Where this pass may change pixels.
+  PixelRect area() const { return self->clipped() ? self->clip() : PixelRect{0, 0, w, h}; }
 
   Target& current() {
     if (depth == 0) return canvas;
@@ -265,11 +277,14 @@ void CanvasRenderer::beginFrame(Color4B clear) {
   impl_->depth = 0;
   impl_->inStencil = false;
   if (!impl_->canvas.surface) return;
-  SDL_FillRect(impl_->canvas.surface, nullptr, 0xff000000u | uint32_t(clear.r) << 16 | uint32_t(clear.g) << 8 | clear.b);
+  PixelRect a = impl_->area();
+  SDL_Rect r{a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0};
+  SDL_SetClipRect(impl_->canvas.surface, nullptr);
+  SDL_FillRect(impl_->canvas.surface, &r, 0xff000000u | uint32_t(clear.r) << 16 | uint32_t(clear.g) << 8 | clear.b);
 }
 
-void CanvasRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount,
-                                   const int* indices, int indexCount, RenderBlend blend) {
+void CanvasRenderer::paintTriangles(Texture* texture, const Vertex* vertices, int vertexCount,
+                                    const int* indices, int indexCount, RenderBlend blend) {
   if (vertexCount <= 0) return;
   Impl::Target& target = impl_->current();
   SDL_Renderer* r = impl_->sdlFor(target);
@@ -299,15 +314,24 @@ void CanvasRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int
     bx1 = std::max(bx1, double(p.position.x));
     by1 = std::max(by1, double(p.position.y));
   }
-  target.touch(bx0, by0, bx1, by1);
+  const PixelRect area = impl_->area();
+  target.touch(bx0, by0, bx1, by1, area);
+  // SDL's filler works out every pixel on its own, so a clipped triangle covers exactly the
+  // pixels the whole one would inside the clip.
+  if (clipped()) {
+    SDL_Rect clipRect{area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0};
+    SDL_RenderSetClipRect(r, &clipRect);
+  } else {
+    SDL_RenderSetClipRect(r, nullptr);
+  }
   SDL_RenderGeometry(r, tex, v.data(), vertexCount, indices, indices ? indexCount : 0);
   // Our own loops write the same pixels next: nothing may stay queued.
   SDL_RenderFlush(r);
   ++drawCalls_;
 }
 
-void CanvasRenderer::drawQuad(Texture* texture, const Vec2 c[4], Rect uv, Color4B color,
-                              RenderBlend blend) {
+void CanvasRenderer::paintQuad(Texture* texture, const Vec2 c[4], Rect uv, Color4B color,
+                               RenderBlend blend) {
   Impl::Target& target = impl_->current();
   if (!target.surface || color.a == 0) return;
   auto same = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
@@ -317,17 +341,23 @@ void CanvasRenderer::drawQuad(Texture* texture, const Vec2 c[4], Rect uv, Color4
     return;
   }
   const float sx = impl_->sx, sy = impl_->sy, h = float(impl_->h);
-  float x0 = std::min(c[0].x, c[1].x) * sx, x1 = std::max(c[0].x, c[1].x) * sx;
-  float y0 = h - std::max(c[0].y, c[3].y) * sy, y1 = h - std::min(c[0].y, c[3].y) * sy;
+  // Kept within a range where whole-pixel sums cannot overflow; the blits clip the rest.
+  auto sane = [](float v) { return std::clamp(v, -1e8f, 1e8f); };
+  float x0 = sane(std::min(c[0].x, c[1].x) * sx), x1 = sane(std::max(c[0].x, c[1].x) * sx);
+  float y0 = sane(h - std::max(c[0].y, c[3].y) * sy), y1 = sane(h - std::min(c[0].y, c[3].y) * sy);
   // Whole pixels, rounded the same way on every edge so neighbours neither overlap nor gap.
   int dx = int(std::lround(x0)), dy = int(std::lround(y0));
   int dw = int(std::lround(x1)) - dx, dh = int(std::lround(y1)) - dy;
   if (dw <= 0 || dh <= 0) return;
   if (dx >= target.surface->w || dy >= target.surface->h || dx + dw <= 0 || dy + dh <= 0) return;
   bool additive = blend == RenderBlend::Additive;
-  pixels::View dst = view(target.surface);
+  // Drawing into the clip's own picture clips every blit to it; positions shift by its corner.
+  const PixelRect area = impl_->area();
+  pixels::View dst = part(view(target.surface), area);
   ++drawCalls_;
-  target.touch(dx, dy, dx + dw, dy + dh);
+  target.touch(dx, dy, dx + dw, dy + dh, area);
+  dx -= area.x0;
+  dy -= area.y0;
   if (!texture) {
     pixels::blendFill(dst, dx, dy, dw, dh, color.r, color.g, color.b, color.a, additive);
     return;
@@ -351,7 +381,7 @@ void CanvasRenderer::drawQuad(Texture* texture, const Vec2 c[4], Rect uv, Color4
   }
   if (double(dw) * double(dh) > 4.0 * double(impl_->w) * double(impl_->h)) {
     // Blown up far past the screen: not worth a scaled copy; the triangle path clips first.
-    Renderer::drawQuad(texture, c, uv, color, blend);
+    Renderer::paintQuad(texture, c, uv, color, blend);
     return;
   }
   SDL_Surface* ready = impl_->prepare(texture, premul, src, dw, dh, flip);
@@ -365,7 +395,7 @@ void CanvasRenderer::drawTurnedQuad(Texture* texture, const Vec2 c[4], Rect uv, 
   SDL_Surface* premul = texture ? impl_->premultiplied(texture) : nullptr;
   if (!premul) {
     // Plain turned rectangles are rare (shapes use triangles); let the triangle filler do them.
-    Renderer::drawQuad(texture, c, uv, color, blend);
+    Renderer::paintQuad(texture, c, uv, color, blend);
     return;
   }
   const double sx = impl_->sx, sy = impl_->sy, h = impl_->h;
@@ -393,9 +423,11 @@ void CanvasRenderer::drawTurnedQuad(Texture* texture, const Vec2 c[4], Rect uv, 
   double minX = std::min({px[0], px[1], px[2], px[3]}), maxX = std::max({px[0], px[1], px[2], px[3]});
   double minY = std::min({py[0], py[1], py[2], py[3]}), maxY = std::max({py[0], py[1], py[2], py[3]});
   ++drawCalls_;
-  target.touch(minX, minY, maxX, maxY);
-  pixels::blendMapped(view(target.surface), int(std::floor(minX)), int(std::floor(minY)), int(std::ceil(maxX)),
-                      int(std::ceil(maxY)), view(premul), sx0, sy0, sx1, sy1, m, color.r, color.g, color.b,
+  const PixelRect area = impl_->area();
+  target.touch(minX, minY, maxX, maxY, area);
+  auto box = [](double v) { return int(std::clamp(v, -1e9, 1e9)); };
+  pixels::blendMapped(view(target.surface), box(std::floor(minX)), box(std::floor(minY)), box(std::ceil(maxX)),
+                      box(std::ceil(maxY)), area, view(premul), sx0, sy0, sx1, sy1, m, color.r, color.g, color.b,
                       color.a, blend == RenderBlend::Additive);
 }
 
@@ -452,7 +484,7 @@ void CanvasRenderer::endClip(bool inverted, float alphaThreshold) {
   if (below.surface) {
     pixels::blendImage(view(below.surface), bx0, by0, view(cs), bx0, by0, bx1 - bx0, by1 - by0, 255, 255, 255,
                        255, false);
-    below.touch(bx0, by0, bx1, by1);
+    below.touch(bx0, by0, bx1, by1, impl_->area());
   }
   ++drawCalls_;
 }

@@ -17,18 +17,19 @@ class CanvasRenderer : public Renderer {
   int pixelWidth() const override;
   int pixelHeight() const override;
   void beginFrame(Color4B clear) override;
-  void drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
-                     int indexCount, RenderBlend blend) override;
-  // Upright quads (no turn other than half turns) go through the renderer's blitter, which is
-  // many times faster than its triangle filler.
-  void drawQuad(Texture* texture, const Vec2 corners[4], Rect uv, Color4B color,
-                RenderBlend blend) override;
   void beginClip() override;
   void beginClipStencil() override;
   void endClip(bool inverted, float alphaThreshold) override;
   void endFrame() override;
   SDL_Surface* frameSurface() override;
   void forgetTexture(Texture* texture) override;
+
+ protected:
+  void paintTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                      int indexCount, RenderBlend blend) override;
+  // Upright quads (no turn other than half turns) go through our own blitter, which is many
+  // times faster than SDL's triangle filler.
+  void paintQuad(Texture* texture, const Vec2 corners[4], Rect uv, Color4B color, RenderBlend blend) override;
 
  private:
   void drawTurnedQuad(Texture* texture, const Vec2 corners[4], Rect uv, Color4B color, RenderBlend blend);

@@ -21,11 +21,16 @@ bool ClippingNode::init(Node* stencil) {
 
 ClippingNode::~ClippingNode() {
   if (stencil_ && stencil_->isRunning()) stencil_->onExit();
+  if (stencil_ && stencil_->drawnBy() == this) stencil_->setDrawnBy(nullptr);
 }
 
 void ClippingNode::setStencil(Node* stencil) {
   if (stencil_ && isRunning()) stencil_->onExit();
+  if (stencil_ && stencil_->drawnBy() == this) stencil_->setDrawnBy(nullptr);
   stencil_ = stencil;
+  // A change of the stencil changes where the content shows, which lies within the content's
+  // own bounds: it counts as a change of this node.
+  if (stencil_) stencil_->setDrawnBy(this);
   if (stencil_ && isRunning()) stencil_->onEnter();
   changed();
 }

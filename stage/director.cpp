@@ -1,6 +1,5 @@
 #include "stage/director.h"
 
-#include "stage/canvas_renderer.h"
 #include "util/log.h"
 
 namespace stage {
@@ -166,7 +165,15 @@ void Director::frame(float dt) {
   AutoreleasePool::instance().drain();
 }
 
-bool Director::needsDraw() const { return sceneChangeCount() != drawnVersion_; }
+Scene* Director::shownScene() const {
+  if (fade_ && fade_->elapsed >= fade_->duration / 2) return fade_->to.get();
+  return running_.get();
+}
+
+bool Director::isShownRoot(const Node* root) const {
+  if (!root) return false;
+  return root == running_.get() || root == overlay_.get() || (fade_ && root == fade_->to.get());
+}
 
 void Director::drawFadeOverlay(Renderer& renderer) {
   if (!fade_) return;
@@ -175,28 +182,6 @@ void Director::drawFadeOverlay(Renderer& renderer) {
   a = std::clamp(a, 0.f, 1.f);
   Vec2 c[4] = {{0, 0}, {kDesignWidth, 0}, {kDesignWidth, kDesignHeight}, {0, kDesignHeight}};
   renderer.drawQuad(nullptr, c, Rect(0, 0, 1, 1), Color4B(fade_->color, uint8_t(a * 255 + 0.5f)));
-}
-
-void Director::draw(Renderer& renderer) {
-  drawnVersion_ = sceneChangeCount();
-  renderer.beginFrame(clear_);
-  Scene* shown = running_.get();
-  if (fade_ && fade_->elapsed >= fade_->duration / 2) shown = fade_->to.get();
-  if (shown) shown->visit(renderer, Affine::identity(), 255, Color3B::white());
-  drawFadeOverlay(renderer);
-  if (overlay_) overlay_->visit(renderer, Affine::identity(), 255, Color3B::white());
-  renderer.endFrame();
-}
-
-Renderer& Director::canvas() {
-  if (!canvas_) canvas_ = std::make_unique<CanvasRenderer>();
-  return *canvas_;
-}
-
-bool Director::drawIfNeeded() {
-  if (!needsDraw()) return false;
-  draw(canvas());
-  return true;
 }
 
 void Director::reset() {

@@ -5,7 +5,9 @@
 // other threads, and draws when something changed.
 //
 // Frame order: posted functions, then a pending scene change, then timers and actions, then the
-// autorelease pool is drained. Drawing is separate (draw()), so a loop can skip it on idle frames.
+// autorelease pool is drained. Drawing is separate (draw()), so a loop can skip it on idle frames,
+// and drawIfNeeded() redraws only the damaged parts of the canvas: node changes damage where the
+// node was and where it is now, a scene change or a fade damages everything.
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -61,15 +63,27 @@ class Director {
   uint64_t frameCount() const { return frames_; }
   float lastDelta() const { return lastDelta_; }
 
-  // True when something visible changed since the last draw().
+  // True when something visible changed since the canvas was last drawn.
   bool needsDraw() const;
-  // Draws the current picture (always, even if nothing changed).
+  // Draws the current picture whole (always, even if nothing changed).
   void draw(Renderer& renderer);
-  // draw() into the director's own canvas when needed; the canvas is made on first use.
-  // Returns true when it drew.
+  // Brings the director's own canvas up to date when something changed, redrawing only the
+  // damaged parts; the canvas is made on first use. Returns true when it drew.
   bool drawIfNeeded();
   Renderer& canvas();
   void setClearColor(Color4B c) { clear_ = c; markSceneChanged(); }
+
+  // --- redrawing only what changed (nodes call these; see Node::markDamaged) --------------
+  // A part of the canvas (canvas pixels) must be drawn again; damageAll: all of it.
+  void damage(const PixelRect& r);
+  void damageAll();
+  // A shown node changed: where it was is damaged now, where it is when the frame is drawn.
+  void nodeDamaged(Node* node);
+  void forgetDamaged(Node* node);
+  // Whether a root node (no parent) is drawn: the shown scene, the one fading in, the overlay.
+  bool isShownRoot(const Node* root) const;
+  // The parts of the canvas drawn since the last call (canvas pixels), for a window to show.
+  std::vector<PixelRect> takeCanvasChanges();
 
   Size designSize() const { return Size(kDesignWidth, kDesignHeight); }
 
@@ -83,6 +97,16 @@ class Director {
   void swapTo(Scene* scene, bool transitionDone);
   void stepFade(float dt);
   void drawFadeOverlay(Renderer& renderer);
+  // The scene drawn now: the running one, or during the second half of a fade the next one.
+  Scene* shownScene() const;
+  void drawRoots(Renderer& renderer);
+  // The director's canvas, drawn whole / only inside rects.
+  void drawWhole();
+  void drawParts(const std::vector<PixelRect>& rects);
+  // Finds out where the changed nodes draw now (damaging it), noting each for a check after.
+  void measureDamaged(std::vector<std::pair<Node*, PixelRect>>& measured);
+  void clearDamagedNodes();
+  void checkAgainstWhole();
 
   RefPtr<Scene> running_;
   RefPtr<Scene> next_;
@@ -92,10 +116,15 @@ class Director {
   ActionManager actions_;
   InputDispatcher input_;
   std::unique_ptr<Renderer> canvas_;
+  std::unique_ptr<Renderer> measurer_;  // draws nothing, only finds out where nodes draw
+  std::unique_ptr<Renderer> checker_;   // the frame drawn whole, with TESSERA_CHECK_REDRAW
+  DamageRegion damage_{int(kDesignWidth), int(kDesignHeight)};
+  std::vector<Node*> damagedNodes_;
+  std::vector<PixelRect> canvasChanges_;
+  bool canvasChangedWhole_ = false;
   mutable std::mutex queueLock_;
   std::vector<std::function<void()>> queue_;
   uint64_t frames_ = 0;
-  uint64_t drawnVersion_ = ~0ull;
   float lastDelta_ = 0;
   bool background_ = false;
   bool zeroNextDelta_ = false;

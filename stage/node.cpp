@@ -19,7 +19,10 @@ Color3B mulColor(Color3B a, Color3B b) {
 }
 }  // namespace
 
-void markSceneChanged() { ++g_changes; }
+void markSceneChanged() {
+  ++g_changes;
+  Director::instance().damageAll();
+}
 uint64_t sceneChangeCount() { return g_changes; }
 
 Node* Node::create() { return makeAutoreleased<Node>(); }
@@ -36,6 +39,7 @@ Node::~Node() {
   children_.clear();
   if (userObject_) userObject_->release();
   Director& d = Director::instance();
+  if (damaged_) d.forgetDamaged(this);
   d.actions().dropAllFrom(this);
   d.scheduler().unscheduleAll(this);
   d.input().removeListenersOf(this);
@@ -46,37 +50,38 @@ Node::~Node() {
 void Node::setPosition(Vec2 p) {
   if (p == position_) return;
   position_ = p;
-  markSceneChanged();
+  markDamaged();
 }
 
 void Node::setAnchor(Vec2 a) {
   if (a == anchor_) return;
   anchor_ = a;
-  markSceneChanged();
+  markDamaged();
 }
 
 void Node::setAnchorIgnoredForPosition(bool ignored) {
+  if (ignored == ignoreAnchor_) return;
   ignoreAnchor_ = ignored;
-  markSceneChanged();
+  markDamaged();
 }
 
 void Node::setSize(Size s) {
   if (s == size_) return;
   size_ = s;
-  markSceneChanged();
+  markDamaged();
 }
 
 void Node::setScale(float sx, float sy) {
   if (sx == scaleX_ && sy == scaleY_) return;
   scaleX_ = sx;
   scaleY_ = sy;
-  markSceneChanged();
+  markDamaged();
 }
 
 void Node::setRotation(float degrees) {
   if (degrees == rotation_) return;
   rotation_ = degrees;
-  markSceneChanged();
+  markDamaged();
 }
 
 // --- look ----------------------------------------------------------------------------------------
@@ -84,7 +89,7 @@ void Node::setRotation(float degrees) {
 void Node::setOpacity(uint8_t o) {
   if (o == opacity_) return;
   opacity_ = o;
-  markSceneChanged();
+  markDamaged();
 }
 
 uint8_t Node::displayedOpacity() const {
@@ -96,12 +101,13 @@ uint8_t Node::displayedOpacity() const {
 void Node::setColor(Color3B c) {
   if (c == color_) return;
   color_ = c;
-  markSceneChanged();
+  markDamaged();
 }
 
 void Node::setColorCascades(bool on) {
+  if (on == cascadeColor_) return;
   cascadeColor_ = on;
-  markSceneChanged();
+  markDamaged();
 }
 
 Color3B Node::displayedColor() const {
@@ -114,7 +120,7 @@ Color3B Node::displayedColor() const {
 void Node::setVisible(bool v) {
   if (v == visible_) return;
   visible_ = v;
-  markSceneChanged();
+  markDamaged();
 }
 
 bool Node::isVisibleInTree() const {
@@ -128,7 +134,7 @@ void Node::setZ(int z) {
   z_ = z;
   arrival_ = ++g_arrival;
   if (parent_) parent_->childrenUnsorted_ = true;
-  markSceneChanged();
+  markDamaged();
 }
 
 void Node::setUserObject(Ref* object) {
@@ -160,7 +166,9 @@ void Node::addChild(Node* child, int z) {
   child->arrival_ = ++g_arrival;
   children_.push_back(child);
   childrenUnsorted_ = true;
-  markSceneChanged();
+  // Whatever it drew elsewhere before, it is drawn here now.
+  child->paintedKnown_ = false;
+  child->markDamaged();
   if (running_) {
     child->setRunningTree(true);
     if (enteredTransition_) child->onEnterTransitionDidFinish();
@@ -193,11 +201,18 @@ void Node::detachChild(size_t index, bool cleanupChild) {
   // onExit may have changed the list; look the child up again.
   auto it = std::find(children_.begin(), children_.end(), child);
   if (it != children_.end()) {
+    // Where it was drawn is drawn again without it.
+    if (Node* shown = child->shownDamageTarget()) {
+      if (shown != child)
+        shown->markDamaged();
+      else if (child->paintedKnown_)
+        Director::instance().damage(child->painted_);
+    }
     children_.erase(it);
     child->parent_ = nullptr;
+    child->paintedKnown_ = false;
     child->release();
   }
-  markSceneChanged();
   child->release();
 }
 
@@ -392,19 +407,76 @@ void Node::resume() {
 
 void Node::draw(Renderer&, const Affine&, uint8_t, Color3B) {}
 
+Color3B Node::descend(Affine& world, uint8_t& opacity, Color3B& passDown) const {
+  world = world * localTransform();
+  opacity = mulByte(opacity_, opacity);
+  Color3B col = mulColor(color_, passDown);
+  if (cascadeColor_) passDown = col;
+  return col;
+}
+
 void Node::visit(Renderer& renderer, const Affine& parentWorld, uint8_t parentOpacity,
                  Color3B parentColor) {
-  if (!visible_) return;
-  Affine world = parentWorld * localTransform();
-  uint8_t op = mulByte(opacity_, parentOpacity);
-  Color3B col = mulColor(color_, parentColor);
-  Color3B passDown = cascadeColor_ ? col : parentColor;
+  const bool records = renderer.recordsBounds();
+  if (!visible_) {
+    if (records) {
+      painted_ = PixelRect{};
+      paintedKnown_ = true;
+    }
+    return;
+  }
+  // A subtree that drew nowhere near the part being drawn is left as it is.
+  const bool fresh = damaged_ || !paintedKnown_;
+  if (records && !fresh && renderer.skips(painted_)) {
+    renderer.addBounds(painted_);
+    return;
+  }
+  if (records) {
+    renderer.beginBounds();
+    if (fresh) renderer.forceVisits(true);
+  }
+  Affine world = parentWorld;
+  uint8_t op = parentOpacity;
+  Color3B passDown = parentColor;
+  Color3B col = descend(world, op, passDown);
   sortChildren();
   // Keep the list alive as it is: drawing never changes the tree, but be strict about it.
   size_t i = 0, n = children_.size();
   for (; i < n && children_[i]->z_ < 0; ++i) children_[i]->visit(renderer, world, op, passDown);
   draw(renderer, world, op, col);
   for (; i < n; ++i) children_[i]->visit(renderer, world, op, passDown);
+  if (records) {
+    if (fresh) renderer.forceVisits(false);
+    painted_ = renderer.endBounds();
+    paintedKnown_ = true;
+  }
+}
+
+// --- redrawing only what changed -------------------------------------------------------------------
+
+Node* Node::shownDamageTarget() {
+  Node* target = this;
+  Node* n = this;
+  bool hidden = false;
+  // The guard only matters for a host chain that loops back on itself.
+  for (int guard = 0; guard < 100000; ++guard) {
+    if (n->parent_) {
+      n = n->parent_;
+      hidden = hidden || !n->visible_;
+    } else if (n->drawnBy_) {
+      target = n = n->drawnBy_;
+      hidden = false;
+    } else {
+      break;
+    }
+  }
+  if (hidden || !Director::instance().isShownRoot(n)) return nullptr;
+  return target;
+}
+
+void Node::markDamaged() {
+  Node* target = shownDamageTarget();
+  if (target && !target->damaged_) Director::instance().nodeDamaged(target);
 }
 
 void Node::describe(NodeDescription& out) const { out.kind = "Node"; }

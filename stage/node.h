@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "stage/damage_region.h"
 #include "stage/geometry.h"
 #include "stage/ref.h"
 
@@ -33,7 +34,9 @@ struct NodeDescription {
   bool bright = true;
 };
 
-// Any change that affects what is drawn calls this, so an idle screen is not redrawn.
+// A change that may affect anything on screen: the next frame is drawn whole. Changes of one
+// node mark only that node (its setters do, and changed() in the nodes that draw more), so the
+// next frame redraws only where it was and where it is now.
 void markSceneChanged();
 uint64_t sceneChangeCount();
 
@@ -198,20 +201,39 @@ class Node : public Ref {
   // For the driver's `tree` dump.
   virtual void describe(NodeDescription& out) const;
 
+  // --- redrawing only what changed -------------------------------------------------------------
+  // This node's pixels change: the next frame redraws where its subtree was drawn last and
+  // where it is drawn now. Setters and changed() call it; nothing else needs to.
+  void markDamaged();
+  // For a node that another node draws inside its own draw() (a button's title) or uses as its
+  // stencil: its changes are that host's changes. The host clears it when it goes away.
+  void setDrawnBy(Node* host) { drawnBy_ = host; }
+  Node* drawnBy() const { return drawnBy_; }
+  // Canvas pixels the subtree covered when the director's canvas last drew it (a pixel of
+  // margin included); empty until then.
+  const PixelRect& paintedBounds() const { return painted_; }
+
   // Public so that factories can make nodes; code uses create() and reference counting.
   Node();
   ~Node() override;
 
  protected:
   // A derived node's look changed (texture, text, shape).
-  void changed() const { markSceneChanged(); }
+  void changed() const { const_cast<Node*>(this)->markDamaged(); }
   void sortChildren() const;
   // Children never change order of arrival under sorting, even with equal z.
   uint64_t arrival_ = 0;
 
  private:
+  friend class Director;
   void detachChild(size_t index, bool cleanup);
   void setRunningTree(bool running);
+  // From the parent's drawing context to this node's, exactly as visit goes down: world
+  // transform, opacity, and the colour passed on to children. Returns the node's own colour.
+  Color3B descend(Affine& world, uint8_t& opacity, Color3B& passDown) const;
+  // The node whose bounds cover this node's pixels (itself, or the host it is drawn by), when
+  // it is on screen; nullptr when it is not (no shown scene above it, or a hidden ancestor).
+  Node* shownDamageTarget();
 
   Vec2 position_;
   Vec2 anchor_;
@@ -233,6 +255,11 @@ class Node : public Ref {
   Node* parent_ = nullptr;
   mutable std::vector<Node*> children_;
   mutable bool childrenUnsorted_ = false;
+  // What the director's canvas knows of the node.
+  PixelRect painted_;
+  bool paintedKnown_ = false;
+  bool damaged_ = false;  // changed since the last frame; its new bounds are not known yet
+  Node* drawnBy_ = nullptr;
 };
 
 }  // namespace stage

@@ -183,6 +183,21 @@ void blendFill(View dst, int x, int y, int w, int h, uint8_t r, uint8_t g, uint8
 }
 
 namespace {
+// a + (b - a) * f / 256 for every channel, two channels at a time in 32-bit lanes.
+inline uint32_t lerp2(uint32_t a, uint32_t b, uint32_t f) {
+  uint32_t lo = ((a & 0x00ff00ffu) * (256 - f) + (b & 0x00ff00ffu) * f) >> 8 & 0x00ff00ffu;
+  uint32_t hi = (((a >> 8) & 0x00ff00ffu) * (256 - f) + ((b >> 8) & 0x00ff00ffu) * f) & 0xff00ff00u;
+  return lo | hi;
+}
+
+// Where the centre of pixel i of n falls among m source pixels, in 16.16 fixed point (centres
+// of source pixels at whole numbers), worked out exactly from i alone.
+inline int64_t sourceAt(int i, int n, int m) {
+  int64_t num = (2 * int64_t(i) + 1) * int64_t(m) * 65536 - int64_t(n) * 65536;
+  int64_t den = 2 * int64_t(n);
+  return num >= 0 ? num / den : -((-num + den - 1) / den);
+}
+
 // The x range [lo, hi) of a row where lo <= k*x + c < hi holds (x at pixel centres).
 void narrow(double k, double c, double lo, double hi, int& from, int& to) {
   if (std::fabs(k) < 1e-12) {
@@ -192,17 +207,21 @@ void narrow(double k, double c, double lo, double hi, int& from, int& to) {
   }
   double a = (lo - c) / k - 0.5, b = (hi - c) / k - 0.5;
   if (a > b) std::swap(a, b);
-  from = std::max(from, int(std::ceil(a)));
-  to = std::min(to, int(std::ceil(b)));
+  // Nearly flat mappings put the limits far away; keep them where an int holds them.
+  auto whole = [](double v) { return int(std::clamp(std::ceil(v), -2e9, 2e9)); };
+  from = std::max(from, whole(a));
+  to = std::min(to, whole(b));
 }
 }  // namespace
 
-void blendMapped(View dst, int x0, int y0, int x1, int y1, View src, int sx0, int sy0, int sx1, int sy1,
-                 const Mapping& m, uint8_t r, uint8_t g, uint8_t b, uint8_t a, bool additive) {
-  x0 = std::max(x0, 0);
-  y0 = std::max(y0, 0);
-  x1 = std::min(x1, dst.w);
-  y1 = std::min(y1, dst.h);
+void blendMapped(View dst, int x0, int y0, int x1, int y1, const PixelRect& clip, View src, int sx0, int sy0,
+                 int sx1, int sy1, const Mapping& m, uint8_t r, uint8_t g, uint8_t b, uint8_t a, bool additive) {
+  // Rows are worked out on their own; along a row the texel position steps from the start of
+  // the whole row, so where the clip cuts the row changes nothing.
+  const int cx0 = std::max({clip.x0, 0, x0}), cx1 = std::min({clip.x1, dst.w, x1});
+  y0 = std::max({y0, clip.y0, 0});
+  y1 = std::min({y1, clip.y1, dst.h});
+  if (cx0 >= cx1) return;
   // A picture rectangle may reach past its texture on any side; only texels that exist are read.
   sx0 = std::max(sx0, 0);
   sy0 = std::max(sy0, 0);
@@ -219,12 +238,19 @@ void blendMapped(View dst, int x0, int y0, int x1, int y1, View src, int sx0, in
     narrow(m.vx, m.vy * yc + m.v0, sy0, sy1, from, to);
     uint32_t* row = dst.px + size_t(y) * size_t(dst.stride);
     if (from >= to) continue;
-    if (span.size() < size_t(to - from)) span.resize(size_t(to - from));
     // Texel position in 16.16 fixed point, stepped along the row (sample at texel centres).
     double uStart = m.ux * (from + 0.5) + m.uy * yc + m.u0 - 0.5;
     double vStart = m.vx * (from + 0.5) + m.vy * yc + m.v0 - 0.5;
     int64_t u = int64_t(std::llround(uStart * 65536.0)), v = int64_t(std::llround(vStart * 65536.0));
     const int64_t du = int64_t(std::llround(m.ux * 65536.0)), dv = int64_t(std::llround(m.vx * 65536.0));
+    if (from < cx0) {
+      u += du * (cx0 - from);
+      v += dv * (cx0 - from);
+      from = cx0;
+    }
+    to = std::min(to, cx1);
+    if (from >= to) continue;
+    if (span.size() < size_t(to - from)) span.resize(size_t(to - from));
     for (int x = from; x < to; ++x, u += du, v += dv) {
       int iu = int(u >> 16), iv = int(v >> 16);
       uint32_t fu = uint32_t(u >> 8) & 255, fv = uint32_t(v >> 8) & 255;
@@ -235,16 +261,38 @@ void blendMapped(View dst, int x0, int y0, int x1, int y1, View src, int sx0, in
       const uint32_t* ra = src.px + size_t(va) * size_t(src.stride);
       const uint32_t* rb = src.px + size_t(vb) * size_t(src.stride);
       uint32_t p00 = ra[ua], p10 = ra[ub], p01 = rb[ua], p11 = rb[ub];
-      // Two channels at a time in 32-bit lanes (0x00ff00ff masks).
-      auto lerp2 = [](uint32_t a, uint32_t b, uint32_t f) {
-        uint32_t lo = ((a & 0x00ff00ffu) * (256 - f) + (b & 0x00ff00ffu) * f) >> 8 & 0x00ff00ffu;
-        uint32_t hi = (((a >> 8) & 0x00ff00ffu) * (256 - f) + ((b >> 8) & 0x00ff00ffu) * f) & 0xff00ff00u;
-        return lo | hi;
-      };
       span[size_t(x - from)] = lerp2(lerp2(p00, p10, fu), lerp2(p01, p11, fu), fv);
     }
     // Sampling is per pixel; the blending of the row goes four at a time.
     blendRow(row + from, span.data(), to - from, mr, mg, mb, ma, modulate, additive);
+  }
+}
+
+void stretch(View src, View dst, const PixelRect& area) {
+  PixelRect a = area.intersect(PixelRect{0, 0, dst.w, dst.h});
+  if (a.empty() || src.w <= 0 || src.h <= 0) return;
+  struct Tap {
+    int at0, at1;
+    uint32_t f;
+  };
+  auto taps = [](int i, int n, int m) {
+    int64_t p = sourceAt(i, n, m);
+    int64_t i0 = p >> 16;
+    auto clampTo = [m](int64_t v) { return int(std::clamp<int64_t>(v, 0, m - 1)); };
+    return Tap{clampTo(i0), clampTo(i0 + 1), uint32_t(p >> 8) & 255};
+  };
+  static thread_local std::vector<Tap> columns;
+  columns.resize(size_t(a.x1 - a.x0));
+  for (int x = a.x0; x < a.x1; ++x) columns[size_t(x - a.x0)] = taps(x, dst.w, src.w);
+  for (int y = a.y0; y < a.y1; ++y) {
+    Tap row = taps(y, dst.h, src.h);
+    const uint32_t* r0 = src.px + size_t(row.at0) * size_t(src.stride);
+    const uint32_t* r1 = src.px + size_t(row.at1) * size_t(src.stride);
+    uint32_t* out = dst.px + size_t(y) * size_t(dst.stride);
+    for (int x = a.x0; x < a.x1; ++x) {
+      const Tap& c = columns[size_t(x - a.x0)];
+      out[x] = lerp2(lerp2(r0[c.at0], r0[c.at1], c.f), lerp2(r1[c.at0], r1[c.at1], c.f), row.f) | 0xff000000u;
+    }
   }
 }
 

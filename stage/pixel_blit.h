@@ -4,6 +4,8 @@
 // generic blitters and triangle filler are several times slower for these.
 #include <cstdint>
 
+#include "stage/damage_region.h"
+
 namespace stage::pixels {
 
 struct View {
@@ -30,10 +32,16 @@ void blendFill(View dst, int x, int y, int w, int h, uint8_t r, uint8_t g, uint8
 // A turned or slanted picture: every pixel of the box [x0, x1) x [y0, y1) of dst whose centre
 // maps (tex = (ux*x + uy*y + u0, vx*x + vy*y + v0)) into the texel rectangle [sx0, sx1) x
 // [sy0, sy1) of the premultiplied src gets that texel, sampled bilinearly, modulated as above.
+// Only pixels inside clip change, and each comes out as it would without the clip.
 struct Mapping {
   double ux, uy, u0, vx, vy, v0;
 };
-void blendMapped(View dst, int x0, int y0, int x1, int y1, View src, int sx0, int sy0, int sx1, int sy1,
-                 const Mapping& m, uint8_t r, uint8_t g, uint8_t b, uint8_t a, bool additive);
+void blendMapped(View dst, int x0, int y0, int x1, int y1, const PixelRect& clip, View src, int sx0, int sy0,
+                 int sx1, int sy1, const Mapping& m, uint8_t r, uint8_t g, uint8_t b, uint8_t a, bool additive);
+
+// Stretches the whole of src over the whole of dst (bilinear, pixel centres matched), writing
+// only the pixels of dst inside area: a part comes out exactly as the same pixels of the whole.
+// Both are opaque ARGB (the canvas and a window's pixels).
+void stretch(View src, View dst, const PixelRect& area);
 
 }  // namespace stage::pixels

@@ -76,8 +76,14 @@ Label* Button::titleLabel() {
     title_ = Label::create(titleText_, titleSize_);
     title_->setColor(titleColor_);
     title_->setAnchor(0.5f, 0.5f);
+    // Changes made through titleLabel() show as changes of the button.
+    title_->setDrawnBy(this);
   }
   return title_.get();
+}
+
+Button::~Button() {
+  if (title_) title_->setDrawnBy(nullptr);
 }
 
 void Button::setTitleText(const std::string& text) {

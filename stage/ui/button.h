@@ -50,6 +50,8 @@ class Button : public Widget {
   void draw(Renderer& renderer, const Affine& world, uint8_t opacity, Color3B color) override;
   void describe(NodeDescription& out) const override;
 
+  ~Button() override;
+
  protected:
   void stateChanged() override { changed(); }
 

@@ -17,8 +17,14 @@ bool DigitText::init(const std::string& text, const std::string& picture, int gl
   setAnchor(0.5f, 0.5f);
   label_ = CharMapLabel::create(text, picture, glyphWidth, glyphHeight, startChar);
   if (!label_) return false;
+  // Changes made through label() show as changes of this widget.
+  label_->setDrawnBy(this);
   Widget::setSize(label_->size());
   return true;
+}
+
+DigitText::~DigitText() {
+  if (label_) label_->setDrawnBy(nullptr);
 }
 
 void DigitText::setText(const std::string& text) {

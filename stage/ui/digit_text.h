@@ -23,6 +23,8 @@ class DigitText : public Widget {
   void draw(Renderer& renderer, const Affine& world, uint8_t opacity, Color3B color) override;
   void describe(NodeDescription& out) const override;
 
+  ~DigitText() override;
+
  private:
   RefPtr<CharMapLabel> label_;
 };

@@ -15,8 +15,14 @@ bool Text::init(const std::string& text, float fontSize, const std::string& font
   setAnchor(0.5f, 0.5f);
   label_ = font.empty() ? Label::create(text, fontSize) : Label::createWithFont(text, font, fontSize);
   if (!label_) return false;
+  // Changes made through label() show as changes of this widget.
+  label_->setDrawnBy(this);
   fitSize();
   return true;
+}
+
+Text::~Text() {
+  if (label_) label_->setDrawnBy(nullptr);
 }
 
 void Text::fitSize() { Widget::setSize(label_->size()); }

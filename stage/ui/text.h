@@ -32,6 +32,8 @@ class Text : public Widget {
   void draw(Renderer& renderer, const Affine& world, uint8_t opacity, Color3B color) override;
   void describe(NodeDescription& out) const override;
 
+  ~Text() override;
+
  private:
   void fitSize();
   RefPtr<Label> label_;
