@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "driver_session.h"
@@ -122,7 +124,10 @@ class PlusOneSession {
 
   // The saved game's JSON object (empty object when there is no readable save).
   rapidjson::Document save() {
-    ok("frames 3");  // the save is written by the file's writer thread
+    // The save is written by the file's writer thread, in its own time: frames alone may pass
+    // faster than it writes (an idle frame costs next to nothing), so give it a moment too.
+    ok("frames 3");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     rapidjson::Document doc;
     doc.SetObject();
     std::ifstream in(app_.dataDir() + "/ADDONE.data", std::ios::binary);
