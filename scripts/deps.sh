@@ -12,10 +12,14 @@ packages=(
   fonts-noto-cjk fonts-dejavu-core
   clang libclang-rt-14-dev
 )
+if [ "${1:-}" = "--package" ]; then
+  # what building the .deb needs on top (dpkg-shlibdeps finds the library packages)
+  packages+=(dpkg-dev file)
+fi
 if [ "${1:-}" = "--test" ]; then
   # what the screen and window checks need on top, and the real servers of the network tests
   # (nginx for HTTP, dnsmasq-base for DNS: the programs alone, no system service)
-  packages+=(xvfb xauth python3 redis-server nginx dnsmasq-base)
+  packages+=(xvfb xauth python3 redis-server nginx dnsmasq-base desktop-file-utils)
 fi
 
 missing=()

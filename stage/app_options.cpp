@@ -26,6 +26,23 @@ std::string executableDir() {
   return slash == std::string::npos ? "." : p.substr(0, slash);
 }
 
+bool fileExists(const std::string& path) { return access(path.c_str(), R_OK) == 0; }
+
+// $VAR/tessera, else ~ + fallback + /tessera (the XDG base directories).
+std::string xdgDir(const char* var, const char* fallback) {
+  const char* xdg = getenv(var);
+  if (xdg && *xdg) return std::string(xdg) + "/tessera";
+  const char* home = getenv("HOME");
+  return std::string(home && *home ? home : ".") + fallback + "/tessera";
+}
+
+// The resources next to the executable in a build tree, else where an installation puts them.
+std::string defaultResourceDir() {
+  const std::string dir = executableDir();
+  if (fileExists(dir + "/resources")) return dir + "/resources";
+  return dir + "/../share/tessera";
+}
+
 std::string localeFromEnvironment() {
   for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* v = getenv(var);
@@ -49,14 +66,18 @@ bool parseInteger(const char* text, T& out) {
 std::string appOptionsUsage() {
   return "usage: tessera [options]\n"
          "  --headless          no window, silent audio, simulated time (1/60 s a frame)\n"
-         "  --data-dir DIR      the writable directory\n"
-         "  --resources DIR     the resource root\n"
+         "  --data-dir DIR      the writable directory (default: $XDG_DATA_HOME/tessera)\n"
+         "  --resources DIR     the resource root (default: resources next to the executable, else\n"
+         "                      ../share/tessera from it)\n"
          "  --locale LOCALE     e.g. zh_CN, ja_JP, en_US\n"
          "  --seed N            seed of every random source\n"
          "  --time EPOCH        headless: the wall clock at start (seconds since 1970)\n"
          "  --script FILE       run driver commands from FILE ('-' for standard input), then exit\n"
-         "  --settings FILE     settings file instead of the one in the data directory\n"
-         "  --demo              open the engine demo scene\n";
+         "  --settings FILE     settings file (default: $XDG_CONFIG_HOME/tessera/settings.json, else\n"
+         "                      settings.json in the data directory)\n"
+         "  --demo              open the engine demo scene\n"
+         "  --help              this text\n"
+         "In a window, F11 switches to full screen.\n";
 }
 
 bool parseAppOptions(int argc, char** argv, AppOptions& out, std::string& error) {
@@ -114,18 +135,17 @@ bool parseAppOptions(int argc, char** argv, AppOptions& out, std::string& error)
       return false;
     }
   }
-  if (o.dataDir.empty()) {
-    const char* xdg = getenv("XDG_DATA_HOME");
-    const char* home = getenv("HOME");
-    if (xdg && *xdg)
-      o.dataDir = std::string(xdg) + "/tessera";
-    else
-      o.dataDir = std::string(home && *home ? home : ".") + "/.local/share/tessera";
-  }
+  const bool defaultDataDir = o.dataDir.empty();
+  if (defaultDataDir) o.dataDir = xdgDir("XDG_DATA_HOME", "/.local/share");
   while (o.dataDir.size() > 1 && o.dataDir.back() == '/') o.dataDir.pop_back();
-  if (o.resourceDir.empty()) o.resourceDir = executableDir() + "/resources";
+  if (o.resourceDir.empty()) o.resourceDir = defaultResourceDir();
   if (o.locale.empty()) o.locale = localeFromEnvironment();
-  if (o.settingsPath.empty()) o.settingsPath = o.dataDir + "/settings.json";
+  if (o.settingsPath.empty()) {
+    // The desktop's configuration folder first, then the data folder as before. A data folder
+    // named on the command line is a profile of its own and keeps its own settings.
+    const std::string configured = xdgDir("XDG_CONFIG_HOME", "/.config") + "/settings.json";
+    o.settingsPath = defaultDataDir && fileExists(configured) ? configured : o.dataDir + "/settings.json";
+  }
   out = o;
   return true;
 }

@@ -14,6 +14,7 @@ const std::map<std::string, Painter>& registry() {
       {"grid", paintGrid},             {"sparkle", paintSparkle},   {"burst", paintBurst},
       {"shine", paintShine},           {"giftbox", paintGiftbox},   {"guide", paintGuide},
       {"logo", paintLogo},
+      {"appicon", paintAppIcon},
   };
   return r;
 }

@@ -257,28 +257,56 @@ Surface paintGuide(const Spec& s) {
   return surf;
 }
 
+namespace {
+
+// The app's mark: four tiles numbered 1 to 4 in a square of side `side` at (x, y), one for
+// each colour of the palette's accents. Digits are left out when they would be too small to read.
+void drawMark(const Spec& s, cairo_t* cr, double x, double y, double side, bool digits) {
+  const char* tiles[] = {"primary", "accent", "mint", "coral"};
+  const double gap = side * 0.06, ts = (side - gap) / 2;
+  TextStyle digit;
+  digit.px = ts * 0.62;
+  digit.bold = true;
+  for (int i = 0; i < 4; ++i) {
+    double tx = x + (i % 2) * (ts + gap), ty = y + (i / 2) * (ts + gap);
+    Face f;
+    f.fill = s.colour(std::string("tile") + std::to_string(i + 1), tiles[i]);
+    f.fillBottom = f.fill.shade(-0.06);
+    f.lip = f.fill.shade(-0.25);
+    drawKey(cr, tx, ty, ts, ts, ts * 0.26, ts * 0.08, f);
+    if (!digits) continue;
+    digit.colour = i == 1 ? s.colour("accent-ink", "accent-ink") : Rgba{1, 1, 1, 1};
+    drawTextInkCentred(cr, std::to_string(i + 1), digit, s.lang(), tx + ts / 2, ty + ts * 0.46);
+  }
+}
+
+}  // namespace
+
+Surface paintAppIcon(const Spec& s) {
+  int w, h;
+  s.size(w, h);
+  if (w <= 0 || w != h) s.fail("an app icon is a square of fixed size");
+  Surface surf = newSurface(w, h);
+  cairo_t* cr = cairo_create(surf.get());
+  // A rounded plate in the page colour with the mark inside; tiny sizes drop the plate's margin
+  // and the digits so the four colours stay apart.
+  const bool tiny = w < 32;
+  const double margin = tiny ? 0 : w * 0.06;
+  fillRoundRect(cr, margin, margin, w - 2 * margin, h - 2 * margin, w * 0.2, s.colour("plate", "paper"));
+  const double inner = tiny ? w * 0.04 : w * 0.2;
+  drawMark(s, cr, inner, inner, w - 2 * inner, w >= 48);
+  cairo_destroy(cr);
+  return surf;
+}
+
 Surface paintLogo(const Spec& s) {
   int w, h;
   s.size(w, h);
   if (w < 0 || h < 0) s.fail("a logo needs a fixed size");
   Surface surf = newSurface(w, h);
   cairo_t* cr = cairo_create(surf.get());
-  // four tiles, the app's mark: one for each colour of the palette's accents
-  const char* tiles[] = {"primary", "accent", "mint", "coral"};
   double ts = h * 0.3, gap = h * 0.04, x0 = h * 0.12, y0 = (h - 2 * ts - gap) / 2;
-  TextStyle digit;
-  digit.px = ts * 0.62;
-  digit.bold = true;
-  for (int i = 0; i < 4; ++i) {
-    double tx = x0 + (i % 2) * (ts + gap), ty = y0 + (i / 2) * (ts + gap);
-    Face f;
-    f.fill = s.colour(std::string("tile") + std::to_string(i + 1), tiles[i]);
-    f.fillBottom = f.fill.shade(-0.06);
-    f.lip = f.fill.shade(-0.25);
-    drawKey(cr, tx, ty, ts, ts, ts * 0.26, ts * 0.08, f);
-    digit.colour = i == 1 ? s.colour("accent-ink", "accent-ink") : Rgba{1, 1, 1, 1};
-    drawTextInkCentred(cr, std::to_string(i + 1), digit, s.lang(), tx + ts / 2, ty + ts * 0.46);
-  }
+  drawMark(s, cr, x0, y0, 2 * ts + gap, true);
   double textX = x0 + 2 * ts + gap + h * 0.14, room = w - textX - h * 0.06;
   TextStyle name = textStyle(s, "name", h * 0.36, "ink", true);
   name.px = fitText(s.need("name"), name, s.lang(), room, h * 0.5, 16);

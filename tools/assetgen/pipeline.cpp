@@ -303,6 +303,8 @@ const std::vector<FolderRule>& folderRules() {
       {"clik_addone", {"pub", "zh", "en", "ja"}}, {"star_skins", {"pub", "zh", "en", "ja"}},
       {"pjlbx_skin1", {"pub", "zh", "en", "ja"}}, {"susuan_v1", {"pub", "zh", "en", "ja"}},
       {"PublicRes", {"pub", "zh", "en"}},         {"logo", {"zh", "en", "ja"}},
+      // The desktop's icon of the installed app, not read by the game itself.
+      {"appicon", {"pub"}},
   };
   return rules;
 }

@@ -1,7 +1,11 @@
 // The command line of tessera as the rest of the app reads it.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "stage/app_options.h"
@@ -45,7 +49,14 @@ TEST(AppOptions, DefaultsComeFromTheEnvironment) {
   EXPECT_EQ(o.settingsPath, "/xdg/tessera/settings.json");
   EXPECT_FALSE(o.seed.has_value());
   EXPECT_FALSE(o.headless);
-  EXPECT_NE(o.resourceDir.find("/resources"), std::string::npos);
+  // Beside a build the resources sit next to the executable; an installed one finds them under
+  // ../share/tessera (this test program has none next to it).
+  char self[4096];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  ASSERT_GT(n, 0);
+  self[n] = 0;
+  const std::string dir = std::filesystem::path(self).parent_path().string();
+  EXPECT_EQ(o.resourceDir, std::filesystem::exists(dir + "/resources") ? dir + "/resources" : dir + "/../share/tessera");
   unsetenv("XDG_DATA_HOME");
   setenv("HOME", "/home/p", 1);
   setenv("LC_ALL", "C", 1);
@@ -61,6 +72,25 @@ TEST(AppOptions, DefaultsComeFromTheEnvironment) {
   ASSERT_TRUE(parse({"--locale", "zh-CN"}, o, error));
   EXPECT_EQ(o.locale, "zh_CN");
   unsetenv("LC_ALL");
+}
+
+TEST(AppOptions, SettingsComeFromTheConfigurationFolderFirst) {
+  const auto root = std::filesystem::temp_directory_path() / ("tessera-xdg-" + std::to_string(getpid()));
+  std::filesystem::create_directories(root / "config/tessera");
+  setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+  AppOptions o;
+  std::string error;
+  ASSERT_TRUE(parse({}, o, error));
+  EXPECT_EQ(o.settingsPath, (root / "data/tessera/settings.json").string()) << "no configuration file yet";
+  std::ofstream(root / "config/tessera/settings.json") << "{}";
+  ASSERT_TRUE(parse({}, o, error));
+  EXPECT_EQ(o.settingsPath, (root / "config/tessera/settings.json").string());
+  ASSERT_TRUE(parse({"--data-dir", "/profile"}, o, error));
+  EXPECT_EQ(o.settingsPath, "/profile/settings.json") << "a data folder of its own keeps its own settings";
+  unsetenv("XDG_DATA_HOME");
+  unsetenv("XDG_CONFIG_HOME");
+  std::filesystem::remove_all(root);
 }
 
 TEST(AppOptions, MistakesAreNamed) {
