@@ -42,7 +42,7 @@ class Installed : public ::testing::Test {
 TEST_F(Installed, EveryPartLandsInItsPlace) {
   ASSERT_TRUE(installed_) << readAll(root_.string() + ".log");
   for (const char* p : {"bin/tessera", "bin/tessera-server", "share/applications/tessera.desktop",
-                        "share/man/man6/tessera.6", "share/man/man8/tessera-server.8",
+                        "share/man/man6/tessera.6.gz", "share/man/man8/tessera-server.8.gz",
                         "share/doc/tessera/copyright", "lib/systemd/system/tessera-server.service",
                         "share/tessera/shudu_v4", "share/tessera/logo"})
     EXPECT_TRUE(fs::exists(prefix() / p)) << p;
