@@ -1,8 +1,11 @@
 #include "stage/application.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -15,6 +18,7 @@
 #include "stage/data/kv_store.h"
 #include "stage/director.h"
 #include "stage/driver/driver.h"
+#include "stage/driver/waiting_input.h"
 #include "stage/label.h"
 #include "stage/window_view.h"
 #include "util/app_clock.h"
@@ -26,8 +30,64 @@ namespace stage {
 namespace {
 // Process start, as near as a library can see it (static initialisation, before main).
 const auto g_processStart = std::chrono::steady_clock::now();
-std::unique_ptr<WindowView> g_window;
+// Never destroyed at exit: closing a window over a broken display connection waits for ever.
+std::unique_ptr<WindowView>& g_window = *new std::unique_ptr<WindowView>();
 double g_nextFrameTick = 0;
+
+// Why a window run stopped before its end.
+volatile std::sig_atomic_t g_stopSignal = 0;  // SIGTERM or SIGINT received
+bool g_windowQuit = false;                    // the window system asked to quit
+bool g_windowClosed = false;                  // ... after the window's close button
+
+void onStopSignal(int signal) { g_stopSignal = signal; }
+
+// SDL turns these signals into a quit event, which nobody hears while a script waits for its
+// next line; our own handlers (installed after SDL's) make them end the run wherever it is.
+// No SA_RESTART: a wait for input is woken by the signal.
+void catchStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = onStopSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+}
+
+// Handles the window's events (waiting at most timeoutMs for the first); a stop signal counts as
+// a quit. Returns whether the window must be shown again.
+bool pumpWindow(Application& app, int timeoutMs) {
+  WindowView::Events ev{[&app] {
+                          g_windowQuit = true;
+                          app.quit();
+                        },
+                        [] { g_windowClosed = true; },
+                        [&app] { app.enterBackground(); }, [&app] { app.enterForeground(); }};
+  const bool expose = g_window->pump(timeoutMs, ev);
+  if (g_stopSignal != 0) app.quit();
+  return expose;
+}
+
+// What ended a window run from outside the app, for the message; null when the app ended it.
+const char* stopReason() {
+  if (g_stopSignal == SIGTERM) return "stopped by SIGTERM";
+  if (g_stopSignal != 0) return "stopped by SIGINT";
+  if (g_windowQuit) return g_windowClosed ? "the window was closed" : "the window system asked to quit";
+  return nullptr;
+}
+
+// When the X display goes away, Xlib reports it to its I/O error handler and ends the process; the
+// default handler does so without a word the player (or a script's caller) can act on. Ours
+// says what happened and ends with a status of its own. Found at run time, as the windowing
+// library loaded Xlib (or not, on Wayland): no link-time tie to X.
+bool g_scriptRun = false;
+int onDisplayLost(void*) {
+  fprintf(stderr, "tessera: the display went away%s\n", g_scriptRun ? " before the script ended" : "");
+  exit(g_scriptRun ? 3 : 1);
+}
+void reportLostDisplay() {
+  using Handler = int (*)(void*);
+  using SetHandler = Handler (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(RTLD_DEFAULT, "XSetIOErrorHandler"))) set(onDisplayLost);
+}
 
 double millisSinceStart() {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_processStart)
@@ -86,6 +146,12 @@ int Application::run(AppDelegate& delegate, const AppOptions& options) {
                         "./run --headless --script FILE\n", why.c_str());
       return 2;
     }
+    g_stopSignal = 0;
+    g_windowQuit = false;
+    g_windowClosed = false;
+    g_scriptRun = !options.script.empty();
+    catchStopSignals();
+    reportLostDisplay();
   }
   if (!setUp(options)) return 1;
   if (!delegate.applicationDidFinishLaunching()) {
@@ -99,6 +165,16 @@ int Application::run(AppDelegate& delegate, const AppOptions& options) {
     status = runHeadless();
   else
     status = runWindow();
+  // A script that a window's close, a stop signal or the window system cut short has failed;
+  // a player closing the window has simply finished.
+  if (const char* why = g_window ? stopReason() : nullptr) {
+    if (!options.script.empty()) {
+      fprintf(stderr, "tessera: %s before the script ended\n", why);
+      status = 3;
+    } else if (!g_windowClosed) {
+      fprintf(stderr, "tessera: %s\n", why);
+    }
+  }
   g_window.reset();
   Audio::instance().shutdown();
   KeyValueStore::instance().flush();
@@ -160,15 +236,14 @@ void Application::stepFrame() {
     stepHeadlessFrame();
     return;
   }
-  WindowView::Events ev{[this] { quit(); }, [this] { enterBackground(); },
-                        [this] { enterForeground(); }};
   bool expose = false;
   // Wait for the frame's turn while handling events.
   for (;;) {
     double now = double(appclock::tickMillis());
     if (g_nextFrameTick == 0) g_nextFrameTick = now;
     double due = std::ceil(g_nextFrameTick);
-    expose |= g_window->pump(due > now ? int(due - now) : 0, ev);
+    expose |= pumpWindow(*this, due > now ? int(due - now) : 0);
+    if (quit_) return;
     if (double(appclock::tickMillis()) >= due) break;
   }
   g_nextFrameTick += kFrameMillis;
@@ -184,6 +259,18 @@ int Application::runHeadless() {
 
 int Application::runScript() {
   showFrame(true);
+  if (appOptions().script == "-" && g_window) {
+    // While the script's next line is awaited the window stays alive: its events are handled
+    // (a close, a stop request or a lost display ends the run) and it repaints when uncovered.
+    WaitingInput input(
+        STDIN_FILENO,
+        [this] {
+          if (pumpWindow(*this, 0) && !quit_) g_window->present(Director::instance().canvas().frameSurface());
+        },
+        [this] { return quit_; });
+    std::istream in(&input);
+    return Driver::run(in, std::cout);
+  }
   if (appOptions().script == "-") return Driver::run(std::cin, std::cout);
   std::ifstream in(appOptions().script);
   if (!in) {
@@ -194,8 +281,6 @@ int Application::runScript() {
 }
 
 int Application::runWindow() {
-  WindowView::Events ev{[this] { quit(); }, [this] { enterBackground(); },
-                        [this] { enterForeground(); }};
   const double frameMs = kFrameMillis;
   int64_t last = appclock::tickMillis();
   double next = double(last);
@@ -205,7 +290,7 @@ int Application::runWindow() {
     // loop never spins on a fraction of a millisecond).
     int64_t now = appclock::tickMillis();
     int64_t due = int64_t(std::ceil(next));
-    bool expose = g_window->pump(due > now ? int(due - now) : 0, ev);
+    bool expose = pumpWindow(*this, due > now ? int(due - now) : 0);
     if (quit_) break;
     now = appclock::tickMillis();
     if (now < due) {

@@ -146,6 +146,9 @@ bool WindowView::handle(const SDL_Event& e, const Events& events) {
     }
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          if (events.closed) events.closed();
+          return false;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
           if (events.background) events.background();

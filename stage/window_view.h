@@ -18,6 +18,8 @@ class WindowView {
 
   struct Events {
     std::function<void()> quit;
+    // The window's close button (a quit follows); a quit without it came from elsewhere.
+    std::function<void()> closed;
     std::function<void()> background;
     std::function<void()> foreground;
   };
