@@ -184,7 +184,14 @@ int Application::run(AppDelegate& delegate, const AppOptions& options) {
 void Application::showFrame(bool force) {
   Director& d = Director::instance();
   bool drew = d.drawIfNeeded();
-  if (g_window && (drew || force)) g_window->present(d.canvas().frameSurface());
+  if (g_window) {
+    // Only what was drawn goes to the window, unless the window lost its picture (exposed).
+    std::vector<PixelRect> changed = d.takeCanvasChanges();
+    if (force)
+      g_window->present(d.canvas().frameSurface());
+    else
+      g_window->present(d.canvas().frameSurface(), changed);
+  }
   if (drew && firstFrameMs_ == 0) {
     firstFrameMs_ = millisSinceStart();
     // The wall time lets a script that noted when it started the process work out the whole

@@ -84,6 +84,9 @@ class Director {
   bool isShownRoot(const Node* root) const;
   // The parts of the canvas drawn since the last call (canvas pixels), for a window to show.
   std::vector<PixelRect> takeCanvasChanges();
+  // TESSERA_CHECK_REDRAW=1: every frame drawn in parts (and every window shown in parts) is
+  // compared with the whole, and the first difference stops the process.
+  static bool checksRedraw();
 
   Size designSize() const { return Size(kDesignWidth, kDesignHeight); }
 

@@ -156,6 +156,11 @@ void Director::drawParts(const std::vector<PixelRect>& rects) {
   }
   c.clearClip();
   if (!canvasChangedWhole_) canvasChanges_.insert(canvasChanges_.end(), rects.begin(), rects.end());
+  // Nobody takes them (headless): past a few frames' worth they are simply the whole canvas.
+  if (canvasChanges_.size() > 64) {
+    canvasChangedWhole_ = true;
+    canvasChanges_.clear();
+  }
 }
 
 bool Director::drawIfNeeded() {
@@ -190,12 +195,16 @@ bool Director::drawIfNeeded() {
 // With TESSERA_CHECK_REDRAW=1 every frame drawn in parts is compared with the frame drawn whole,
 // and the first difference stops the process: a way to run any screen, or every scene test,
 // through the check that the engine's own tests make on their playground.
-void Director::checkAgainstWhole() {
+bool Director::checksRedraw() {
   static const bool on = [] {
     const char* v = getenv("TESSERA_CHECK_REDRAW");
     return v && *v && *v != '0';
   }();
-  if (!on) return;
+  return on;
+}
+
+void Director::checkAgainstWhole() {
+  if (!checksRedraw()) return;
   if (!checker_) checker_ = std::make_unique<CanvasRenderer>(canvas_->pixelWidth(), canvas_->pixelHeight());
   draw(*checker_);
   SDL_Surface* a = canvas_->frameSurface();

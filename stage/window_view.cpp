@@ -8,13 +8,16 @@
 #include <cstring>
 
 #include "stage/director.h"
+#include "stage/pixel_blit.h"
 #include "util/log.h"
 
 namespace stage {
 
 struct WindowView::Impl {
   SDL_Window* window = nullptr;
-  SDL_Surface* staging = nullptr;  // the canvas stretched to the window, before the copy
+  SDL_Surface* staging = nullptr;  // the canvas stretched, for windows whose pixels are not ARGB
+  SDL_Surface* shown = nullptr;    // the window surface last presented whole
+  int shownW = 0, shownH = 0;
   bool mouseDown = false;
 };
 
@@ -181,26 +184,80 @@ bool WindowView::pump(int timeoutMs, const Events& events) {
 
 // The window shows the canvas through its own surface: no GPU context to set up (which is
 // slow to start and, on machines without a GPU, slow to run), and the picture is exactly the
-// canvas, stretched with a bilinear filter to the window's pixels.
-void WindowView::present(SDL_Surface* canvas) {
+// canvas, stretched with a bilinear filter to the window's pixels. After a change only the
+// window pixels that the changed canvas pixels reach are stretched and sent to the display.
+void WindowView::present(SDL_Surface* canvas) { show(canvas, nullptr); }
+
+void WindowView::present(SDL_Surface* canvas, const std::vector<PixelRect>& changed) {
+  if (!changed.empty()) show(canvas, &changed);
+}
+
+namespace {
+// The window's pixels after a present in parts against the whole canvas stretched anew.
+void checkAgainstWhole(const pixels::View& canvas, SDL_Surface* shown) {
+  std::vector<uint32_t> whole(size_t(shown->w) * size_t(shown->h));
+  pixels::stretch(canvas, pixels::View{whole.data(), shown->w, shown->h, shown->w}, PixelRect{0, 0, shown->w, shown->h});
+  for (int y = 0; y < shown->h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(shown->pixels) + y * shown->pitch);
+    for (int x = 0; x < shown->w; ++x) {
+      if ((row[x] & 0xffffff) == (whole[size_t(y) * size_t(shown->w) + size_t(x)] & 0xffffff)) continue;
+      TLOGE("stage", "window shown in parts differs at pixel (%d, %d)", x, y);
+      abort();
+    }
+  }
+}
+}  // namespace
+
+void WindowView::show(SDL_Surface* canvas, const std::vector<PixelRect>* changed) {
   if (!canvas) return;
   SDL_Surface* out = SDL_GetWindowSurface(impl_->window);
-  if (!out) return;
-  SDL_SetSurfaceBlendMode(canvas, SDL_BLENDMODE_NONE);
-  if (out->w == canvas->w && out->h == canvas->h) {
-    SDL_BlitSurface(canvas, nullptr, out, nullptr);
+  if (!out || out->w <= 0 || out->h <= 0) return;
+  // A new window surface (the window was resized) holds nothing yet: it is shown whole.
+  if (out != impl_->shown || out->w != impl_->shownW || out->h != impl_->shownH) changed = nullptr;
+  std::vector<SDL_Rect> rects;
+  const PixelRect all{0, 0, out->w, out->h};
+  if (!changed) {
+    rects.push_back(SDL_Rect{0, 0, out->w, out->h});
   } else {
+    // A window pixel reads the two canvas pixels around its centre in each direction: widen
+    // by two canvas pixels before scaling, and by one window pixel after.
+    const double kx = double(out->w) / canvas->w, ky = double(out->h) / canvas->h;
+    for (const PixelRect& c : *changed) {
+      PixelRect w{int(std::floor((c.x0 - 2) * kx)) - 1, int(std::floor((c.y0 - 2) * ky)) - 1,
+                  int(std::ceil((c.x1 + 2) * kx)) + 1, int(std::ceil((c.y1 + 2) * ky)) + 1};
+      w = w.intersect(all);
+      if (!w.empty()) rects.push_back(SDL_Rect{w.x0, w.y0, w.x1 - w.x0, w.y1 - w.y0});
+    }
+    if (rects.empty()) return;
+  }
+  const pixels::View from{static_cast<uint32_t*>(canvas->pixels), canvas->w, canvas->h, canvas->pitch / 4};
+  const uint32_t format = out->format->format;
+  const bool direct = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+  SDL_Surface* target = out;
+  if (!direct) {
     SDL_Surface*& st = impl_->staging;
     if (!st || st->w != out->w || st->h != out->h) {
       if (st) SDL_FreeSurface(st);
-      st = SDL_CreateRGBSurfaceWithFormat(0, out->w, out->h, 32, canvas->format->format);
+      st = SDL_CreateRGBSurfaceWithFormat(0, out->w, out->h, 32, SDL_PIXELFORMAT_ARGB8888);
       if (st) SDL_SetSurfaceBlendMode(st, SDL_BLENDMODE_NONE);
     }
     if (!st) return;
-    if (SDL_SoftStretchLinear(canvas, nullptr, st, nullptr) != 0) SDL_SoftStretch(canvas, nullptr, st, nullptr);
-    SDL_BlitSurface(st, nullptr, out, nullptr);
+    target = st;
   }
-  SDL_UpdateWindowSurface(impl_->window);
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+  const pixels::View to{static_cast<uint32_t*>(target->pixels), target->w, target->h, target->pitch / 4};
+  for (const SDL_Rect& r : rects) pixels::stretch(from, to, PixelRect{r.x, r.y, r.x + r.w, r.y + r.h});
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  if (!direct)
+    for (SDL_Rect r : rects) {
+      SDL_Rect d = r;
+      SDL_BlitSurface(target, &r, out, &d);
+    }
+  if (changed && Director::checksRedraw()) checkAgainstWhole(from, target);
+  SDL_UpdateWindowSurfaceRects(impl_->window, rects.data(), int(rects.size()));
+  impl_->shown = out;
+  impl_->shownW = out->w;
+  impl_->shownH = out->h;
 }
 
 }  // namespace stage

@@ -18,6 +18,7 @@
 #include "stage/damage_region.h"
 #include "stage/draw_node.h"
 #include "stage/label.h"
+#include "stage/pixel_blit.h"
 #include "stage/layer.h"
 #include "stage/sprite.h"
 #include "stage/ui/button.h"
@@ -89,6 +90,35 @@ TEST(DamageRegion, MergesIntoAFewRectanglesThatCoverEverything) {
   EXPECT_EQ(two.rects(8).size(), 2u) << "far apart: two small passes, not one huge one";
   two.add({0, 0, 720, 900});
   EXPECT_TRUE(two.full()) << "most of the canvas: drawn whole";
+}
+
+// The window's scaling: any part of the window comes out as the same pixels of the whole, and
+// nothing outside the part is written.
+TEST(WindowScaling, APartIsExactlyThatPartOfTheWhole) {
+  std::mt19937 random(5);
+  std::vector<uint32_t> canvas(720 * 1280);
+  for (auto& p : canvas) p = 0xff000000u | (random() & 0xffffff);
+  const pixels::View from{canvas.data(), 720, 1280, 720};
+  for (auto [w, h] : {std::pair{540, 960}, {720, 1280}, {1080, 1920}, {333, 517}}) {
+    std::vector<uint32_t> whole(size_t(w) * size_t(h), 1), part(size_t(w) * size_t(h), 1);
+    pixels::stretch(from, pixels::View{whole.data(), w, h, w}, PixelRect{0, 0, w, h});
+    for (int i = 0; i < 20; ++i) {
+      int x = int(random() % unsigned(w)), y = int(random() % unsigned(h));
+      pixels::stretch(from, pixels::View{part.data(), w, h, w},
+                      PixelRect{x, y, x + 1 + int(random() % 90), y + 1 + int(random() % 90)});
+    }
+    // Parts reaching past the window are cut at its edges.
+    pixels::stretch(from, pixels::View{part.data(), w, h, w}, PixelRect{-40, h - 3, 30, h + 50});
+    size_t written = 0;
+    for (size_t i = 0; i < part.size(); ++i) {
+      if (part[i] == 1) continue;  // never written
+      ++written;
+      ASSERT_EQ(part[i], whole[i]) << w << "x" << h << " at " << i % size_t(w) << "," << i / size_t(w);
+    }
+    EXPECT_GT(written, 0u);
+    EXPECT_LT(written, part.size() / 4) << "only the parts were written";
+    if (w == 720) EXPECT_EQ(whole, canvas) << "the same size is a plain copy";
+  }
 }
 
 // A picture whose every texel differs, so that a misplaced or missing pixel shows.
