@@ -2,6 +2,7 @@
 
 #include "desktop/demo_app.h"
 #include "games/blocks/blocks_game.h"
+#include "games/hex/hex_game.h"
 #include "games/plusone/plusone_game.h"
 #include "games/sudoku/sudoku_game.h"
 #include "platform/desktop/desktop_host.h"
@@ -43,6 +44,7 @@ std::unique_ptr<stage::AppDelegate> chooseApp(const stage::AppOptions& options) 
   if (options.demo) return std::make_unique<DemoApp>();
   // Every game registers its screens and start-up steps with the shell before the app starts.
   shudu::RegisterSudoku();
+  pjlbx::RegisterHex();
   freeblock::RegisterBlocks();
   plusone::RegisterPlusOne();
   shell::installStartMenu();

@@ -15,6 +15,7 @@ const std::map<std::string, Painter>& registry() {
       {"shine", paintShine},           {"giftbox", paintGiftbox},   {"guide", paintGuide},
       {"logo", paintLogo},
       {"appicon", paintAppIcon},
+      {"hexagon", paintHexagon},       {"hexside", paintHexSide},
   };
   return r;
 }

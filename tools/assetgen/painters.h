@@ -40,6 +40,8 @@ Surface paintGiftbox(const Spec&);
 Surface paintGuide(const Spec&);
 Surface paintLogo(const Spec&);
 Surface paintAppIcon(const Spec&);
+Surface paintHexagon(const Spec&);
+Surface paintHexSide(const Spec&);
 
 // Board geometry: the lower-left corner of cell index i along one axis, and the whole span.
 int cellStart(int i, int cell, int box);

@@ -41,11 +41,18 @@ struct Job {
   int weight = 1;                  // rough cost, so the heavy jobs start first
 };
 
-// Letters, digits and "_-./+" ("+" for names such as "click+1/3.png" that a game fixes).
+// Letters, digits, "_-./+" and inner spaces ("+" and spaces for names that a game fixes, such
+// as "click+1/3.png").
 bool safeName(const std::string& n) {
   if (n.empty() || n[0] == '/' || n.find("..") != std::string::npos) return false;
+  // Spaces only inside a name: some files the games ask for carry them (the hex tangram's
+  // animation files), but a leading or trailing one is always a slip.
+  if (n.front() == ' ' || n.back() == ' ' || n.find(" /") != std::string::npos ||
+      n.find("/ ") != std::string::npos)
+    return false;
   for (char c : n)
-    if (!(isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.' || c == '/' || c == '+'))
+    if (!(isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.' || c == '/' ||
+          c == '+' || c == ' '))
       return false;
   return true;
 }

@@ -1,0 +1,171 @@
+#include "games/hex/common/pjlbx_common.h"
+
+#include "framework/my_user_helper.h"
+#include "framework/rating/game_reputation_layer.h"
+#include "games/hex/common/popup_pjlbx.h"
+#include "games/hex/game/pjlbx_game_scene.h"
+#include "games/hex/rules/hex_keys.h"
+#include "games/hex/rules/pass_timer.h"
+#include "games/hex/rules/progress.h"
+#include "games/hex/select/choose_level_scene.h"
+#include "games/hex/select/choose_pass_scene.h"
+#include "platform/pub_host.h"
+#include "platform/zorvane_ad.h"
+#include "platform/zorvane_common.h"
+#include "shell/audio_helpers.h"
+#include "shell/start_scene.h"
+#include "shell/xml_file_unit.h"
+#include "stage/actions.h"
+#include "stage/char_map_label.h"
+#include "stage/data/file_utils.h"
+#include "stage/data/kv_store.h"
+#include "stage/director.h"
+#include "stage/sprite.h"
+#include "stage/ui/button.h"
+#include "stage/ui/keyframe_node.h"
+#include "util/log.h"
+
+#include <cstdlib>
+
+int g_sPJLBX_WATCH_VIDEO_FLAG = 0;
+
+void watchVideoCallback(int code) {
+  // Closing the video early, or a video that failed, earns nothing.
+  if (code != 0) return;
+  g_sPJLBX_WATCH_VIDEO_FLAG = 1;
+  stage::KeyValueStore::instance().setBool(pjlbx::keys::kWatchVideo, true);
+  zorvane::common::onEvent("video", "start");
+}
+
+namespace pjlbx {
+
+void addHintReward(CommonPopupPjlbx* popup, int count) {
+  XMLFileUnit texts;
+  int offset = 0;
+  if (texts.init("pjlbxContent.xml")) offset = std::atoi(texts.getStringByKey("get_hint_offset").c_str());
+  auto* icon = stage::Sprite::create("gameLayer/hint.png");
+  icon->setScale(0.8f);
+  popup->addToPanel(icon, 250 + offset, 200);
+  auto* number = stage::CharMapLabel::create(":" + std::to_string(count), "popupLayer/getPropertyNum.png", 24, 34, '0');
+  number->setAnchor(0, 0.5f);
+  popup->addToPanel(number, 300 + offset, 200);
+}
+
+}  // namespace pjlbx
+
+void CreatePjlbxVideoUI(stage::Node* scene, std::function<void()> onCollected) {
+  if (!scene || scene->childByName(pjlbx::kBoxLayerName)) return;
+  CommonPopupPjlbx* popup = CommonPopupPjlbx::create(pjlbx::kPopupLayout, false);
+  if (!popup) return;
+  popup->setName(pjlbx::kBoxLayerName);
+  CommonPopupPjlbx::setPicture(popup->title(), "popupLayer/box.png");
+  CommonPopupPjlbx::setPicture(popup->message(), "popupLayer/textCongratulation.png");
+  pjlbx::addHintReward(popup, 1);
+  auto& kv = stage::KeyValueStore::instance();
+  kv.setInt(pjlbx::keys::kHintAddNum, 1);
+  stage::Button* left = popup->leftButton();
+  stage::Button* right = popup->continueButton();
+  if (left && right) {
+    right->setVisible(false);
+    left->setNormalPicture("popupLayer/btnGet.png");
+    left->setPosition((left->x() + right->x()) / 2, left->y());
+  }
+  popup->setHandler([popup, onCollected](int tag) {
+    if (tag != CommonPopupPjlbx::kTagLeft) return;
+    auto& store = stage::KeyValueStore::instance();
+    store.setBool(pjlbx::keys::kHasPopup, false);
+    store.setInt(pjlbx::keys::kHintTimes,
+                 store.getInt(pjlbx::keys::kHintTimes, 0) + store.getInt(pjlbx::keys::kHintAddNum, 0));
+    store.setInt(pjlbx::keys::kHintAddNum, 0);
+    popup->removeFromParent();
+    store.setBool(pjlbx::keys::kWatchVideo, false);
+    if (onCollected) onCollected();
+  });
+  scene->addChild(popup, 30);
+}
+
+void Pjlbx_OverShow(int flag, stage::Node* scene) {
+  if (PUB_getAppLocal() != (flag == 1 ? 1 : 0)) return;
+  if (!ns_common::GameReputationLayer::showReputationDialog(scene, 3, 3)) ZorvaneAd::showInterstitial(1);
+}
+
+namespace pjlbx {
+
+int currentLevel() {
+  const int l = stage::KeyValueStore::instance().getInt(keys::kChooseLevel, 0);
+  return l >= 0 && l < kDifficulties ? l : 0;
+}
+
+int currentPass() {
+  const int p = stage::KeyValueStore::instance().getInt(keys::kChoosePass, 0);
+  return p >= 0 ? p : 0;
+}
+
+int passCountOf(int level) {
+  const int n = stage::KeyValueStore::instance().getInt(keys::passCount(level), kBuiltInPasses);
+  // Whole pages of at least one; a damaged value must not empty the list.
+  return n >= kPassesPerPage ? n / kPassesPerPage * kPassesPerPage : kBuiltInPasses;
+}
+
+void playSound(const char* file) {
+  if (ns_common::MyUserHelper::getInstance()->GetSoundSwitch()) AudioPlaySound(file);
+}
+
+void addBackground(stage::Node* parent) {
+  const stage::Size visible = stage::Director::instance().designSize();
+  auto* bac = stage::Sprite::create(kBackground);
+  bac->setPosition(visible.width / 2, visible.height / 2);
+  parent->addChild(bac, 0);
+  auto* drift = stage::KeyframeNode::create("homeLayer/bacAnimation/liubianxing beijing donghua.ExportJson");
+  if (!drift) return;
+  static_cast<stage::Node*>(drift)->setName("pjlbx_bac_animation");
+  drift->setPosition(visible.width / 2, visible.height / 2);
+  parent->addChild(drift, 1);
+  drift->play("drift", 0);
+  drift->runAction(stage::Sequence::create(
+      {stage::DelayTime::create(6.0f), stage::CallFunc::create([drift] { drift->play("drift", 0); })}));
+}
+
+std::string passFilePath(int level, int pass) {
+  if (stage::KeyValueStore::instance().getBool(keys::kHadUpdated, false))
+    return stage::FileUtils::instance().writableDir() + keys::updatePassFile(level, pass);
+  const std::string name = keys::packagedPassFile(level, pass);
+  const std::string full = stage::FileUtils::instance().fullPathFor(name);
+  return full.empty() ? name : full;
+}
+
+namespace {
+void replaceWith(stage::Scene* scene) {
+  if (!scene) return;
+  stage::Director& director = stage::Director::instance();
+  if (director.inTransition()) return;
+  director.replaceSceneWithFade(scene, 0.3f, stage::Color3B(30, 30, 30));
+}
+}  // namespace
+
+void openStartMenu() { replaceWith(CStartScene::create()); }
+void openLevelSelection() { replaceWith(ChooseLevelScene::create()); }
+void openPassSelection() { replaceWith(ChoosePassScene::create()); }
+
+bool openPass(int level, int pass) {
+  auto& kv = stage::KeyValueStore::instance();
+  kv.setInt(keys::kChooseLevel, level);
+  kv.setInt(keys::kChoosePass, pass);
+  PjlbxGameScene* scene = PjlbxGameScene::createSceneWithTmx(passFilePath(level, pass));
+  if (!scene) {
+    // The pass file is missing or damaged (logged by the reader): back to the list.
+    if (!dynamic_cast<ChoosePassScene*>(stage::Director::instance().runningScene())) openPassSelection();
+    return false;
+  }
+  replaceWith(scene);
+  return true;
+}
+
+stage::Node* makeClock(int seconds, const std::string& digits, int glyphW, int glyphH) {
+  const std::string text = twoDigits(seconds / 60) + ":" + twoDigits(seconds % 60);
+  auto* label = stage::CharMapLabel::create(text, digits, glyphW, glyphH, '0');
+  label->setAnchor(0.5f, 0.5f);
+  return label;
+}
+
+}  // namespace pjlbx

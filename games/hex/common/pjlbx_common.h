@@ -1,0 +1,62 @@
+#pragma once
+// What the hex tangram's screens share: the reward-video flag and its popup, the end-of-pass
+// prompt, sounds, the background animation, the pass files and the ways between the screens.
+#include <functional>
+#include <string>
+
+namespace stage {
+class Node;
+class Scene;
+}
+class CommonPopupPjlbx;
+
+// 1 when a reward video was watched and its popup is due; the screens' per-frame updates show
+// the popup and clear it.
+extern int g_sPJLBX_WATCH_VIDEO_FLAG;
+
+// The reward video's answer. Only a watched video (code 0) pays a hint.
+void watchVideoCallback(int code);
+
+// The hint reward popup ("getBoxLayer") in front of everything in scene; collecting adds the
+// granted hints. onCollected runs after that (the game refreshes its count).
+void CreatePjlbxVideoUI(stage::Node* scene, std::function<void()> onCollected = {});
+
+// After a won pass: the rating prompt or else an interstitial, for the host's market flag.
+void Pjlbx_OverShow(int flag, stage::Node* scene);
+
+namespace pjlbx {
+
+inline constexpr const char* kPopupLayout = "popupLayer/PopupLayer_1.json";
+inline constexpr const char* kBackground = "homeLayer/bac.jpg";
+inline constexpr const char* kGameLayerName = "pjlbx_game_layer";
+inline constexpr const char* kBoxLayerName = "getBoxLayer";
+
+int currentLevel();
+int currentPass();
+int passCountOf(int level);
+
+// Sounds obey the profile's sound switch.
+void playSound(const char* file);
+inline void playButtonSound() { playSound("sl_sound/button.mp3"); }
+
+// The background picture centred, and the drifting hexagons, played now and once more after 6 s.
+void addBackground(stage::Node* parent);
+
+// The level file of a pass (indices from 0): the update folder once a package was applied,
+// else the packaged file.
+std::string passFilePath(int level, int pass);
+
+// The ways between the screens. Opening a pass whose file cannot be read logs and shows the
+// pass selection instead.
+void openStartMenu();
+void openLevelSelection();
+void openPassSelection();
+bool openPass(int level, int pass);
+
+// The hint icon and ":n" of a reward popup, moved right by the language's "get_hint_offset".
+void addHintReward(CommonPopupPjlbx* popup, int count);
+
+// "mm" : "ss" in a digit strip, centred on (x, y); the strip holds ':' after '9'.
+stage::Node* makeClock(int seconds, const std::string& digits, int glyphW, int glyphH);
+
+}  // namespace pjlbx
