@@ -77,9 +77,11 @@ stage::DriverReply state(const Args&, const std::string&) {
   point(o, layer->trayOrigin());
   o << ",\"board\":";
   grid(o, p.board);
+  o << ",\"solution\":";
+  grid(o, p.solution);
   o << ",\"held\":" << layer->heldPart() << ",\"hintPart\":" << layer->hintPart()
     << ",\"guide\":" << (layer->guideMode() ? "true" : "false") << ",\"guideStep\":" << layer->guideStep()
-    << ",\"gameOver\":" << (layer->isGameOver() ? "true" : "false") << ",\"elapsed\":" << layer->elapsed()
+    << ",\"gameOver\":" << (layer->isGameOver() ? "true" : "false") << ",\"elapsed\":" << layer->elapsedNow()
     << ",\"clockRunning\":" << (layer->timerRunning() ? "true" : "false")
     << ",\"visibleHints\":" << layer->visibleHintImages() << ",\"parts\":[";
   bool first = true;

@@ -146,6 +146,8 @@ void PjlbxGameLayer::resumeTimer() {
   schedule([this](float) { tickClock(); }, 1.0f, "pass_clock");
 }
 
+int PjlbxGameLayer::elapsedNow() const { return timer_.at(appclock::nowSeconds()); }
+
 void PjlbxGameLayer::tickClock() {
   const int elapsed = timer_.tick(appclock::nowSeconds());
   if (auto* min = dynamic_cast<stage::CharMapLabel*>(childByName("use_time_min")))

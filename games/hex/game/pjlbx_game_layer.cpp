@@ -25,11 +25,23 @@ constexpr float kKeysY = 1190;
 
 }  // namespace
 
+// The pictures per cell value: 0..12 the dark set, 13..25 the light one. Only the light set is
+// drawn (entry 13 + value); the dark pictures stay listed with it.
+const char* const g_sUrlBlock[26] = {
+    "gameLayer/0_bottom.png",   "gameLayer/1_barrier.png",  "gameLayer/2_Dark.png",
+    "gameLayer/3_Dark.png",     "gameLayer/4_Dark.png",     "gameLayer/5_Dark.png",
+    "gameLayer/6_Dark.png",     "gameLayer/7_Dark.png",     "gameLayer/8_Dark.png",
+    "gameLayer/9_Dark.png",     "gameLayer/10_Dark.png",    "gameLayer/11_Dark.png",
+    "gameLayer/12_Dark.png",    "gameLayer/0_bottom.png",   "gameLayer/1_barrier.png",
+    "gameLayer/2_Light.png",    "gameLayer/3_Light.png",    "gameLayer/4_Light.png",
+    "gameLayer/5_Light.png",    "gameLayer/6_Light.png",    "gameLayer/7_Light.png",
+    "gameLayer/8_Light.png",    "gameLayer/9_Light.png",    "gameLayer/10_Light.png",
+    "gameLayer/11_Light.png",   "gameLayer/12_Light.png"};
+
 std::string pjlbxCellPicture(int value) {
-  // Every cell shows the light picture of its value: the bottom, the barrier or part k.
-  if (value <= 0) return "gameLayer/0_bottom.png";
-  if (value == 1) return "gameLayer/1_barrier.png";
-  return "gameLayer/" + std::to_string(value) + "_Light.png";
+  // A value outside the tables draws the bottom rather than reading past them.
+  if (value < 0 || value > pjlbx::kLastPart) value = 0;
+  return g_sUrlBlock[13 + value];
 }
 
 PjlbxGameLayer* PjlbxGameLayer::create() { return stage::makeAutoreleased<PjlbxGameLayer>(); }

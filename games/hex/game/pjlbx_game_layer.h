@@ -60,6 +60,7 @@ class PjlbxGameLayer : public stage::Layer {
   bool guideMode() const { return guideMode_; }
   bool isGameOver() const { return gameOver_; }
   int elapsed() const { return timer_.elapsed(); }
+  int elapsedNow() const;
   bool timerRunning() const { return timer_.running(); }
   int visibleHintImages() const;
 

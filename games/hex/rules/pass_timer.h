@@ -23,6 +23,8 @@ class PassTimer {
     running_ = true;
   }
   int elapsed() const { return elapsed_; }
+  // The elapsed seconds at now without waiting for the next tick.
+  int at(int64_t now) const { return running_ ? static_cast<int>(now - start_) : elapsed_; }
   bool running() const { return running_; }
 
  private:
