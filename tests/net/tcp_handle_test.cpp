@@ -147,6 +147,10 @@ TEST(TcpHandle, SendAllDeliversEverything) {
 
 TEST(TcpHandle, SendAllOnABrokenHandleFailsWithoutSending) {
   TcpPeer peer([](int fd, TcpPeer&) {
+    // Reset only once the client's first bytes came: a reset before the client has seen its
+    // connect finish would make the connect itself fail on a slow machine.
+    char c;
+    recv(fd, &c, 1, 0);
     linger l{1, 0};  // close with a reset, so the next send fails hard
     setsockopt(fd, SOL_SOCKET, SO_LINGER, &l, sizeof l);
   });

@@ -27,6 +27,7 @@ class FakeCmdManager : public kvlrank::ICmdManager {
   int setPointsCode = 0;
   kvlrank::SRankResult rank{{3, 5, 2}};
   std::chrono::milliseconds customDelay{0};
+  std::chrono::milliseconds createDelay{0};
 
   std::vector<Call> calls() {
     std::lock_guard g(lock_);
@@ -38,7 +39,11 @@ class FakeCmdManager : public kvlrank::ICmdManager {
     return out;
   }
 
-  int32_t CreateUser(kvlrank::SUserCreateParam&) override { return record({"create"}), newId; }
+  int32_t CreateUser(kvlrank::SUserCreateParam&) override {
+    record({"create"});
+    std::this_thread::sleep_for(createDelay);
+    return newId;
+  }
   int ModifyUserName(kvlrank::SUserInfo& p) override { return record({"rename", p.id.userId, {}, p.name}), 0; }
   int SetMissionPoints(kvlrank::SPointSetParam& p, std::vector<uint8_t>& codes) override {
     record({"points", p.id.userId, p.entries});

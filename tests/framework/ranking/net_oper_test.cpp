@@ -54,6 +54,7 @@ class NetOperTest : public ProfileDirTest {
 };
 
 TEST_F(NetOperTest, FirstSubmissionRegistersFirstThenGoesOnWithTheNewId) {
+  fake_.createDelay = std::chrono::milliseconds(300);  // the requests below come while it runs
   start();
   const auto e = entry(3, 0, 120, "free", '1');
   EXPECT_EQ(CGameBaseInfo::SendCmdForSetBestValue(&e, 1), -1);
@@ -86,14 +87,15 @@ TEST_F(NetOperTest, EveryKindQueuedBeforeRegistrationWaitsForOneRegistration) {
 TEST_F(NetOperTest, AFailedRegistrationDropsTheWaitingAndTheNextRequestRegistersAgain) {
   fake_.newId = 0;
   start();
+  settle();  // the registration of the start fails
   const auto e = entry(3, 0, 10, "free", '1');
   CGameBaseInfo::SendCmdForSetBestValue(&e, 1);
   settle();
-  EXPECT_EQ(fake_.names(), (std::vector<std::string>{"create"}));
+  EXPECT_EQ(fake_.names(), (std::vector<std::string>{"create", "create"})) << "the waiting submission is dropped";
   fake_.newId = 9;
   CGameBaseInfo::SendCmdForSetBestValue(&e, 1);
   settle();
-  EXPECT_EQ(fake_.names(), (std::vector<std::string>{"create", "create", "points"}));
+  EXPECT_EQ(fake_.names(), (std::vector<std::string>{"create", "create", "create", "points"}));
 }
 
 TEST_F(NetOperTest, OnlyBetterValuesAreSentAndRecordedAfterTheServiceAccepts) {
