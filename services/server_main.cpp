@@ -1,4 +1,5 @@
-// tessera-server: the ranking, named-parameter and time services on one event loop.
+// tessera-server: the ranking, named-parameter and time services on one event loop, and the HTTP
+// service (content files, share configuration, region) beside it.
 #include <sys/stat.h>
 
 #include <asio.hpp>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "services/frame_server.h"
+#include "services/http/http_service.h"
 #include "services/params/param_protocol.h"
 #include "services/ranking/ranking_protocol.h"
 #include "services/ranking/redis_store.h"
@@ -58,7 +60,9 @@ int main(int argc, char** argv) {
   const uint16_t time = param ? server.listen(o.bind, uint16_t(o.timePort), [](std::span<const uint8_t> p) {
     return paramsvc::handleTimeRequest(p, std::time(nullptr));
   }, &error) : 0;
-  if (!time) {
+  httpsvc::HttpService http(o.dataDir);
+  const uint16_t web = time ? http.start(o.bind, o.httpPort, &error) : 0;
+  if (!web) {
     std::fprintf(stderr, "tessera-server: %s\n", error.c_str());
     return 1;
   }
@@ -66,9 +70,10 @@ int main(int argc, char** argv) {
   asio::signal_set signals(io, SIGINT, SIGTERM);
   signals.async_wait([&](const asio::error_code&, int) {
     server.stop();
+    http.stop();
     io.stop();
   });
-  std::printf("{\"rank_port\":%u,\"param_port\":%u,\"time_port\":%u}\n", rank, param, time);
+  std::printf("{\"rank_port\":%u,\"param_port\":%u,\"time_port\":%u,\"http_port\":%u}\n", rank, param, time, web);
   std::fflush(stdout);
 
   std::vector<std::thread> threads;

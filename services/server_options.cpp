@@ -20,11 +20,12 @@ bool number(const std::string& text, long long lo, long long hi, long long& out)
 
 std::string serverUsage() {
   return "usage: tessera-server [options]\n"
-         "  --data-dir DIR        database and parameters.json (default: $XDG_DATA_HOME/tessera/server)\n"
+         "  --data-dir DIR        database, parameters.json, HTTP answers (default: $XDG_DATA_HOME/tessera/server)\n"
          "  --bind ADDRESS        address to listen on (default 127.0.0.1)\n"
          "  --rank-port N         ranking commands (default 6600; 0 picks a free port)\n"
          "  --param-port N        named parameters (default 6500)\n"
          "  --time-port N         server time (default 6701)\n"
+         "  --http-port N         HTTP: the files of DIR/content, share configuration, region (default 8080)\n"
          "  --storage KIND        sqlite (default) or redis\n"
          "  --redis HOST:PORT     the Redis server for --storage redis (default 127.0.0.1:6379)\n"
          "  --redis-prefix TEXT   prefix of every Redis key (default tessera:)\n"
@@ -34,7 +35,7 @@ std::string serverUsage() {
          "  --max-frame N         largest frame payload accepted, in bytes (default 1048576)\n"
          "  --scramble-key K      the frame scrambling key (default: the app's built-in key)\n"
          "  --help                this text\n"
-         "On start it prints one line: {\"rank_port\":N,\"param_port\":N,\"time_port\":N}.\n";
+         "On start it prints one line: {\"rank_port\":N,\"param_port\":N,\"time_port\":N,\"http_port\":N}.\n";
 }
 
 std::string defaultServerDataDir() {
@@ -66,6 +67,7 @@ bool parseServerOptions(int argc, char** argv, ServerOptions& o, std::string* er
     else if (opt == "--rank-port") { if (!number(v, 0, 65535, n)) return bad(); o.rankPort = int(n); }
     else if (opt == "--param-port") { if (!number(v, 0, 65535, n)) return bad(); o.paramPort = int(n); }
     else if (opt == "--time-port") { if (!number(v, 0, 65535, n)) return bad(); o.timePort = int(n); }
+    else if (opt == "--http-port") { if (!number(v, 0, 65535, n)) return bad(); o.httpPort = int(n); }
     else if (opt == "--storage") { if (v != "sqlite" && v != "redis") return bad(); o.storage = v; }
     else if (opt == "--redis") {
       const auto colon = v.rfind(':');

@@ -6,11 +6,12 @@
 namespace tesserasvc {
 
 struct ServerOptions {
-  std::string dataDir;             // --data-dir: the database and parameters.json
+  std::string dataDir;             // --data-dir: the database, parameters.json and the HTTP answers
   std::string bind = "127.0.0.1";  // --bind
   int rankPort = 6600;             // --rank-port (0: any free port)
   int paramPort = 6500;            // --param-port
   int timePort = 6701;             // --time-port
+  int httpPort = 8080;             // --http-port: content files, share configuration, region
   std::string storage = "sqlite";  // --storage sqlite|redis
   std::string redisHost = "127.0.0.1";
   int redisPort = 6379;            // --redis HOST:PORT

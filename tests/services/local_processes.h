@@ -119,11 +119,13 @@ class LocalServer {
                                                     std::to_string(counter()++));
     std::filesystem::create_directories(dir_);
     std::vector<std::string> argv = {std::string(TESSERA_BINARY_DIR) + "/tessera-server", "--data-dir", dir_.string(),
-                                     "--rank-port", "0", "--param-port", "0", "--time-port", "0"};
+                                     "--rank-port", "0", "--param-port", "0", "--time-port", "0",
+                                     "--http-port", "0"};
     argv.insert(argv.end(), extra.begin(), extra.end());
     child_ = std::make_unique<Child>(argv);
     const std::string line = child_->readLine();
-    std::sscanf(line.c_str(), "{\"rank_port\":%d,\"param_port\":%d,\"time_port\":%d}", &rank_, &param_, &time_);
+    std::sscanf(line.c_str(), "{\"rank_port\":%d,\"param_port\":%d,\"time_port\":%d,\"http_port\":%d}", &rank_,
+                &param_, &time_, &http_);
   }
   ~LocalServer() {
     child_.reset();
@@ -133,13 +135,16 @@ class LocalServer {
   int rankPort() const { return rank_; }
   int paramPort() const { return param_; }
   int timePort() const { return time_; }
+  int httpPort() const { return http_; }
+  // Where the HTTP service serves its static files from ("<data-dir>/content").
+  std::filesystem::path contentDir() const { return dir_ / "content"; }
   const std::filesystem::path& dataDir() const { return dir_; }
 
  private:
   static int& counter() { static int n = 0; return n; }
   std::filesystem::path dir_;
   std::unique_ptr<Child> child_;
-  int rank_ = 0, param_ = 0, time_ = 0;
+  int rank_ = 0, param_ = 0, time_ = 0, http_ = 0;
 };
 
 }  // namespace testsvc
