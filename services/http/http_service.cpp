@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <chrono>
+
 #include "services/http/content_files.h"
 #include "services/http/online_answers.h"
 
@@ -56,11 +58,15 @@ uint16_t HttpService::start(const std::string& bind, int port, std::string* erro
     return 0;
   }
   thread_ = std::thread([this] { server_->listen_after_bind(); });
+  // stop() only reaches a server that is already running, so start() returns once it is: a stop
+  // that follows at once (a signal right after start-up) cannot be missed.
+  while (!server_->is_running() && !stopped_.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return static_cast<uint16_t>(bound);
 }
 
 void HttpService::stop() {
-  if (server_) server_->stop();
+  stopped_.store(true);
+  server_->stop();
   if (thread_.joinable()) thread_.join();
 }
 

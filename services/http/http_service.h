@@ -5,6 +5,7 @@
 //
 // It runs an embedded HTTP server (cpp-httplib) on threads of its own beside the event loop of
 // the framed services.
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -34,6 +35,7 @@ class HttpService {
   std::filesystem::path dataDir_;
   std::unique_ptr<httplib::Server> server_;
   std::thread thread_;
+  std::atomic<bool> stopped_{false};
 };
 
 }  // namespace httpsvc
