@@ -44,7 +44,10 @@ const std::unordered_map<std::string, Key>& names() {
         {"back", Key::Back},   {"escape", Key::Back}, {"enter", Key::Enter}, {"return", Key::Enter},
         {"space", Key::Space}, {"tab", Key::Tab},     {"delete", Key::Delete}, {"left", Key::Left},
         {"right", Key::Right}, {"up", Key::Up},       {"down", Key::Down},   {"plus", Key::Plus},
-        {"minus", Key::Minus}};
+        {"minus", Key::Minus}, {"backspace", Key::Backspace}, {"multiply", Key::Multiply},
+        {"divide", Key::Divide}, {"leftparen", Key::LeftParen}, {"rightparen", Key::RightParen},
+        {"+", Key::Plus},       {"-", Key::Minus},       {"*", Key::Multiply},  {"/", Key::Divide},
+        {"(", Key::LeftParen},  {")", Key::RightParen}};
     for (int i = 0; i <= 9; ++i) (*m)[std::string(1, char('0' + i))] = Key(int(Key::Num0) + i);
     for (int i = 0; i < 26; ++i) (*m)[std::string(1, char('a' + i))] = Key(int(Key::A) + i);
     return m;
@@ -64,6 +67,12 @@ Key keyFromName(const std::string& name) {
 std::string keyName(Key key) {
   if (key == Key::Back) return "back";
   if (key == Key::Enter) return "enter";
+  if (key == Key::Plus) return "plus";
+  if (key == Key::Minus) return "minus";
+  if (key == Key::Multiply) return "multiply";
+  if (key == Key::Divide) return "divide";
+  if (key == Key::LeftParen) return "leftparen";
+  if (key == Key::RightParen) return "rightparen";
   for (auto& [n, k] : names())
     if (k == key) return n;
   return "unknown";
@@ -311,7 +320,7 @@ void InputDispatcher::dispatchKey(Key k, bool down) {
     if (l->removed_ || !l->enabled_) continue;
     auto fn = down ? l->onPressed : l->onReleased;
     if (!fn) continue;
-    fn(k);
+    fn(k == Key::Backspace && !l->hearsBackspace_ ? Key::Back : k);
     if (l->swallow_) break;
   }
   --depth_;

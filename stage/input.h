@@ -57,10 +57,14 @@ enum class Key {
   Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
   Plus, Minus,
+  // Keys for typing arithmetic. Backspace reaches a listener as Back unless it asks to hear
+  // Backspace itself (a screen where it erases), so everywhere else it stays a back key.
+  Backspace, Multiply, Divide, LeftParen, RightParen,
 };
 
 // "back", "enter", "space", "tab", "delete", "left", "right", "up", "down", "0".."9", "a".."z",
-// "plus", "minus" (case-insensitive); Key::Unknown otherwise.
+// "plus", "minus", "backspace", "multiply", "divide", "leftparen", "rightparen" and the signs
+// "+", "-", "*", "/", "(", ")" (case-insensitive); Key::Unknown otherwise.
 Key keyFromName(const std::string& name);
 std::string keyName(Key key);
 
@@ -78,6 +82,9 @@ class KeyListener : public Ref {
   bool swallows() const { return swallow_; }
   void setEnabled(bool e) { enabled_ = e; }
   bool enabled() const { return enabled_; }
+  // Off (the default): Backspace arrives as Key::Back. On: as Key::Backspace.
+  void setHearsBackspace(bool on) { hearsBackspace_ = on; }
+  bool hearsBackspace() const { return hearsBackspace_; }
   Node* owner() const { return owner_; }
   // Removed from the dispatcher (it may still be finishing a callback).
   bool isRemoved() const { return removed_; }
@@ -87,6 +94,7 @@ class KeyListener : public Ref {
   bool swallow_ = false;
   bool enabled_ = true;
   bool removed_ = false;
+  bool hearsBackspace_ = false;
   Node* owner_ = nullptr;
   uint64_t order_ = 0;
 };

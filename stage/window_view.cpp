@@ -22,15 +22,29 @@ struct WindowView::Impl {
 };
 
 namespace {
-Key keyOf(SDL_Keycode k) {
+Key keyOf(SDL_Keycode k, Uint16 mod) {
+  // The shifted signs of a US keyboard's digit row.
+  if (mod & KMOD_SHIFT) {
+    if (k == SDLK_8) return Key::Multiply;
+    if (k == SDLK_9) return Key::LeftParen;
+    if (k == SDLK_0) return Key::RightParen;
+  }
   if (k >= SDLK_0 && k <= SDLK_9) return Key(int(Key::Num0) + (k - SDLK_0));
   if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return Key(int(Key::Num1) + (k - SDLK_KP_1));
   if (k == SDLK_KP_0) return Key::Num0;
   if (k >= SDLK_a && k <= SDLK_z) return Key(int(Key::A) + (k - SDLK_a));
   switch (k) {
     case SDLK_ESCAPE:
-    case SDLK_BACKSPACE:
     case SDLK_AC_BACK: return Key::Back;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_ASTERISK:
+    case SDLK_KP_MULTIPLY: return Key::Multiply;
+    case SDLK_SLASH:
+    case SDLK_KP_DIVIDE: return Key::Divide;
+    case SDLK_LEFTPAREN:
+    case SDLK_KP_LEFTPAREN: return Key::LeftParen;
+    case SDLK_RIGHTPAREN:
+    case SDLK_KP_RIGHTPAREN: return Key::RightParen;
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return Key::Enter;
     case SDLK_SPACE: return Key::Space;
@@ -136,13 +150,13 @@ bool WindowView::handle(const SDL_Event& e, const Events& events) {
       return false;
     case SDL_KEYDOWN:
       if (!e.key.repeat) {
-        Key k = keyOf(e.key.keysym.sym);
+        Key k = keyOf(e.key.keysym.sym, e.key.keysym.mod);
         input.setControlDown((e.key.keysym.mod & KMOD_CTRL) != 0);
         if (k != Key::Unknown) input.keyDown(k);
       }
       return false;
     case SDL_KEYUP: {
-      Key k = keyOf(e.key.keysym.sym);
+      Key k = keyOf(e.key.keysym.sym, e.key.keysym.mod);
       input.setControlDown((e.key.keysym.mod & KMOD_CTRL) != 0);
       if (k != Key::Unknown) input.keyUp(k);
       return false;

@@ -117,6 +117,23 @@ TEST_F(Input, ANewDownCancelsATouchStillActive) {
   EXPECT_EQ(log_, "a:began a:cancelled a:began a:ended ");
 }
 
+TEST_F(Input, BackspaceIsABackKeyExceptForListenersThatAskToHearIt) {
+  std::string log;
+  Node* screen = Node::create();
+  scene()->addChild(screen, 0);
+  KeyListener* plain = listenKeys(screen);
+  plain->onReleased = [&](Key k) { log += "plain:" + keyName(k) + " "; };
+  KeyListener* typing = listenKeys(screen);
+  typing->setHearsBackspace(true);
+  typing->onReleased = [&](Key k) { log += "typing:" + keyName(k) + " "; };
+  Director::instance().input().keyUp(keyFromName("backspace"));
+  EXPECT_EQ(log, "plain:back typing:backspace ");
+  EXPECT_EQ(keyFromName("*"), Key::Multiply);
+  EXPECT_EQ(keyFromName("("), Key::LeftParen);
+  EXPECT_EQ(keyName(keyFromName(")")), "rightparen");
+  EXPECT_EQ(keyName(keyFromName("+")), "plus");
+}
+
 TEST_F(Input, KeysReachRunningListenersFrontToBackUntilSwallowed) {
   std::string log;
   Node* screen = Node::create();
