@@ -1,6 +1,7 @@
 #include "desktop/app_choice.h"
 
 #include "desktop/demo_app.h"
+#include "games/arithmetic/arithmetic_game.h"
 #include "games/blocks/blocks_game.h"
 #include "games/hex/hex_game.h"
 #include "games/plusone/plusone_game.h"
@@ -45,6 +46,7 @@ std::unique_ptr<stage::AppDelegate> chooseApp(const stage::AppOptions& options) 
   // Every game registers its screens and start-up steps with the shell before the app starts.
   shudu::RegisterSudoku();
   pjlbx::RegisterHex();
+  susuan::RegisterArithmetic();
   freeblock::RegisterBlocks();
   plusone::RegisterPlusOne();
   shell::installStartMenu();
