@@ -9,6 +9,7 @@
 #include "games/hex/rules/guide.h"
 #include "games/hex/rules/progress.h"
 #include "games/hex/rules/tiling.h"
+#include "tools/levelgen/level_rng.h"
 
 namespace hexgen {
 namespace {
@@ -24,21 +25,14 @@ using pjlbx::PassData;
 using pjlbx::Shape;
 using pjlbx::TrayGrid;
 
-// splitmix64: the same numbers on every machine and library.
-struct Rng {
-  uint64_t s;
-  explicit Rng(uint64_t seed) : s(seed) {}
-  uint64_t next() {
-    uint64_t z = (s += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  int below(int n) { return n <= 1 ? 0 : static_cast<int>(next() % static_cast<uint64_t>(n)); }
-  double unit() { return (next() >> 11) * (1.0 / 9007199254740992.0); }
+// The level tool's random source, with the two draws the cutting needs.
+struct Rng : levelgen::LevelRng {
+  using LevelRng::LevelRng;
+  int below(int n) { return Below(n); }
+  double unit() { return (Next() >> 11) * (1.0 / 9007199254740992.0); }
 };
 
-uint64_t mix(uint64_t a, uint64_t b) { return Rng(a * 0x100000001B3ull ^ (b + 0x7F4A7C15ull)).next(); }
+uint64_t mix(uint64_t a, uint64_t b) { return Rng(a * 0x100000001B3ull ^ (b + 0x7F4A7C15ull)).Next(); }
 
 // What a pass of a difficulty looks like, from its first (t = 0) to its last (t = 1).
 struct Plan {

@@ -45,24 +45,25 @@ void addHintReward(CommonPopupPjlbx* popup, int count) {
   if (texts.init("pjlbxContent.xml")) offset = std::atoi(texts.getStringByKey("get_hint_offset").c_str());
   auto* icon = stage::Sprite::create("gameLayer/hint.png");
   icon->setScale(0.8f);
-  popup->addToPanel(icon, 250 + offset, 200);
+  popup->addToPanel(icon, 270 + offset, 200);
   auto* number = stage::CharMapLabel::create(":" + std::to_string(count), "popupLayer/getPropertyNum.png", 24, 34, '0');
   number->setAnchor(0, 0.5f);
-  popup->addToPanel(number, 300 + offset, 200);
+  popup->addToPanel(number, 320 + offset, 200);
 }
 
 }  // namespace pjlbx
 
-void CreatePjlbxVideoUI(stage::Node* scene, std::function<void()> onCollected) {
-  if (!scene || scene->childByName(pjlbx::kBoxLayerName)) return;
-  CommonPopupPjlbx* popup = CommonPopupPjlbx::create(pjlbx::kPopupLayout, false);
-  if (!popup) return;
-  popup->setName(pjlbx::kBoxLayerName);
+namespace pjlbx {
+
+CommonPopupPjlbx* createRewardPopup(int reward, bool withVideoButton) {
+  CommonPopupPjlbx* popup = CommonPopupPjlbx::create(kPopupLayout, withVideoButton);
+  if (!popup) return nullptr;
+  popup->setName(kBoxLayerName);
   CommonPopupPjlbx::setPicture(popup->title(), "popupLayer/box.png");
   CommonPopupPjlbx::setPicture(popup->message(), "popupLayer/textCongratulation.png");
-  pjlbx::addHintReward(popup, 1);
-  auto& kv = stage::KeyValueStore::instance();
-  kv.setInt(pjlbx::keys::kHintAddNum, 1);
+  addHintReward(popup, reward);
+  stage::KeyValueStore::instance().setInt(keys::kHintAddNum, reward);
+  // One button, "collect", in the middle of the two.
   stage::Button* left = popup->leftButton();
   stage::Button* right = popup->continueButton();
   if (left && right) {
@@ -70,6 +71,15 @@ void CreatePjlbxVideoUI(stage::Node* scene, std::function<void()> onCollected) {
     left->setNormalPicture("popupLayer/btnGet.png");
     left->setPosition((left->x() + right->x()) / 2, left->y());
   }
+  return popup;
+}
+
+}  // namespace pjlbx
+
+void CreatePjlbxVideoUI(stage::Node* scene, std::function<void()> onCollected) {
+  if (!scene || scene->childByName(pjlbx::kBoxLayerName)) return;
+  CommonPopupPjlbx* popup = pjlbx::createRewardPopup(1, false);
+  if (!popup) return;
   popup->setHandler([popup, onCollected](int tag) {
     if (tag != CommonPopupPjlbx::kTagLeft) return;
     auto& store = stage::KeyValueStore::instance();
@@ -77,9 +87,11 @@ void CreatePjlbxVideoUI(stage::Node* scene, std::function<void()> onCollected) {
     store.setInt(pjlbx::keys::kHintTimes,
                  store.getInt(pjlbx::keys::kHintTimes, 0) + store.getInt(pjlbx::keys::kHintAddNum, 0));
     store.setInt(pjlbx::keys::kHintAddNum, 0);
-    popup->removeFromParent();
     store.setBool(pjlbx::keys::kWatchVideo, false);
-    if (onCollected) onCollected();
+    // Removing the popup ends this handler's captures: keep what runs after it first.
+    const std::function<void()> after = onCollected;
+    popup->removeFromParent();
+    if (after) after();
   });
   scene->addChild(popup, 30);
 }

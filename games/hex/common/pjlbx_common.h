@@ -56,6 +56,10 @@ bool openPass(int level, int pass);
 // The hint icon and ":n" of a reward popup, moved right by the language's "get_hint_offset".
 void addHintReward(CommonPopupPjlbx* popup, int count);
 
+// The reward popup ("getBoxLayer"): box title, congratulation, the hint icon with ":reward", and
+// one collect button (tag 4); "pjlbx_hint_add_num" holds the reward until it is collected.
+CommonPopupPjlbx* createRewardPopup(int reward, bool withVideoButton);
+
 // "mm" : "ss" in a digit strip, centred on (x, y); the strip holds ':' after '9'.
 stage::Node* makeClock(int seconds, const std::string& digits, int glyphW, int glyphH);
 

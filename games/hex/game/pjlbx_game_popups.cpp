@@ -18,6 +18,7 @@
 
 namespace {
 constexpr int kZPopup = 20;
+constexpr float kNextPassLift = 40;
 constexpr const char* kReturnLayer = "returnLayer";
 constexpr const char* kResetLayer = "resetLayer";
 constexpr const char* kGameOverLayer = "gameOverLayer";
@@ -79,8 +80,11 @@ void PjlbxGameLayer::delayGameOver() {
       right->setPosition(right->x() + 45, right->y() + 30);
       right->setVisible(PUB_IsShowShare());
       const float midX = (left->x() + right->x()) / 2, midY = (left->y() + right->y()) / 2;
-      stage::Button* next = popup->addButton("popupLayer/btnNextPass.png", kTagNextPass, midX, midY + 50);
-      stage::Button* again = popup->addButton("popupLayer/playAgain.png", kTagPlayAgain, midX, midY + 50 - 100);
+      // Next pass above the middle of the two, play again 100 below it. Our keys are taller than
+      // the offset of 50 allows, so next pass sits higher by their overlap.
+      const float nextY = midY + 50 + kNextPassLift;
+      stage::Button* next = popup->addButton("popupLayer/btnNextPass.png", kTagNextPass, midX, nextY);
+      stage::Button* again = popup->addButton("popupLayer/playAgain.png", kTagPlayAgain, midX, nextY - 100);
       if (next) next->setName("pjlbx_btn_next");
       if (again) again->setName("pjlbx_btn_again");
       if (isLastPass() && next && again) {

@@ -33,34 +33,9 @@ std::string updateFolder() {
 
 ChooseLevelScene* ChooseLevelScene::create() { return stage::makeAutoreleased<ChooseLevelScene>(); }
 
-bool ChooseLevelScene::init() {
-  if (!CBaseScene::init()) return false;
-  kv().setBool(pjlbx::keys::kHasPopup, false);  // a flag left by a closed app must not stick
-  const stage::Size visible = stage::Director::instance().designSize();
-  ZorvaneAd::createVideoPalyBtn(this, "gameLayer/watchVideo.png",
-                                stage::Vec2(visible.width * 0.9f, visible.height * 0.95f), 25, 0,
-                                watchVideoCallback);
-  ChooseLevelLayer* layer = ChooseLevelLayer::create();
-  if (!layer) return false;
-  addChild(layer, 2);
-  scheduleUpdate();
-  return true;
-}
+bool ChooseLevelScene::init() { return initList(ChooseLevelLayer::create()); }
 
-void ChooseLevelScene::update(float) {
-  if (g_sPJLBX_WATCH_VIDEO_FLAG != 1) return;
-  CreatePjlbxVideoUI(this);
-  g_sPJLBX_WATCH_VIDEO_FLAG = 0;
-}
-
-void ChooseLevelScene::onBackKey() {
-  if (kv().getBool(pjlbx::keys::kHasPopup, false)) {
-    removeChildByName(pjlbx::kBoxLayerName);
-    kv().setBool(pjlbx::keys::kHasPopup, false);
-    return;
-  }
-  pjlbx::openStartMenu();
-}
+void ChooseLevelScene::goBack() { pjlbx::openStartMenu(); }
 
 ChooseLevelLayer* ChooseLevelLayer::create() { return stage::makeAutoreleased<ChooseLevelLayer>(); }
 

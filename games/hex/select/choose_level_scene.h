@@ -1,15 +1,16 @@
 #pragma once
 // The hex tangram's difficulty list: four difficulties, the new-pass marks of a downloaded
 // package, and the reward-video button.
-#include "shell/base_scene.h"
+#include "games/hex/common/list_scene.h"
 #include "stage/layer.h"
 
-class ChooseLevelScene : public CBaseScene {
+class ChooseLevelScene : public PjlbxListScene {
  public:
   static ChooseLevelScene* create();
   bool init() override;
-  void update(float dt) override;
-  void onBackKey() override;
+
+ protected:
+  void goBack() override;
 };
 
 class ChooseLevelLayer : public stage::Layer {

@@ -28,34 +28,9 @@ float visibleWidth() { return stage::Director::instance().designSize().width; }
 
 ChoosePassScene* ChoosePassScene::create() { return stage::makeAutoreleased<ChoosePassScene>(); }
 
-bool ChoosePassScene::init() {
-  if (!CBaseScene::init()) return false;
-  kv().setBool(pjlbx::keys::kHasPopup, false);  // a flag left by a closed app must not stick
-  const stage::Size visible = stage::Director::instance().designSize();
-  ZorvaneAd::createVideoPalyBtn(this, "gameLayer/watchVideo.png",
-                                stage::Vec2(visible.width * 0.9f, visible.height * 0.95f), 25, 0,
-                                watchVideoCallback);
-  ChoosePassLayer* layer = ChoosePassLayer::create();
-  if (!layer) return false;
-  addChild(layer, 2);
-  scheduleUpdate();
-  return true;
-}
+bool ChoosePassScene::init() { return initList(ChoosePassLayer::create()); }
 
-void ChoosePassScene::update(float) {
-  if (g_sPJLBX_WATCH_VIDEO_FLAG != 1) return;
-  CreatePjlbxVideoUI(this);
-  g_sPJLBX_WATCH_VIDEO_FLAG = 0;
-}
-
-void ChoosePassScene::onBackKey() {
-  if (kv().getBool(pjlbx::keys::kHasPopup, false)) {
-    removeChildByName(pjlbx::kBoxLayerName);
-    kv().setBool(pjlbx::keys::kHasPopup, false);
-    return;
-  }
-  pjlbx::openLevelSelection();
-}
+void ChoosePassScene::goBack() { pjlbx::openLevelSelection(); }
 
 ChoosePassLayer* ChoosePassLayer::create() { return stage::makeAutoreleased<ChoosePassLayer>(); }
 
@@ -271,20 +246,8 @@ void ChoosePassLayer::choosePass(int tag) {
 void ChoosePassLayer::showPopupGetBox(int reward) {
   if (kv().getBool(pjlbx::keys::kHasPopup, false)) return;
   stage::Node* scene = parent();
-  CommonPopupPjlbx* popup = CommonPopupPjlbx::create(pjlbx::kPopupLayout, true);
-  if (!popup || !scene) return;
-  popup->setName(pjlbx::kBoxLayerName);
-  CommonPopupPjlbx::setPicture(popup->title(), "popupLayer/box.png");
-  CommonPopupPjlbx::setPicture(popup->message(), "popupLayer/textCongratulation.png");
-  pjlbx::addHintReward(popup, reward);
-  kv().setInt(pjlbx::keys::kHintAddNum, reward);
-  stage::Button* left = popup->leftButton();
-  stage::Button* right = popup->continueButton();
-  if (left && right) {
-    right->setVisible(false);
-    left->setNormalPicture("popupLayer/btnGet.png");
-    left->setPosition((left->x() + right->x()) / 2, left->y());
-  }
+  CommonPopupPjlbx* popup = scene ? pjlbx::createRewardPopup(reward, true) : nullptr;
+  if (!popup) return;
   popup->setHandler([this](int tag) {
     if (tag == kTagGetBox) touchGetBox();
   });

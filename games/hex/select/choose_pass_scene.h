@@ -3,7 +3,7 @@
 // boxes of every fourth pass, best times, and page swipes.
 #include <vector>
 
-#include "shell/base_scene.h"
+#include "games/hex/common/list_scene.h"
 #include "stage/layer.h"
 
 namespace stage {
@@ -11,12 +11,13 @@ class Button;
 struct Touch;
 }  // namespace stage
 
-class ChoosePassScene : public CBaseScene {
+class ChoosePassScene : public PjlbxListScene {
  public:
   static ChoosePassScene* create();
   bool init() override;
-  void update(float dt) override;
-  void onBackKey() override;
+
+ protected:
+  void goBack() override;
 };
 
 class ChoosePassLayer : public stage::Layer {
