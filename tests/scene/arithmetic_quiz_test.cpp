@@ -100,6 +100,11 @@ TEST(ArithmeticQuiz, BackKeyPausesLeavesFromThePopupAndClosesTheResult) {
   EXPECT_EQ(s.Text("clock"), "00:01");
   s.Ok("key a");
   EXPECT_EQ(s.State()["answered"].GetBool(), false);
+  // A trip to the background does not restart a paused clock.
+  s.Ok("background");
+  s.Ok("foreground");
+  s.Ok("wait 1.5");
+  EXPECT_EQ(s.Text("clock"), "00:01");
   ASSERT_TRUE(s.Tap("popupReturn"));
   s.Ok("wait 1.05");
   EXPECT_EQ(s.Text("clock"), "00:02");
@@ -110,6 +115,12 @@ TEST(ArithmeticQuiz, BackKeyPausesLeavesFromThePopupAndClosesTheResult) {
   s.Ok("back");
   s.Ok("wait 1.1");
   EXPECT_TRUE(s.Exists("CSusuanLevelLayer"));
+  // Leaving reported the play time by type and by mode, and the banner came and went.
+  const std::string calls = tessera_test::DriverSession::toJson(s.Ok("host")["calls"]);
+  EXPECT_NE(calls.find("\"args\":[\"susuan_playtime\",\"susuan_danji\""), std::string::npos) << calls;
+  EXPECT_NE(calls.find("\"args\":[\"susuan_danji_playtime\",\"chengchu1\""), std::string::npos) << calls;
+  EXPECT_NE(calls.find("showBannerStatic"), std::string::npos);
+  EXPECT_NE(calls.find("hideBannerStatic"), std::string::npos);
 
   // With the result open, back closes it and returns to the level screen.
   s.StartGame(5);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "games/arithmetic/frame/susuan_frame.h"
 #include "games/arithmetic/panels/level_scene.h"
 #include "games/arithmetic/play/game_scenes.h"
 #include "games/arithmetic/play/play_layer.h"
@@ -20,6 +21,11 @@ using Args = std::vector<std::string>;
 
 bool ReadInt(const std::string& text, int& out) { return PUB_atoi(text.c_str(), out) == 0; }
 
+// The screens are opened as from the start menu, which sets the play type first.
+void AsFromTheMenu() {
+  if (g_isPlayMode == 0) g_isPlayMode = 1;
+}
+
 CSusuanPlayLayer* RunningGame() {
   auto* scene = dynamic_cast<CSusuanGameScene*>(stage::Director::instance().runningScene());
   return scene ? scene->playLayer() : nullptr;
@@ -27,6 +33,7 @@ CSusuanPlayLayer* RunningGame() {
 
 stage::DriverReply OpenLevels(const Args& a, const std::string&) {
   if (!a.empty()) return stage::DriverReply::failure("usage: arithmetic-levels");
+  AsFromTheMenu();
   stage::Director::instance().replaceScene(CSusuanLevelScene::create());
   return stage::DriverReply::success();
 }
@@ -35,6 +42,7 @@ stage::DriverReply OpenGame(const Args& a, const std::string&) {
   int mode = 0;
   if (a.size() != 1 || !ReadInt(a[0], mode) || !IsValidMode(mode))
     return stage::DriverReply::failure("usage: arithmetic-play MODE (1 to 10)");
+  AsFromTheMenu();
   stage::Scene* scene = IsQuizMode(mode) ? static_cast<stage::Scene*>(CSusuanASMDScene::create(mode))
                                          : CSusuanTwentyFourScene::create(mode);
   if (!scene) return stage::DriverReply::failure("the game cannot be opened");

@@ -56,7 +56,10 @@ void Susuan_OverShow(int flag, stage::Node* node) {
 }
 
 void ChangeScene(stage::Scene* scene) {
-  if (scene) stage::Director::instance().replaceSceneWithFade(scene, 1.0f, stage::Color3B(30, 30, 30));
+  stage::Director& director = stage::Director::instance();
+  // A second request while one change runs (a back key during the fade) changes nothing.
+  if (!scene || director.inTransition()) return;
+  director.replaceSceneWithFade(scene, 1.0f, stage::Color3B(30, 30, 30));
 }
 
 void GoToLevels() { ChangeScene(shell::createRegisteredScene(shell::scenes::kArithmetic)); }

@@ -36,7 +36,8 @@ void SSStat_GameStopTime(const std::string& type, const std::string& mode);
 // nothing.
 void Susuan_OverShow(int flag, stage::Node* node);
 
-// Every scene change of quick arithmetic: a 1 s fade through (30, 30, 30).
+// Every scene change of quick arithmetic: a 1 s fade through (30, 30, 30); ignored while a
+// change is already under way.
 void ChangeScene(stage::Scene* scene);
 void GoToLevels();
 void GoToStartMenu();
