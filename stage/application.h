@@ -52,7 +52,6 @@ class Application {
   int runWindow();
   int runHeadless();
   int runScript();
-  void addWindowCommands();
   bool setUp(const AppOptions& options);
   void showFrame(bool force);
   void startAudioDevice();

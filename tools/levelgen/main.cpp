@@ -1,5 +1,6 @@
 // tessera_levelgen: writes every built-in Sudoku level and answer file; the subcommand "hex"
-// writes the hex tangram passes instead (tools/levelgen/hex_main.h).
+// writes the hex tangram passes instead (tools/levelgen/hex_main.h), "starlink" the star link
+// passes (tools/levelgen/starlink_main.h).
 //
 //   tessera_levelgen --out DIR [--seed N] [--jobs J] [--mode M [--difficulty D]] [--quiet]
 //
@@ -20,6 +21,7 @@
 #include "tools/levelgen/level_set.h"
 #include "tools/levelgen/level_writer.h"
 #include "tools/levelgen/hex_main.h"
+#include "tools/levelgen/starlink_main.h"
 
 namespace {
 
@@ -67,6 +69,7 @@ std::string Summary(const levelgen::LevelPlan& plan, const std::vector<levelgen:
 
 int main(int argc, char** argv) {
   if (argc > 1 && !std::strcmp(argv[1], "hex")) return hexgen::levelgenMain(argc - 1, argv + 1);
+  if (argc > 1 && !std::strcmp(argv[1], "starlink")) return levelgen::StarLinkMain(argc - 1, argv + 1);
   Options o;
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];

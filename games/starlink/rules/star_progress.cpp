@@ -1,0 +1,80 @@
+#include "games/starlink/rules/star_progress.h"
+
+#include <algorithm>
+
+#include "games/starlink/rules/star_types.h"
+
+namespace starlink {
+namespace keys {
+std::string PassNum(int level) { return "star_link_pass_num_" + std::to_string(level + 1); }
+std::string HasPassNum(int level) { return "star_link_has_pass_num_" + std::to_string(level); }
+std::string PassNew(int level) { return "star_link_pass_new_" + std::to_string(level + 1); }
+std::string HasFinish(int level, int pass) {
+  return "star_link_has_finish_" + std::to_string(level) + "_" + std::to_string(pass);
+}
+std::string GameHint(int colour) { return "star_link_game_hint_" + std::to_string(colour); }
+std::string CurPage(int level) { return "choose_pass_cur_page_" + std::to_string(level + 1); }
+}  // namespace keys
+
+int PassCount(StarStore& store, int level) { return store.GetInt(keys::PassNum(level), kDefaultPassCount); }
+int OpenLevel(StarStore& store) { return store.GetInt(keys::kOpenLevel, kDefaultOpenLevel); }
+int HintsOwned(StarStore& store) { return store.GetInt(keys::kHintNum, kDefaultHints); }
+
+void UnlockOnWin(StarStore& store, int level, int pass) {
+  const int reached = store.GetInt(keys::HasPassNum(level), 0);
+  if (reached == pass && reached < PassCount(store, level)) store.SetInt(keys::HasPassNum(level), pass + 1);
+  if (pass >= 19 && level < 4 && OpenLevel(store) <= level && (level == 2 || level == 3))
+    store.SetInt(keys::kOpenLevel, level + 1);
+}
+
+int TakeFirstFinishGold(StarStore& store, int level, int pass) {
+  if (level < 0 || level >= kDifficultyCount) return 0;
+  if (store.GetBool(keys::HasFinish(level, pass), false)) return 0;
+  store.SetBool(keys::HasFinish(level, pass), true);
+  return kFirstFinishGold[level];
+}
+
+NextPassResult NextPass(StarStore& store, int level, int pass) {
+  NextPassResult r{level, pass, false};
+  if (pass + 1 < PassCount(store, level)) {
+    r.pass = pass + 1;
+  } else if (level >= kDifficultyCount - 1) {
+    r.allDone = true;
+  } else {
+    r.level = level + 1;
+    r.pass = 0;
+    if (OpenLevel(store) == level) store.SetInt(keys::kOpenLevel, level + 1);
+  }
+  store.SetInt(keys::kLastLevel, r.level);
+  store.SetInt(keys::kLastPass, r.pass);
+  return r;
+}
+
+std::map<int, bool> ApplyPackageCounts(StarStore& store, const std::map<int, int>& countsBySize) {
+  std::map<int, bool> grew;
+  for (int level = 0; level < kDifficultyCount; ++level) {
+    auto it = countsBySize.find(kGridSizes[level]);
+    grew[level] = false;
+    if (it == countsBySize.end() || it->second <= 0) continue;  // keep what the game has
+    const int before = PassCount(store, level);
+    store.SetInt(keys::PassNum(level), it->second);
+    if (it->second > before) {
+      store.SetBool(keys::PassNew(level), true);
+      grew[level] = true;
+    }
+  }
+  return grew;
+}
+
+int StoredPage(StarStore& store, int level, int passes) {
+  const int page = store.GetInt(keys::CurPage(level), 0);
+  return std::clamp(page, 0, PageCount(passes) - 1);
+}
+
+const ShopOffer* OfferOfTag(int tag) {
+  for (const auto& o : kShopOffers)
+    if (o.tag == tag) return &o;
+  return nullptr;
+}
+
+}  // namespace starlink

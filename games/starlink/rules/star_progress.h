@@ -1,0 +1,54 @@
+// Progress rules: unlocking passes and difficulties on a win, first-finish gold, the next-pass
+// button, pass counts from a downloaded package, the stored pass page, and the hint prices.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "games/starlink/rules/star_store.h"
+
+namespace starlink {
+
+int PassCount(StarStore& store, int level);
+int OpenLevel(StarStore& store);
+int HintsOwned(StarStore& store);
+
+// A won pass: the next pass of the difficulty unlocks when this was the newest one, and from
+// pass 20 on difficulty 2 opens 3 and 3 opens 4.
+void UnlockOnWin(StarStore& store, int level, int pass);
+
+// Gold paid for finishing the pass: the difficulty's first-finish gold the first time, else 0.
+// Marks the pass as paid.
+int TakeFirstFinishGold(StarStore& store, int level, int pass);
+
+struct NextPassResult {
+  int level = 0;
+  int pass = 0;
+  bool allDone = false;  // the last pass of the last difficulty was already reached
+};
+// The next-pass button after a win; stores the pass moved to and opens the next difficulty when
+// it moves there.
+NextPassResult NextPass(StarStore& store, int level, int pass);
+
+// A package's announced pass counts by grid size ("curPassNum_%d"): a difficulty whose entry is
+// missing or 0 keeps its count. Gives, per difficulty, whether it gained passes.
+std::map<int, bool> ApplyPackageCounts(StarStore& store, const std::map<int, int>& countsBySize);
+
+// Pass pages of 30.
+inline constexpr int kPassesPerPage = 30;
+inline int PageCount(int passes) { return passes <= 0 ? 1 : (passes - 1) / kPassesPerPage + 1; }
+// The stored page of the pass list (a key family another game also writes, with other page
+// sizes), clamped to this difficulty's pages.
+int StoredPage(StarStore& store, int level, int passes);
+
+// Hint prices: one hint from inside the game, and the shop's offers.
+inline constexpr int kHintPrice = 10;
+struct ShopOffer {
+  int tag;
+  int price;
+  int hints;
+};
+inline constexpr ShopOffer kShopOffers[] = {{81, 10, 1}, {82, 100, 12}};
+const ShopOffer* OfferOfTag(int tag);
+
+}  // namespace starlink

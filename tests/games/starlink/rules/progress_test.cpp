@@ -1,0 +1,116 @@
+// Unlocking, first-finish gold, the next-pass button, package counts and the stored page.
+#include <gtest/gtest.h>
+
+#include "games/starlink/rules/star_geometry.h"
+#include "games/starlink/rules/star_progress.h"
+
+namespace starlink {
+namespace {
+
+TEST(StarProgress, WinsUnlockTheNextPassAndLaterDifficulties) {
+  MemoryStarStore store;
+  UnlockOnWin(store, 0, 0);
+  EXPECT_EQ(store.GetInt(keys::HasPassNum(0), -1), 1);
+  UnlockOnWin(store, 0, 0);  // a replay of an old pass unlocks nothing more
+  EXPECT_EQ(store.GetInt(keys::HasPassNum(0), -1), 1);
+  UnlockOnWin(store, 0, 5);  // not the newest pass
+  EXPECT_EQ(store.GetInt(keys::HasPassNum(0), -1), 1);
+  store.SetInt(keys::HasPassNum(0), 50);
+  UnlockOnWin(store, 0, 50);  // never past the pass count
+  EXPECT_EQ(store.GetInt(keys::HasPassNum(0), -1), 50);
+
+  // Difficulty 0 and 1 never open anything; 2 opens 3 from pass 20 on, and 3 opens 4.
+  UnlockOnWin(store, 1, 30);
+  EXPECT_EQ(OpenLevel(store), 2);
+  UnlockOnWin(store, 2, 18);
+  EXPECT_EQ(OpenLevel(store), 2);
+  UnlockOnWin(store, 2, 19);
+  EXPECT_EQ(OpenLevel(store), 3);
+  UnlockOnWin(store, 3, 19);
+  EXPECT_EQ(OpenLevel(store), 4);
+  UnlockOnWin(store, 4, 49);
+  EXPECT_EQ(OpenLevel(store), 4);
+}
+
+TEST(StarProgress, FirstFinishGoldIsPaidOncePerPass) {
+  MemoryStarStore store;
+  EXPECT_EQ(TakeFirstFinishGold(store, 2, 7), 8);
+  EXPECT_EQ(TakeFirstFinishGold(store, 2, 7), 0);
+  EXPECT_EQ(TakeFirstFinishGold(store, 2, 8), 8);
+  EXPECT_EQ(TakeFirstFinishGold(store, 4, 0), 10);
+  EXPECT_EQ(TakeFirstFinishGold(store, 0, 0), 5);
+}
+
+TEST(StarProgress, NextPassMovesOnAndOpensTheNextDifficulty) {
+  MemoryStarStore store;
+  auto r = NextPass(store, 1, 3);
+  EXPECT_EQ(r.level, 1);
+  EXPECT_EQ(r.pass, 4);
+  EXPECT_EQ(store.GetInt(keys::kLastPass, -1), 4);
+  r = NextPass(store, 2, 49);
+  EXPECT_EQ(r.level, 3);
+  EXPECT_EQ(r.pass, 0);
+  EXPECT_EQ(OpenLevel(store), 3);
+  EXPECT_EQ(store.GetInt(keys::kLastLevel, -1), 3);
+  r = NextPass(store, 4, 49);
+  EXPECT_TRUE(r.allDone);
+}
+
+TEST(StarProgress, PackageCountsOnlyRaiseWhatTheyName) {
+  MemoryStarStore store;
+  store.SetInt(keys::PassNum(1), 80);
+  // 5 x 5 grows, 6 x 6 is 0 and 8 x 8 is missing: both keep their counts.
+  const auto grew = ApplyPackageCounts(store, {{5, 100}, {6, 0}, {9, 50}});
+  EXPECT_EQ(PassCount(store, 0), 100);
+  EXPECT_EQ(PassCount(store, 1), 80);
+  EXPECT_EQ(PassCount(store, 2), 50);
+  EXPECT_FALSE(store.Has(keys::PassNum(2)));
+  EXPECT_TRUE(grew.at(0));
+  EXPECT_FALSE(grew.at(1));
+  EXPECT_FALSE(grew.at(3));
+  EXPECT_TRUE(store.GetBool(keys::PassNew(0), false));
+  EXPECT_FALSE(store.GetBool(keys::PassNew(3), false));
+}
+
+TEST(StarProgress, StoredPageIsClampedToThisGamesPages) {
+  MemoryStarStore store;
+  EXPECT_EQ(PageCount(50), 2);
+  EXPECT_EQ(PageCount(30), 1);
+  EXPECT_EQ(PageCount(31), 2);
+  EXPECT_EQ(StoredPage(store, 0, 50), 0);
+  store.SetInt(keys::CurPage(0), 1);
+  EXPECT_EQ(StoredPage(store, 0, 50), 1);
+  store.SetInt(keys::CurPage(0), 4);  // written by the other game's longer list
+  EXPECT_EQ(StoredPage(store, 0, 50), 1);
+  store.SetInt(keys::CurPage(0), -3);
+  EXPECT_EQ(StoredPage(store, 0, 50), 0);
+}
+
+TEST(StarProgress, OffersAndHints) {
+  MemoryStarStore store;
+  EXPECT_EQ(HintsOwned(store), 8);
+  ASSERT_NE(OfferOfTag(81), nullptr);
+  EXPECT_EQ(OfferOfTag(81)->price, 10);
+  EXPECT_EQ(OfferOfTag(82)->hints, 12);
+  EXPECT_EQ(OfferOfTag(83), nullptr);
+}
+
+TEST(StarGeometry, TouchesFindTheirCells) {
+  const auto g = BoardGeometry::ForGrid(10);
+  EXPECT_DOUBLE_EQ(g.cell, 68);
+  for (int x : {0, 4, 9})
+    for (int y : {0, 5, 9}) {
+      const auto cell = g.CellAt(g.CentreX(x), g.CentreY(y));
+      ASSERT_TRUE(cell.has_value());
+      EXPECT_EQ(*cell, (StarPos{x, y}));
+    }
+  EXPECT_FALSE(g.CellAt(360, g.CentreY(0) - g.cell * 1.5).has_value());
+  EXPECT_FALSE(g.CellAt(360, g.CentreY(9) + g.cell * 1.5).has_value());
+  EXPECT_EQ(g.CellAt(-50, g.CentreY(3))->x, 0);  // columns clamp
+  EXPECT_EQ(g.CellAt(g.CentreX(0), g.CentreY(0) - g.cell * 0.8)->y, 0);
+  const auto t = BoardGeometry::ForTutorial();
+  EXPECT_EQ(*t.CellAt(82, 290), (StarPos{0, 0}));
+}
+
+}  // namespace
+}  // namespace starlink
