@@ -127,13 +127,23 @@ class PlusOneSession {
     // The save is written by the file's writer thread, in its own time: frames alone may pass
     // faster than it writes (an idle frame costs next to nothing), so give it a moment too.
     ok("frames 3");
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Read until two reads a moment apart agree: the writer has then caught up (a loaded
+    // machine can hold it back for longer than any fixed pause).
+    auto read = [&] {
+      std::ifstream in(app_.dataDir() + "/ADDONE.data", std::ios::binary);
+      std::stringstream bytes;
+      bytes << in.rdbuf();
+      return bytes.str();
+    };
+    std::string b = read();
+    for (int i = 0; i < 40; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      const std::string again = read();
+      if (again == b && !b.empty()) break;
+      b = again;
+    }
     rapidjson::Document doc;
     doc.SetObject();
-    std::ifstream in(app_.dataDir() + "/ADDONE.data", std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    const std::string b = bytes.str();
     if (b.size() < 8) return doc;
     int32_t length = 0;
     memcpy(&length, b.data(), 4);
