@@ -111,9 +111,13 @@ void Director::drawWhole() {
   clearDamagedNodes();
   damage_.clear();
   c.clearClip();
+  // Bounds drawn before may be out of date anywhere: nothing is skipped by them (clips of
+  // scroll views still keep their pixels in).
+  c.forceVisits(true);
   c.beginFrame(clear_);
   drawRoots(c);
   c.endFrame();
+  c.forceVisits(false);
   canvasChangedWhole_ = true;
   canvasChanges_.clear();
 }

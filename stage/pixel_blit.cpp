@@ -7,6 +7,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace stage::pixels {
 
@@ -67,9 +70,81 @@ inline __m128i blend4(__m128i s, __m128i d, __m128i mod, bool modulate, bool add
 }
 #endif
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// Eight pixels at a time where the processor has AVX2: the same arithmetic as blend4, lane by
+// lane, so every pixel comes out the same whichever path draws it (a clip moves where a row's
+// vector part ends).
+#define STAGE_PIXELS_AVX2 1
+__attribute__((target("avx2"))) inline __m256i div255x16(__m256i v) {
+  v = _mm256_add_epi16(v, _mm256_set1_epi16(128));
+  return _mm256_srli_epi16(_mm256_add_epi16(v, _mm256_srli_epi16(v, 8)), 8);
+}
+
+__attribute__((target("avx2"))) inline __m256i alphaLanes16(__m256i v) {
+  v = _mm256_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 3));
+  return _mm256_shufflehi_epi16(v, _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+__attribute__((target("avx2"))) inline __m256i blend8(__m256i s, __m256i d, __m256i mod, bool modulate,
+                                                        bool additive) {
+  const __m256i zero = _mm256_setzero_si256();
+  __m256i slo = _mm256_unpacklo_epi8(s, zero), shi = _mm256_unpackhi_epi8(s, zero);
+  if (modulate) {
+    slo = div255x16(_mm256_mullo_epi16(slo, mod));
+    shi = div255x16(_mm256_mullo_epi16(shi, mod));
+  }
+  if (additive) return _mm256_adds_epu8(_mm256_packus_epi16(slo, shi), d);
+  __m256i dlo = _mm256_unpacklo_epi8(d, zero), dhi = _mm256_unpackhi_epi8(d, zero);
+  const __m256i full = _mm256_set1_epi16(255);
+  dlo = div255x16(_mm256_mullo_epi16(dlo, _mm256_sub_epi16(full, alphaLanes16(slo))));
+  dhi = div255x16(_mm256_mullo_epi16(dhi, _mm256_sub_epi16(full, alphaLanes16(shi))));
+  return _mm256_packus_epi16(_mm256_add_epi16(slo, dlo), _mm256_add_epi16(shi, dhi));
+}
+
+// The whole blocks of eight; returns how many pixels it did.
+__attribute__((target("avx2"))) int blendRow8(uint32_t* d, const uint32_t* s, int n, uint32_t mr, uint32_t mg,
+                                              uint32_t mb, uint32_t ma, bool modulate, bool additive) {
+  const __m256i mod = _mm256_setr_epi16(short(mb), short(mg), short(mr), short(ma), short(mb), short(mg), short(mr),
+                                        short(ma), short(mb), short(mg), short(mr), short(ma), short(mb), short(mg),
+                                        short(mr), short(ma));
+  const __m256i alphaMask = _mm256_set1_epi32(int(0xff000000u));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    __m256i a = _mm256_and_si256(sv, alphaMask);
+    if (_mm256_testz_si256(a, a)) continue;
+    if (!modulate && !additive && _mm256_movemask_epi8(_mm256_cmpeq_epi32(a, alphaMask)) == -1) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), sv);
+      continue;
+    }
+    __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), blend8(sv, dv, mod, modulate, additive));
+  }
+  return i;
+}
+
+__attribute__((target("avx2"))) int fillRow8(uint32_t* d, int n, uint32_t premul, bool additive) {
+  const __m256i sv = _mm256_set1_epi32(int(premul));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), blend8(sv, dv, _mm256_setzero_si256(), false, additive));
+  }
+  return i;
+}
+
+bool haveAvx2() {
+  static const bool yes = __builtin_cpu_supports("avx2");
+  return yes;
+}
+#endif
+
 void blendRow(uint32_t* d, const uint32_t* s, int n, uint32_t mr, uint32_t mg, uint32_t mb, uint32_t ma,
               bool modulate, bool additive) {
   int i = 0;
+#if defined(STAGE_PIXELS_AVX2)
+  if (haveAvx2()) i = blendRow8(d, s, n, mr, mg, mb, ma, modulate, additive);
+#endif
 #if defined(__SSE2__)
   const __m128i mod = _mm_set_epi16(short(ma), short(mr), short(mg), short(mb), short(ma), short(mr),
                                     short(mg), short(mb));
@@ -101,6 +176,9 @@ void fillRow(uint32_t* d, int n, uint32_t premul, bool additive) {
     std::fill(d, d + n, premul);
     return;
   }
+#if defined(STAGE_PIXELS_AVX2)
+  if (haveAvx2()) i = fillRow8(d, n, premul, additive);
+#endif
 #if defined(__SSE2__)
   const __m128i sv = _mm_set1_epi32(int(premul));
   for (; i + 4 <= n; i += 4) {

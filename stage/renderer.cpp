@@ -26,6 +26,25 @@ void Renderer::setClip(const PixelRect& clip) {
   clip_ = clip.intersect(PixelRect{0, 0, pixelWidth(), pixelHeight()});
 }
 
+void Renderer::pushClipRect(const Rect& rect) {
+  clipStack_.emplace_back(clipped_, clip_);
+  const double sx = double(pixelWidth()) / kDesignWidth, sy = double(pixelHeight()) / kDesignHeight;
+  const double h = pixelHeight();
+  // Pixel i is inside when its centre i + 0.5 is: i from ceil(edge - 0.5).
+  auto first = [](double edge) { return int(std::clamp(std::ceil(edge - 0.5), -1e9, 1e9)); };
+  PixelRect r{first(rect.minX() * sx), first(h - rect.maxY() * sy), first(rect.maxX() * sx), first(h - rect.minY() * sy)};
+  const PixelRect whole{0, 0, pixelWidth(), pixelHeight()};
+  clip_ = r.intersect(clipped_ ? clip_ : whole);
+  clipped_ = true;
+}
+
+void Renderer::popClip() {
+  if (clipStack_.empty()) return;
+  clipped_ = clipStack_.back().first;
+  clip_ = clipStack_.back().second;
+  clipStack_.pop_back();
+}
+
 void Renderer::beginBounds() { bounds_.emplace_back(); }
 
 PixelRect Renderer::endBounds() {

@@ -71,6 +71,11 @@ class Renderer {
   void clearClip() { clipped_ = false; }
   bool clipped() const { return clipped_; }
   const PixelRect& clip() const { return clip_; }
+  // Narrows the clip to an upright rectangle (design units) until the matching popClip: the
+  // pixels whose centres lie inside, as a stencil of that rectangle would let through, without
+  // drawing one.
+  void pushClipRect(const Rect& rect);
+  void popClip();
 
   // --- bounds of what is drawn -------------------------------------------------------------
   // A renderer that records bounds tells the nodes it draws where their pixels went (canvas
@@ -107,6 +112,7 @@ class Renderer {
 
   bool clipped_ = false;
   PixelRect clip_;
+  std::vector<std::pair<bool, PixelRect>> clipStack_;
   bool records_ = false;
   int forced_ = 0;
   std::vector<PixelRect> bounds_;

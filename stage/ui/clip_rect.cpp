@@ -15,6 +15,14 @@ void fillRect(Renderer& renderer, const Affine& world, Rect r, Color4B color) {
 void visitClippedToRect(Renderer& renderer, const Affine& world, Size size,
                         const std::function<void()>& drawSubtree) {
   if (size.width <= 0 || size.height <= 0) return;
+  if (world.b == 0 && world.c == 0) {
+    // Upright (the usual case): the renderer's own clip does it, and what lies outside is
+    // skipped instead of drawn and masked away.
+    renderer.pushClipRect(world.applyToRect(Rect(0, 0, size.width, size.height)));
+    drawSubtree();
+    renderer.popClip();
+    return;
+  }
   renderer.beginClip();
   drawSubtree();
   renderer.beginClipStencil();

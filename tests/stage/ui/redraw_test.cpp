@@ -121,6 +121,41 @@ TEST(WindowScaling, APartIsExactlyThatPartOfTheWhole) {
   }
 }
 
+// Rows are blended eight, four or one pixel at a time depending on where a clip cuts them: every
+// way must give the same pixels, for plain, tinted, faded and additive pictures and fills.
+TEST(PixelBlending, APixelComesOutTheSameWhereverTheRowIsCut) {
+  std::mt19937 random(9);
+  const int w = 61, h = 7;
+  std::vector<uint32_t> src(size_t(w) * h), base(size_t(w) * h);
+  for (auto& p : src) {
+    uint32_t a = random() % 4 == 0 ? 0 : random() % 3 == 0 ? 255 : random() & 255;
+    uint32_t r = (random() & 255) * a / 255, g = (random() & 255) * a / 255, b = (random() & 255) * a / 255;
+    p = a << 24 | r << 16 | g << 8 | b;
+  }
+  for (auto& p : base) p = 0xff000000u | (random() & 0xffffff);
+  struct Mod {
+    uint8_t r, g, b, a;
+    bool additive;
+  };
+  for (const Mod m : {Mod{255, 255, 255, 255, false}, Mod{200, 90, 255, 255, false}, Mod{255, 255, 255, 77, false},
+                      Mod{255, 255, 255, 255, true}, Mod{30, 200, 100, 140, true}}) {
+    std::vector<uint32_t> whole = base;
+    pixels::blendImage(pixels::View{whole.data(), w, h, w}, 0, 0, pixels::View{src.data(), w, h, w}, 0, 0, w, h, m.r,
+                       m.g, m.b, m.a, m.additive);
+    pixels::blendFill(pixels::View{whole.data(), w, h, w}, 3, 2, 50, 3, m.r, m.g, m.b, m.a, m.additive);
+    for (int cut = 1; cut < w; cut += 3) {
+      std::vector<uint32_t> parts = base;
+      for (auto [x0, x1] : {std::pair{0, cut}, {cut, w}}) {
+        pixels::View part{parts.data() + x0, x1 - x0, h, w};
+        pixels::blendImage(part, 0, 0, pixels::View{src.data(), w, h, w}, x0, 0, x1 - x0, h, m.r, m.g, m.b, m.a,
+                           m.additive);
+        pixels::blendFill(part, 3 - x0, 2, 50, 3, m.r, m.g, m.b, m.a, m.additive);
+      }
+      ASSERT_EQ(parts, whole) << "cut at " << cut << ", alpha " << int(m.a) << (m.additive ? " additive" : "");
+    }
+  }
+}
+
 // A picture whose every texel differs, so that a misplaced or missing pixel shows.
 void patternPicture(const std::string& name, int w, int h, uint32_t seed) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -146,12 +181,16 @@ class Redraw : public UiTest {
 
   // Brings the canvas up to date from damage, draws the frame whole apart, and compares.
   // Returns false (after reporting) when they differ. partial counts frames drawn in parts.
-  bool drawBothWays(const std::string& context) {
+  // whole: the canvas drawn whole (as `shot` draws it) instead of from damage.
+  bool drawBothWays(const std::string& context, bool whole = false) {
     Director& d = Director::instance();
-    d.drawIfNeeded();
+    if (whole)
+      d.draw(d.canvas());
+    else
+      d.drawIfNeeded();
     std::vector<PixelRect> changed = d.takeCanvasChanges();
-    bool whole = changed.size() == 1 && changed[0] == PixelRect{0, 0, 720, 1280};
-    if (!changed.empty() && !whole) ++partial_;
+    bool all = changed.size() == 1 && changed[0] == PixelRect{0, 0, 720, 1280};
+    if (!changed.empty() && !all) ++partial_;
     ++drawn_;
     d.draw(*whole_);
     SDL_Surface* a = d.canvas().frameSurface();
@@ -419,10 +458,17 @@ TEST_F(Redraw, RandomChangesDrawnFromDamageMatchTheWholeFrame) {
       if (step % 17 == 5) input().touchDown({600, 360});
       if (step % 17 == 9) input().touchUp({600, 360});
       frames(1);
+      // Now and then frames pass undrawn, then the canvas is drawn whole or from what piled up.
+      if (step % 7 == 3) {
+        for (int i = 0; i < 2; ++i) {
+          log.push_back(change(p, random));
+          frames(1);
+        }
+      }
       std::ostringstream context;
       context << "seed " << seed << ", step " << step << " after";
       for (size_t i = log.size() > 6 ? log.size() - 6 : 0; i < log.size(); ++i) context << "\n  " << log[i];
-      if (!drawBothWays(context.str())) return;
+      if (!drawBothWays(context.str(), step % 11 == 4)) return;
     }
   }
   // Most frames changed only part of the picture; drawing them whole would prove nothing.
@@ -446,6 +492,21 @@ TEST_F(Redraw, FadesAndSceneChangesStillDrawTheWholeFrame) {
   Director::instance().replaceScene(Scene::create());
   frames(1);
   ASSERT_TRUE(drawBothWays("after a direct replacement"));
+}
+
+// A whole draw (a screenshot) after frames that were not drawn: whatever was drawn where before,
+// nothing is left out, also inside clipping views whose content moved meanwhile.
+TEST_F(Redraw, AWholeDrawAfterUndrawnChangesShowsThemAll) {
+  Playground p(scene());
+  ASSERT_TRUE(drawBothWays("first"));
+  for (auto& n : p.nodes)
+    if (auto* list = dynamic_cast<ScrollView*>(n.get())) list->setInnerPosition(Vec2(0, 0));
+  frames(3);
+  ASSERT_TRUE(drawBothWays("scrolled, drawn whole", true));
+  for (auto& n : p.nodes)
+    if (auto* list = dynamic_cast<ScrollView*>(n.get())) list->setInnerPosition(Vec2(0, -360));
+  frames(3);
+  ASSERT_TRUE(drawBothWays("scrolled back, drawn from damage"));
 }
 
 // A node whose visit draws its children in a transform of its own: the engine cannot know where
