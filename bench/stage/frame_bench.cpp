@@ -1,6 +1,7 @@
 // One frame, update and draw, of the software canvas:
 //   typical screen: about 300 nodes (a background, a half-opaque colour layer, 200 sprites,
-//   60 labels, 30 char-map numbers, a few shapes), one sprite moving so every frame redraws;
+//   60 labels, 30 char-map numbers, a few shapes), one sprite moving, so every frame redraws
+//   where it was and where it is (and, for comparison, the same frame drawn whole);
 //   stress: 5,000 moving sprites, axis-aligned and turned.
 // Run: build/bench/stage/bench_stage_frame --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 #include <SDL.h>
@@ -93,6 +94,18 @@ void BM_TypicalScreenFrame(benchmark::State& state) {
   d.reset();
 }
 BENCHMARK(BM_TypicalScreenFrame)->Unit(benchmark::kMillisecond);
+
+// The same frame drawn whole every time (a scene change, a fade, a screenshot).
+void BM_TypicalScreenWholeFrame(benchmark::State& state) {
+  start(typicalScreen);
+  Director& d = Director::instance();
+  for (auto _ : state) {
+    d.frame(1.f / 60);
+    d.draw(d.canvas());
+  }
+  d.reset();
+}
+BENCHMARK(BM_TypicalScreenWholeFrame)->Unit(benchmark::kMillisecond);
 
 void BM_TypicalScreenIdleFrame(benchmark::State& state) {
   Scene* s = start(typicalScreen);

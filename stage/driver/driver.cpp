@@ -19,6 +19,7 @@
 #include "stage/data/kv_store.h"
 #include "stage/director.h"
 #include "stage/driver/base64.h"
+#include "stage/driver/draw_cost.h"
 #include "stage/driver/tree_json.h"
 #include "util/app_clock.h"
 
@@ -323,6 +324,7 @@ const std::map<std::string, DriverCommand>& builtIns() {
       {"setkv", cmdSetKv},
       {"time", cmdTime},
       {"file", cmdFile},
+      {"drawcost", drawCostCommand},
       {"host", noTestingHost},
       {"answer", noTestingHost},
   };

@@ -137,6 +137,25 @@ TEST_F(DriverInProcess, FailuresCarryTheirErrorAndTheRunGoesOn) {
   EXPECT_EQ(Driver::run(clean, out2), 0);
 }
 
+// The benchmarks' drawcost: it names the small change it made and leaves the screen as it was.
+TEST_F(DriverInProcess, DrawCostMeasuresAWholeFrameAndASmallChangeOfTheSmallestNode) {
+  scene_->addChild(LayerColor::create(Color4B(10, 20, 30, 255)));
+  Label* small = Label::create("7", 20);
+  small->setName("seven");
+  small->setPosition(100, 100);
+  scene_->addChild(small);
+  rapidjson::Document d = run("drawcost 5");
+  ASSERT_TRUE(d["ok"].GetBool());
+  EXPECT_GE(d["whole_ms"].GetDouble(), 0);
+  EXPECT_GE(d["small_ms"].GetDouble(), 0);
+  EXPECT_STREQ(d["node"].GetString(), "Label seven");
+  EXPECT_GT(d["area"].GetInt64(), 0);
+  EXPECT_LT(d["area"].GetInt64(), 720 * 1280 / 50);
+  EXPECT_EQ(small->opacity(), 255) << "the change is undone";
+  for (const char* bad : {"drawcost 0", "drawcost x", "drawcost 1 2"})
+    EXPECT_FALSE(run(bad)["ok"].GetBool()) << bad;
+}
+
 TEST_F(DriverInProcess, TreeDescribesEveryNodeWithWorldGeometry) {
   TextureCache::instance().add("unit/pic.png", Texture::createSolid(40, 20, Color4B(1, 2, 3, 255)));
   LayerColor* layer = LayerColor::create(Color4B(0, 0, 0, 128), Size(200, 100));
