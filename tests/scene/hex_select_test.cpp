@@ -2,6 +2,9 @@
 // and their rewards 1, 2 and 5, page swipes, the reward video and the back key.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "hex_session.h"
 
 namespace {
@@ -12,6 +15,21 @@ using hextest::HexSession;
 void tapPass(HexSession& s, int number) {
   const int i = (number - 1) % 20;
   s.tap(145 * (i % 4) + 142.5f, 200 + 165 * (5 - i / 4));
+}
+
+TEST(HexSelect, TheStartMenuLeadsToTheLevelsAndALevelToItsPasses) {
+  HexSession s;
+  s.ok("frames 30");
+  hextest::Pt button;
+  ASSERT_TRUE(s.centreOfPicture("MoreGameStartScene/shudu_HexPuzzle.png", button));
+  s.tap(button.x, button.y);
+  s.ok("frames 60");
+  ASSERT_TRUE(s.exists("pjlbx_choose_level_layer"));
+  ASSERT_TRUE(s.tapNode("Button_hard"));
+  s.ok("frames 60");
+  EXPECT_TRUE(s.exists("pjlbx_choose_pass_layer"));
+  EXPECT_EQ(s.kvInt("pjlbx_choose_level"), 2);
+  EXPECT_EQ(s.finish(), 0);
 }
 
 TEST(HexSelect, BoxesPayOnceThenTheirPassStarts) {
@@ -106,6 +124,36 @@ TEST(HexSelect, AWatchedVideoPaysAHintAndTheBackKeyClosesOnlyThePopup) {
   s.ok("back");
   s.ok("frames 40");
   EXPECT_TRUE(s.exists("pjlbx_choose_level_layer"));
+  EXPECT_EQ(s.finish(), 0);
+}
+
+TEST(HexSelect, ADownloadedPackageCountsOnlyThePassesItsFolderHolds) {
+  HexSession s;
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(s.dataDir()) / "hex_update";
+  fs::create_directories(folder);
+  // Easy announces two blocks (100 passes) but 90 files arrived; hard announces one block and
+  // none arrived; medium announces nothing.
+  std::ofstream(folder / "game_levels_update.txt") << "version=1.3\nupdatePassNum1=2\nupdatePassNum2=0\nupdatePassNum3=1\n";
+  const fs::path packaged = fs::path(TESSERA_SOURCE_DIR) / "content/levels/hex/levelsLayer/pass";
+  for (int pass = 1; pass <= 90; ++pass)
+    fs::copy_file(packaged / ("1_" + std::to_string((pass - 1) % 60 + 1) + ".tmx"),
+                  folder / ("1_" + std::to_string(pass) + ".tmx"));
+  s.ok("setkv hex_update_updateGetData int 1");
+  s.ok("hex-levels");
+  s.ok("frames 2");
+  EXPECT_EQ(s.kvInt("pjlbx_pass_num_1"), 80);
+  EXPECT_TRUE(s.kvBool("pjlbx_pass_new_1"));
+  EXPECT_TRUE(s.exists("img_new_update_0"));
+  EXPECT_EQ(s.kvInt("pjlbx_pass_num_2", 60), 60);
+  EXPECT_EQ(s.kvInt("pjlbx_pass_num_3", 60), 60);
+  EXPECT_FALSE(s.kvBool("pjlbx_pass_new_3"));
+  EXPECT_TRUE(s.kvBool("pjlbx_had_updated"));
+  // Choosing the difficulty clears its mark; its new passes play from the update folder.
+  ASSERT_TRUE(s.tapNode("Button_easy"));
+  EXPECT_FALSE(s.kvBool("pjlbx_pass_new_1"));
+  s.openPass(1, 75);
+  EXPECT_TRUE(s.send("hex-state")["ok"].GetBool());
   EXPECT_EQ(s.finish(), 0);
 }
 

@@ -129,6 +129,11 @@ class HexSession : public tessera_test::DriverSession {
     out = {box[0].GetFloat() + box[2].GetFloat() / 2, box[1].GetFloat() + box[3].GetFloat() / 2};
     return true;
   }
+  // The centre of the first node (depth first) that shows picture.
+  bool centreOfPicture(const std::string& picture, Pt& out) {
+    rapidjson::Document d = ok("tree");
+    return findPicture(d["tree"], picture, out);
+  }
   bool exists(const std::string& name) {
     rapidjson::Document d = send("find " + name);
     return d.IsObject() && d["found"].IsObject();
@@ -156,6 +161,17 @@ class HexSession : public tessera_test::DriverSession {
   static std::string num(float v) { return std::to_string(v); }
 
  private:
+  static bool findPicture(const rapidjson::Value& node, const std::string& picture, Pt& out) {
+    if (node.HasMember("picture") && picture == node["picture"].GetString() && node["visible"].GetBool()) {
+      const auto& box = node["box"];
+      out = {box[0].GetFloat() + box[2].GetFloat() / 2, box[1].GetFloat() + box[3].GetFloat() / 2};
+      return true;
+    }
+    if (node.HasMember("children"))
+      for (const auto& child : node["children"].GetArray())
+        if (findPicture(child, picture, out)) return true;
+    return false;
+  }
   static std::vector<std::string> withDefaults(std::vector<std::string> args) {
     std::vector<std::string> out = {"--locale", "en_US", "--seed", "7"};
     out.insert(out.end(), args.begin(), args.end());
