@@ -94,7 +94,20 @@ TEST(HexGamePlay, WinningRecordsStrictlyBetterTimesAndUnlocksOnlyTheNewestPass) 
   // Next pass opens pass 3 in place.
   ASSERT_TRUE(s.tapNode("pjlbx_btn_next"));
   EXPECT_EQ(s.kvInt("pjlbx_choose_pass"), 2);
+  st = s.state();
+  EXPECT_FALSE(st.gameOver);
+
+  // The back key closes the win popup and leaves a next-pass key over the tray.
+  for (const hextest::Part& p : st.parts) s.solve(p);
+  s.ok("frames 40");
+  ASSERT_TRUE(s.exists("gameOverLayer"));
+  s.ok("back");
+  s.ok("frames 2");
+  EXPECT_FALSE(s.exists("gameOverLayer"));
+  ASSERT_TRUE(s.tapNode("pjlbx_btn_next_panel"));
+  EXPECT_EQ(s.kvInt("pjlbx_choose_pass"), 3);
   EXPECT_FALSE(s.state().gameOver);
+  EXPECT_FALSE(s.exists("pjlbx_btn_next_panel"));
   EXPECT_EQ(s.finish(), 0);
 }
 

@@ -162,6 +162,7 @@ void PjlbxGameLayer::showNextBtn() {
   next->setAnchor(0.5f, 0.5f);
   next->setPosition(visible.width / 2, (boardOrigin_.y - 60) / 2);
   next->setTag(kTagNextPass);
+  next->setName("pjlbx_btn_next_panel");
   next->setOnClick([this](stage::Widget*) {
     pjlbx::playButtonSound();
     touchBtnGameOver(kTagNextPass);
@@ -254,7 +255,11 @@ void PjlbxGameLayer::showRewardPopup() {
   pauseTimer();
   CreatePjlbxVideoUI(scene, [this] {
     refreshHintCount();
-    if (!popupNamed(kReturnLayer) && !popupNamed(kResetLayer) && !popupNamed(kGameOverLayer)) resumeTimer();
+    // Collecting clears the popup flag; a popup still open below keeps it, and the clock.
+    if (popupNamed(kReturnLayer) || popupNamed(kResetLayer) || popupNamed(kGameOverLayer))
+      kv().setBool(pjlbx::keys::kHasPopup, true);
+    else
+      resumeTimer();
   });
 }
 
