@@ -126,6 +126,7 @@ bool parseSettings(const std::string& text, Settings& out, std::string* error) {
   readInt(o, "http_resolver_shift", out.httpResolverShift, 0, 1 << 20);
   readBool(o, "http_resolver_allow_local", out.httpResolverAllowLocal);
   readInt(o, "http_body_limit", out.httpBodyLimit, 1, 1 << 30);
+  readInt(o, "level_pack_limit", out.levelPackLimit, 1, 1 << 30);
   readString(o, "package_name", out.packageName);
   readString(o, "version", out.versionName);
   readString(o, "channel", out.channel);

@@ -62,6 +62,8 @@ struct Settings {
   bool httpResolverAllowLocal = false;                                   // "http_resolver_allow_local"
   // HTTP response bodies above this many bytes are refused (the transfer fails).
   int httpBodyLimit = 8 << 20;                                           // "http_body_limit"
+  // A level pack whose entries declare more bytes than this in all is refused before unpacking.
+  int levelPackLimit = 64 << 20;                                         // "level_pack_limit"
 
   // What the host reports about the installed app.
   std::string packageName = "org.tessera.puzzle";                        // "package_name"

@@ -19,7 +19,7 @@ fi
 if [ "${1:-}" = "--test" ]; then
   # what the screen and window checks need on top, and the real servers of the network tests
   # (nginx for HTTP, dnsmasq-base for DNS: the programs alone, no system service)
-  packages+=(xvfb xauth python3 redis-server nginx dnsmasq-base desktop-file-utils)
+  packages+=(xvfb xauth python3 zip redis-server nginx dnsmasq-base desktop-file-utils)
 fi
 
 missing=()

@@ -1,13 +1,25 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each one briefly over its seed corpus, so a
 # parser that crashes on a known or nearby input fails the suite. Longer runs: run a target by hand.
+# The fuzz build stops at the first undefined behaviour (fuzz/sanitizer_flags.cmake); the run
+# first proves that it does, so a build that only printed such findings cannot pass unnoticed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-15}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 [ -f build-fuzz/build.ninja ] || cmake --preset fuzz >/dev/null
 cmake --build build-fuzz -j "$(nproc)" --target fuzzers
 shopt -s nullglob
 status=0
+
+check=build-fuzz/fuzzers/ubsan_halt_check
+input=$(mktemp)
+printf 'overflow' >"$input"
+if "$check" "$input" >"$input.log" 2>&1 || ! grep -q "runtime error" "$input.log"; then
+  echo "fuzz build does not stop on undefined behaviour" >&2; tail -n 20 "$input.log" >&2; status=1
+fi
+rm -f "$input" "$input.log"
+
 for target in build-fuzz/fuzzers/fuzz_*; do
   name=$(basename "$target"); what=${name#fuzz_}
   corpus=fuzz/corpus/$what

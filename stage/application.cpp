@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -136,7 +137,7 @@ int Application::run(AppDelegate& delegate, const AppOptions& options) {
   if (!options.headless) {
     // Open the window first: without a display there is nothing else to do.
     std::string why;
-    g_window = WindowView::open(title_, why);
+    g_window = WindowView::open(title_, options.dataDir + "/window.txt", why);
     if (!g_window) {
       if (why == "no display")
         fprintf(stderr, "tessera: no display to open a window on; run headless instead: "
@@ -152,6 +153,7 @@ int Application::run(AppDelegate& delegate, const AppOptions& options) {
     g_scriptRun = !options.script.empty();
     catchStopSignals();
     reportLostDisplay();
+    addWindowCommands();
   }
   if (!setUp(options)) return 1;
   if (!delegate.applicationDidFinishLaunching()) {
@@ -256,6 +258,33 @@ void Application::stepFrame() {
   g_nextFrameTick += kFrameMillis;
   Director::instance().frame(float(kFrameMillis / 1000.0));
   showFrame(expose);
+}
+
+// Driver commands that only a window has: resize it or switch full screen as a player would,
+// and read back its size and where the design sits in it.
+void Application::addWindowCommands() {
+  auto settle = [this] {
+    // The window system answers a resize with events of its own; a short while takes them in.
+    for (int i = 0; i < 15; ++i) pumpWindow(*this, 10);
+    if (g_window) g_window->present(Director::instance().canvas().frameSurface());
+    for (int i = 0; i < 5; ++i) pumpWindow(*this, 10);
+  };
+  Driver::addCommand("window", [settle](const std::vector<std::string>& args, const std::string&) {
+    int w = 0, h = 0;
+    if (args.size() != 2 || (w = std::atoi(args[0].c_str())) <= 0 || (h = std::atoi(args[1].c_str())) <= 0)
+      return DriverReply::failure("window WIDTH HEIGHT");
+    g_window->requestSize(w, h);
+    settle();
+    return DriverReply::success(g_window->describe());
+  });
+  Driver::addCommand("fullscreen", [settle](const std::vector<std::string>&, const std::string&) {
+    g_window->toggleFullscreen();
+    settle();
+    return DriverReply::success(g_window->describe());
+  });
+  Driver::addCommand("windowinfo", [](const std::vector<std::string>&, const std::string&) {
+    return DriverReply::success(g_window->describe());
+  });
 }
 
 int Application::runHeadless() {

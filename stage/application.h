@@ -52,6 +52,7 @@ class Application {
   int runWindow();
   int runHeadless();
   int runScript();
+  void addWindowCommands();
   bool setUp(const AppOptions& options);
   void showFrame(bool force);
   void startAudioDevice();

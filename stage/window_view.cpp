@@ -7,8 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <fstream>
+#include <sstream>
+
 #include "stage/director.h"
 #include "stage/pixel_blit.h"
+#include "stage/window_fit.h"
 #include "util/log.h"
 
 namespace stage {
@@ -18,8 +22,36 @@ struct WindowView::Impl {
   SDL_Surface* staging = nullptr;  // the canvas stretched, for windows whose pixels are not ARGB
   SDL_Surface* shown = nullptr;    // the window surface last presented whole
   int shownW = 0, shownH = 0;
+  PixelRect viewport;              // where the design sits in the window's pixels
   bool mouseDown = false;
+  bool fullscreen = false;
+  std::string geometryFile;
+  WindowGeometry windowed;         // the last place and size outside full screen
 };
+
+namespace {
+// The bars beside a letterboxed design: the dark of the scene fades.
+constexpr uint32_t kBarColour = 0xff1e1e1e;
+
+void rememberWindowed(WindowView::Impl& im) {
+  if (im.fullscreen || (SDL_GetWindowFlags(im.window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN))) return;
+  SDL_GetWindowPosition(im.window, &im.windowed.x, &im.windowed.y);
+  SDL_GetWindowSize(im.window, &im.windowed.w, &im.windowed.h);
+}
+
+// A kept place is used only when most of the window lands on a display that exists now.
+bool onSomeDisplay(const WindowGeometry& g) {
+  const int n = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < n; ++i) {
+    SDL_Rect b;
+    if (SDL_GetDisplayUsableBounds(i, &b) != 0) continue;
+    const int ix = std::min(g.x + g.w, b.x + b.w) - std::max(g.x, b.x);
+    const int iy = std::min(g.y + g.h, b.y + b.h) - std::max(g.y, b.y);
+    if (ix >= std::min(g.w, 200) && iy >= std::min(g.h, 200) && g.h <= b.h) return true;
+  }
+  return false;
+}
+}  // namespace
 
 namespace {
 Key keyOf(SDL_Keycode k, Uint16 mod) {
@@ -64,7 +96,8 @@ Key keyOf(SDL_Keycode k, Uint16 mod) {
 }
 }  // namespace
 
-std::unique_ptr<WindowView> WindowView::open(const std::string& title, std::string& error) {
+std::unique_ptr<WindowView> WindowView::open(const std::string& title, const std::string& geometryFile,
+                                             std::string& error) {
   const char* display = getenv("DISPLAY");
   const char* wayland = getenv("WAYLAND_DISPLAY");
   if ((!display || !*display) && (!wayland || !*wayland)) {
@@ -98,18 +131,46 @@ std::unique_ptr<WindowView> WindowView::open(const std::string& title, std::stri
   auto view = std::unique_ptr<WindowView>(new WindowView());
   view->impl_ = std::make_unique<Impl>();
   Impl& im = *view->impl_;
-  im.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  im.geometryFile = geometryFile;
+  std::optional<WindowGeometry> kept;
+  if (!geometryFile.empty()) {
+    std::ifstream in(geometryFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    kept = parseWindowGeometry(text.str());
+    if (kept && !onSomeDisplay(*kept)) kept.reset();
+  }
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  if (kept) {
+    const WindowSize shape = nearestDesignShape(kept->w, kept->h);
+    x = kept->x;
+    y = kept->y;
+    w = shape.w;
+    h = shape.h;
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (kept && kept->fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  im.window = SDL_CreateWindow(title.c_str(), x, y, w, h, flags);
   if (!im.window) {
     error = SDL_GetError();
     return nullptr;
   }
+  SDL_SetWindowMinimumSize(im.window, 270, 480);
+  im.fullscreen = kept && kept->fullscreen;
+  im.windowed = WindowGeometry{x == SDL_WINDOWPOS_CENTERED ? 0 : x, y == SDL_WINDOWPOS_CENTERED ? 0 : y, w, h, false};
+  rememberWindowed(im);
   TLOGD("stage", "window made after %u ms", SDL_GetTicks());
   return view;
 }
 
 WindowView::~WindowView() {
   if (!impl_) return;
+  if (impl_->window && !impl_->geometryFile.empty()) {
+    rememberWindowed(*impl_);
+    WindowGeometry g = impl_->windowed;
+    g.fullscreen = impl_->fullscreen;
+    std::ofstream(impl_->geometryFile, std::ios::trunc) << formatWindowGeometry(g);
+  }
   if (impl_->staging) SDL_FreeSurface(impl_->staging);
   if (impl_->window) SDL_DestroyWindow(impl_->window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -121,11 +182,14 @@ void WindowView::setTitle(const std::string& title) {
 
 bool WindowView::handle(const SDL_Event& e, const Events& events) {
   InputDispatcher& input = Director::instance().input();
-  auto design = [&](int x, int y) {
+  // Window points to the window's pixels, then into the design; nothing on the bars (a touch
+  // already under way is taken to the design's edge instead).
+  auto design = [&](int x, int y, bool clamp) {
     int w = 1, h = 1;
     SDL_GetWindowSize(impl_->window, &w, &h);
-    return Vec2(float(x) * kDesignWidth / float(std::max(1, w)),
-                (1.f - float(y) / float(std::max(1, h))) * kDesignHeight);
+    const int pw = impl_->shownW > 0 ? impl_->shownW : w, ph = impl_->shownH > 0 ? impl_->shownH : h;
+    const PixelRect vp = impl_->viewport.empty() ? designViewport(pw, ph) : impl_->viewport;
+    return surfaceToDesign(float(x) * pw / float(std::max(1, w)), float(y) * ph / float(std::max(1, h)), vp, clamp);
   };
   switch (e.type) {
     case SDL_QUIT:
@@ -133,22 +197,28 @@ bool WindowView::handle(const SDL_Event& e, const Events& events) {
       return false;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.button == SDL_BUTTON_LEFT) {
+        const auto at = design(e.button.x, e.button.y, false);
+        if (!at) return false;  // on the bars
         impl_->mouseDown = true;
         SDL_CaptureMouse(SDL_TRUE);
-        input.touchDown(design(e.button.x, e.button.y));
+        input.touchDown(*at);
       }
       return false;
     case SDL_MOUSEMOTION:
-      if (impl_->mouseDown) input.touchMove(design(e.motion.x, e.motion.y));
+      if (impl_->mouseDown) input.touchMove(*design(e.motion.x, e.motion.y, true));
       return false;
     case SDL_MOUSEBUTTONUP:
       if (e.button.button == SDL_BUTTON_LEFT && impl_->mouseDown) {
         impl_->mouseDown = false;
         SDL_CaptureMouse(SDL_FALSE);
-        input.touchUp(design(e.button.x, e.button.y));
+        input.touchUp(*design(e.button.x, e.button.y, true));
       }
       return false;
     case SDL_KEYDOWN:
+      if (e.key.keysym.sym == SDLK_F11) {
+        if (!e.key.repeat) toggleFullscreen();
+        return true;
+      }
       if (!e.key.repeat) {
         Key k = keyOf(e.key.keysym.sym, e.key.keysym.mod);
         input.setControlDown((e.key.keysym.mod & KMOD_CTRL) != 0);
@@ -174,8 +244,13 @@ bool WindowView::handle(const SDL_Event& e, const Events& events) {
         case SDL_WINDOWEVENT_SHOWN:
           if (events.foreground) events.foreground();
           return true;
-        case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESIZED:
+          answerResize(e.window.data1, e.window.data2);
+          return true;
+        case SDL_WINDOWEVENT_MOVED:
+          rememberWindowed(*impl_);
+          return false;
+        case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           return true;
         default:
@@ -196,6 +271,47 @@ bool WindowView::pump(int timeoutMs, const Events& events) {
   return again;
 }
 
+void WindowView::answerResize(int w, int h) {
+  // A resize by hand to another shape is answered with the nearest 9:16 size; where the window
+  // manager holds the window to its size, the design is letterboxed instead (show()).
+  const Uint32 held = SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN;
+  if (impl_->fullscreen || (SDL_GetWindowFlags(impl_->window) & held)) return;
+  const WindowSize want = nearestDesignShape(w, h);
+  if (std::abs(want.w - w) > 2 || std::abs(want.h - h) > 2) SDL_SetWindowSize(impl_->window, want.w, want.h);
+  rememberWindowed(*impl_);
+}
+
+void WindowView::requestSize(int w, int h) {
+  if (!impl_ || !impl_->window) return;
+  // What a player's drag of the window's edge does: the window system takes the new size, then
+  // the app answers it (a size set by the app itself brings no resize event of its own).
+  SDL_SetWindowSize(impl_->window, w, h);
+  answerResize(w, h);
+}
+
+void WindowView::toggleFullscreen() {
+  if (!impl_ || !impl_->window) return;
+  if (!impl_->fullscreen) rememberWindowed(*impl_);
+  impl_->fullscreen = !impl_->fullscreen;
+  SDL_SetWindowFullscreen(impl_->window, impl_->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (!impl_->fullscreen && impl_->windowed.w > 0) {
+    // Back to the window as it was: not every window system restores it by itself.
+    SDL_SetWindowSize(impl_->window, impl_->windowed.w, impl_->windowed.h);
+    SDL_SetWindowPosition(impl_->window, impl_->windowed.x, impl_->windowed.y);
+  }
+}
+
+std::string WindowView::describe() const {
+  int w = 0, h = 0;
+  if (impl_ && impl_->window) SDL_GetWindowSize(impl_->window, &w, &h);
+  const PixelRect& v = impl_->viewport;
+  char out[192];
+  std::snprintf(out, sizeof out, "{\"width\":%d,\"height\":%d,\"pixels\":[%d,%d],\"viewport\":[%d,%d,%d,%d],\"fullscreen\":%s}",
+                w, h, impl_->shownW, impl_->shownH, v.x0, v.y0, v.x1 - v.x0, v.y1 - v.y0,
+                impl_->fullscreen ? "true" : "false");
+  return out;
+}
+
 // The window shows the canvas through its own surface: no GPU context to set up (which is
 // slow to start and, on machines without a GPU, slow to run), and the picture is exactly the
 // canvas, stretched with a bilinear filter to the window's pixels. After a change only the
@@ -208,13 +324,14 @@ void WindowView::present(SDL_Surface* canvas, const std::vector<PixelRect>& chan
 
 namespace {
 // The window's pixels after a present in parts against the whole canvas stretched anew.
-void checkAgainstWhole(const pixels::View& canvas, SDL_Surface* shown) {
-  std::vector<uint32_t> whole(size_t(shown->w) * size_t(shown->h));
-  pixels::stretch(canvas, pixels::View{whole.data(), shown->w, shown->h, shown->w}, PixelRect{0, 0, shown->w, shown->h});
-  for (int y = 0; y < shown->h; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(shown->pixels) + y * shown->pitch);
-    for (int x = 0; x < shown->w; ++x) {
-      if ((row[x] & 0xffffff) == (whole[size_t(y) * size_t(shown->w) + size_t(x)] & 0xffffff)) continue;
+void checkAgainstWhole(const pixels::View& canvas, const pixels::View& shown) {
+  std::vector<uint32_t> whole(size_t(shown.w) * size_t(shown.h));
+  pixels::stretch(canvas, pixels::View{whole.data(), shown.w, shown.h, shown.w},
+                  PixelRect{0, 0, shown.w, shown.h});
+  for (int y = 0; y < shown.h; ++y) {
+    const uint32_t* row = shown.px + size_t(y) * size_t(shown.stride);
+    for (int x = 0; x < shown.w; ++x) {
+      if ((row[x] & 0xffffff) == (whole[size_t(y) * size_t(shown.w) + size_t(x)] & 0xffffff)) continue;
       TLOGE("stage", "window shown in parts differs at pixel (%d, %d)", x, y);
       abort();
     }
@@ -228,19 +345,25 @@ void WindowView::show(SDL_Surface* canvas, const std::vector<PixelRect>* changed
   if (!out || out->w <= 0 || out->h <= 0) return;
   // A new window surface (the window was resized) holds nothing yet: it is shown whole.
   if (out != impl_->shown || out->w != impl_->shownW || out->h != impl_->shownH) changed = nullptr;
-  std::vector<SDL_Rect> rects;
-  const PixelRect all{0, 0, out->w, out->h};
+  const PixelRect vp = designViewport(out->w, out->h);
+  const int vw = vp.x1 - vp.x0, vh = vp.y1 - vp.y0;
+  std::vector<SDL_Rect> rects;  // window pixels to send
+  std::vector<PixelRect> parts;  // the same, inside the design's area, in its own pixels
   if (!changed) {
     rects.push_back(SDL_Rect{0, 0, out->w, out->h});
+    parts.push_back(PixelRect{0, 0, vw, vh});
   } else {
     // A window pixel reads the two canvas pixels around its centre in each direction: widen
     // by two canvas pixels before scaling, and by one window pixel after.
-    const double kx = double(out->w) / canvas->w, ky = double(out->h) / canvas->h;
+    const double kx = double(vw) / canvas->w, ky = double(vh) / canvas->h;
+    const PixelRect all{0, 0, vw, vh};
     for (const PixelRect& c : *changed) {
       PixelRect w{int(std::floor((c.x0 - 2) * kx)) - 1, int(std::floor((c.y0 - 2) * ky)) - 1,
                   int(std::ceil((c.x1 + 2) * kx)) + 1, int(std::ceil((c.y1 + 2) * ky)) + 1};
       w = w.intersect(all);
-      if (!w.empty()) rects.push_back(SDL_Rect{w.x0, w.y0, w.x1 - w.x0, w.y1 - w.y0});
+      if (w.empty()) continue;
+      parts.push_back(w);
+      rects.push_back(SDL_Rect{vp.x0 + w.x0, vp.y0 + w.y0, w.x1 - w.x0, w.y1 - w.y0});
     }
     if (rects.empty()) return;
   }
@@ -259,19 +382,31 @@ void WindowView::show(SDL_Surface* canvas, const std::vector<PixelRect>* changed
     target = st;
   }
   if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
-  const pixels::View to{static_cast<uint32_t*>(target->pixels), target->w, target->h, target->pitch / 4};
-  for (const SDL_Rect& r : rects) pixels::stretch(from, to, PixelRect{r.x, r.y, r.x + r.w, r.y + r.h});
+  const int pitch = target->pitch / 4;
+  uint32_t* base = static_cast<uint32_t*>(target->pixels);
+  if (!changed && (vw != out->w || vh != out->h)) {
+    // The bars: every window pixel outside the design's area.
+    for (int y = 0; y < out->h; ++y) {
+      uint32_t* row = base + size_t(y) * size_t(pitch);
+      const bool inside = y >= vp.y0 && y < vp.y1;
+      for (int x = 0; x < out->w; ++x)
+        if (!inside || x < vp.x0 || x >= vp.x1) row[x] = kBarColour;
+    }
+  }
+  const pixels::View to{base + size_t(vp.y0) * size_t(pitch) + size_t(vp.x0), vw, vh, pitch};
+  for (const PixelRect& r : parts) pixels::stretch(from, to, r);
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   if (!direct)
     for (SDL_Rect r : rects) {
       SDL_Rect d = r;
       SDL_BlitSurface(target, &r, out, &d);
     }
-  if (changed && Director::checksRedraw()) checkAgainstWhole(from, target);
+  if (changed && Director::checksRedraw()) checkAgainstWhole(from, to);
   SDL_UpdateWindowSurfaceRects(impl_->window, rects.data(), int(rects.size()));
   impl_->shown = out;
   impl_->shownW = out->w;
   impl_->shownH = out->h;
+  impl_->viewport = vp;
 }
 
 }  // namespace stage

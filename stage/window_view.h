@@ -1,6 +1,12 @@
 #pragma once
-// The desktop window: shows the canvas scaled to the window (exact fit, HiDPI aware), turns the
-// mouse into the finger and Escape/Backspace into the back key.
+// The desktop window: shows the canvas scaled into the window (HiDPI aware) without distorting
+// it, turns the mouse into the finger and Escape/Backspace into the back key.
+//
+// The window keeps the design's 9:16 shape: a resize to another shape is answered with the
+// nearest 9:16 size. Where the window manager forces a size (maximised, tiled, full screen with
+// F11), the design is letterboxed in the largest centred 9:16 area, the bars in the background
+// colour, and touches on the bars reach nothing. The window's place and size are kept in a file
+// between runs.
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,8 +21,12 @@ namespace stage {
 
 class WindowView {
  public:
+  struct Impl;  // the window's state (window_view.cpp)
+
   // nullptr with a reason when there is no display to open a window on.
-  static std::unique_ptr<WindowView> open(const std::string& title, std::string& error);
+  // geometryFile: where the window's place and size are kept between runs ("" keeps nothing).
+  static std::unique_ptr<WindowView> open(const std::string& title, const std::string& geometryFile,
+                                          std::string& error);
   ~WindowView();
 
   struct Events {
@@ -36,11 +46,17 @@ class WindowView {
   void present(SDL_Surface* canvas, const std::vector<PixelRect>& changed);
   void setTitle(const std::string& title);
 
+  // As a player would: resize the window (answered like any resize) or switch full screen.
+  void requestSize(int w, int h);
+  void toggleFullscreen();
+  // The window in points, and where the design sits in its pixels, as JSON members.
+  std::string describe() const;
+
  private:
   WindowView() = default;
   bool handle(const SDL_Event& e, const Events& events);
+  void answerResize(int w, int h);
   void show(SDL_Surface* canvas, const std::vector<PixelRect>* changed);
-  struct Impl;
   std::unique_ptr<Impl> impl_;
 };
 

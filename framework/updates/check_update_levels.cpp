@@ -1,28 +1,245 @@
 #include "framework/updates/check_update_levels.h"
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "framework/updates/announcement.h"
+#include "framework/updates/pack_unzip.h"
+#include "net/http_client.h"
+#include "platform/settings.h"
+#include "stage/data/file_utils.h"
 #include "stage/data/kv_store.h"
+#include "util/app_clock.h"
+#include "util/log.h"
 
 namespace ns_common {
+
+std::atomic<int> g_iUpdateLevelsStatus{kUpdateIdle};
+const char* const kUpdateAnnouncementFile = "game_levels_update.txt";
+
 namespace {
-CCheckUpdateLevels* g_instance = nullptr;
+constexpr const char* kTag = "update_levels";
+// An announcement is a few lines; anything longer is not one.
+constexpr size_t kMaxAnnouncementBytes = 64 * 1024;
+
+std::mutex& instanceMutex() {
+  static std::mutex m;
+  return m;
+}
+CCheckUpdateLevels*& instanceSlot() {
+  static CCheckUpdateLevels* p = nullptr;
+  return p;
+}
+
+stage::KeyValueStore& store() { return stage::KeyValueStore::instance(); }
+int today() { return appclock::localTime(appclock::nowSeconds()).tm_mday; }
+
+std::string serverUrl(const std::string& updateName, const std::string& file) {
+  std::string base = platform::settings().levelServer;
+  while (!base.empty() && base.back() == '/') base.pop_back();
+  return base + "/kvl/" + updateName + "/" + file;
+}
+
+// One GET through the app's HTTP client; the response is the caller's.
+std::unique_ptr<CKvlHttpResponse> fetch(const std::string& url) {
+  auto* request = new CKvlHttpRequest();
+  request->setRequestType(CKvlHttpRequest::kTypeGet);
+  request->setUrl(url);
+  request->setTag("update_levels");
+  auto response = std::make_unique<CKvlHttpResponse>(request);
+  CKvlHttpClient::getInstance()->GetHttpResult(request, response.get());
+  return response;
+}
+
+// Written beside the target and renamed over it, so a reader never sees half an announcement.
+bool writeWhole(const std::string& path, const std::vector<char>& bytes) {
+  const std::string temp = path + ".part";
+  FILE* f = std::fopen(temp.c_str(), "wb+");
+  if (!f) return false;
+  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  if (std::fclose(f) != 0 || !ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+    std::remove(temp.c_str());
+    return false;
+  }
+  return true;
+}
 }  // namespace
 
 CCheckUpdateLevels* CCheckUpdateLevels::Instance() {
-  if (!g_instance) g_instance = new CCheckUpdateLevels();
-  return g_instance;
+  std::lock_guard<std::mutex> lock(instanceMutex());
+  CCheckUpdateLevels*& p = instanceSlot();
+  if (p == nullptr) {
+    p = new CCheckUpdateLevels();
+    // The worker is joined before the process's statics go.
+    static std::once_flag atExit;
+    std::call_once(atExit, [] { std::atexit([] { CCheckUpdateLevels::Destroy(); }); });
+  }
+  return p;
 }
 
 void CCheckUpdateLevels::Destroy() {
-  delete g_instance;
-  g_instance = nullptr;
+  CCheckUpdateLevels* p = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(instanceMutex());
+    std::swap(p, instanceSlot());
+  }
+  delete p;
 }
 
-int CCheckUpdateLevels::CheckHasNewLevels(const std::string&, const std::string&) { return 0; }
+CCheckUpdateLevels::CCheckUpdateLevels() : worker_([this] { Run(); }) {}
 
-int CCheckUpdateLevels::DownloadLevels(const std::string&) { return -1; }
+CCheckUpdateLevels::~CCheckUpdateLevels() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_all();
+  if (worker_.joinable()) worker_.join();
+}
+
+bool CCheckUpdateLevels::IsBusy() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return running_ || slot_.kind != kJobNone;
+}
+
+void CCheckUpdateLevels::Post(Job job) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    // A download not yet taken is not dropped for a check: its downloading mark would stay.
+    if (slot_.kind == kJobPackage && job.kind == kJobCheck) return;
+    slot_ = std::move(job);
+  }
+  wake_.notify_all();
+}
+
+void CCheckUpdateLevels::Run() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (!stop_) {
+    if (slot_.kind != kJobNone) {
+      Job job = std::move(slot_);
+      slot_ = Job{};
+      running_ = true;
+      lock.unlock();
+      if (job.kind == kJobCheck) HandleAnnouncement(job);
+      else HandlePackage(job);
+      lock.lock();
+      running_ = false;
+      continue;
+    }
+    // Polls its slot once a second, and wakes at once for a new job or the stop.
+    wake_.wait_for(lock, std::chrono::seconds(1));
+  }
+}
+
+int CCheckUpdateLevels::CheckHasNewLevels(const std::string& updateName, const std::string& version) {
+  const int day = today();
+  const bool announced = store().getInt(updateName + "_updateflag", 0) == 1;
+  if (store().getInt(updateName + "updatetime", 0) == day) {
+    if (announced) DownloadLevels(updateName);
+    return 0;
+  }
+  if (announced) {
+    store().setInt(updateName + "updatetime", day);
+    DownloadLevels(updateName);
+    return 0;
+  }
+  Post({kJobCheck, serverUrl(updateName, kUpdateAnnouncementFile), updateName, version});
+  return 0;
+}
+
+int CCheckUpdateLevels::DownloadLevels(const std::string& updateName) {
+  const std::string announcement = UpdateFolder(updateName) + kUpdateAnnouncementFile;
+  if (!stage::FileUtils::instance().isFileExist(announcement)) {
+    store().setInt(updateName + "_updateflag", 0);
+    return -1;
+  }
+  if (downloading_.load() != 0) return 0;
+  store().setInt(updateName + "_updateGetData", 0);
+  const std::string fileName = AnnouncementValue(updateName, "filename");
+  if (!IsSafePackFileName(fileName)) {
+    // The flag stays: a corrected announcement on a later day is fetched again.
+    TLOGW(kTag, "%s: the announced pack name is not a plain file name", updateName.c_str());
+    g_iUpdateLevelsStatus = kUpdateFailed;
+    return 0;
+  }
+  downloading_ = 1;
+  g_iUpdateLevelsStatus = kUpdateDownloading;
+  Post({kJobPackage, serverUrl(updateName, fileName), updateName, ""});
+  return 0;
+}
 
 int CCheckUpdateLevels::HasDownLoadlevels(const std::string& updateName) {
-  return stage::KeyValueStore::instance().getInt(updateName + "_updateGetData", 0) == 1 ? 1 : 0;
+  return store().getInt(updateName + "_updateGetData", 0) == 1 ? 1 : 0;
+}
+
+void CCheckUpdateLevels::HandleAnnouncement(const Job& job) {
+  auto response = fetch(job.url);
+  const int code = response->getResponseCode();
+  if (!response->isSucceed() || (code != 200 && code != 404)) {
+    // Nothing is stored: the next check today asks again.
+    TLOGI(kTag, "%s: no answer to the check (%d)", job.updateName.c_str(), code);
+    return;
+  }
+  store().setInt(job.updateName + "updatetime", today());
+  store().flush();
+  if (code != 200) return;
+  const std::vector<char>& body = response->getResponseData();
+  const std::string version = AnnouncedVersion(response->getResponseText());
+  if (version.empty() || body.size() > kMaxAnnouncementBytes) {
+    TLOGW(kTag, "%s: the announcement carries no version", job.updateName.c_str());
+    return;
+  }
+  if (version == job.version) return;
+  const std::string folder = UpdateFolder(job.updateName);
+  stage::FileUtils::createDirectory(folder);
+  if (!writeWhole(folder + kUpdateAnnouncementFile, body)) {
+    TLOGW(kTag, "%s: cannot keep the announcement", job.updateName.c_str());
+    return;
+  }
+  TLOGI(kTag, "%s: version %s announced", job.updateName.c_str(), version.c_str());
+  store().setInt(job.updateName + "_updateflag", 1);
+  // Zero so that the next check, even today, starts the download at once.
+  store().setInt(job.updateName + "updatetime", 0);
+  store().flush();
+}
+
+void CCheckUpdateLevels::HandlePackage(const Job& job) {
+  auto response = fetch(job.url);
+  downloading_ = 0;
+  bool ok = response->isSucceed() && response->getResponseCode() == 200;
+  if (ok) {
+    const std::vector<char>& body = response->getResponseData();
+    UnpackOptions options;
+    options.limits = PackLimitsFromSettings();
+    options.keepFromOld = {kUpdateAnnouncementFile};
+    std::string why;
+    ok = UnpackArchive(body.data(), body.size(), UpdateFolder(job.updateName), options, &why);
+    if (!ok) TLOGW(kTag, "%s: the pack did not unpack: %s", job.updateName.c_str(), why.c_str());
+  } else {
+    TLOGW(kTag, "%s: the pack did not download (%d)", job.updateName.c_str(), response->getResponseCode());
+  }
+  if (ok) {
+    store().setInt(job.updateName + "_updateGetData", 1);
+    store().setInt(job.updateName + "_updateflag", 0);
+    store().flush();
+  }
+  g_iUpdateLevelsStatus = ok ? kUpdateSucceeded : kUpdateFailed;
+}
+
+bool CCheckUpdateLevels::UnZipFromMemBuf(const char* data, int size, const std::string& folder) {
+  if (size <= 0) return false;
+  UnpackOptions options;
+  options.limits = PackLimitsFromSettings();
+  return UnpackArchive(data, size_t(size), folder, options);
+}
+
+bool CCheckUpdateLevels::UnZipFromFile(const std::string& zipPath, const std::string& folder) {
+  UnpackOptions options;
+  options.limits = PackLimitsFromSettings();
+  return UnpackArchiveFile(zipPath, folder, options);
 }
 
 }  // namespace ns_common

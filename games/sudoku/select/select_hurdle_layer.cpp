@@ -12,6 +12,7 @@
 #include "games/sudoku/rules/sudoku_globals.h"
 #include "games/sudoku/rules/sudoku_modes.h"
 #include "games/sudoku/rules/user_default_cfg.h"
+#include "framework/updates/announcement.h"
 #include "framework/updates/check_update_levels.h"
 #include "games/sudoku/select/select_hurdle_scene.h"
 #include "platform/zorvane_ad.h"
@@ -26,6 +27,8 @@ namespace shudu {
 
 namespace {
 constexpr const char* kTag = "sudoku-list";
+// The version of the levels the app ships with; an installed pack's announcement says its own.
+constexpr const char* kBuiltInLevelVersion = "1.0";
 constexpr int kCommentRewardSeconds = 360;
 constexpr float kRatingAfterSeconds = 300.f;
 constexpr float kTopBarHeight = 103.f;
@@ -109,7 +112,7 @@ bool CSelectHurdleLayer::init() {
     ResetPageView(RememberedPage(mode_, difficulty_), openCount_);
   }
   RunOpeningPrompts();
-  if (ns_common::CCheckUpdateLevels::Instance()->CheckHasNewLevels(g_ShuduUpdateDir, "1.0") == 0) TLOGI(kTag, "no update");
+  if (ns_common::CCheckUpdateLevels::Instance()->CheckHasNewLevels(g_ShuduUpdateDir, ns_common::InstalledLevelVersion(g_ShuduUpdateDir, kBuiltInLevelVersion)) == 0) TLOGI(kTag, "no update");
   if (mode_ == kMode9) BuildTasks();
   return true;
 }

@@ -1,0 +1,175 @@
+// The daily check, the announcement, the download and the install of level packs, through the
+// app's HTTP client (the testing host's libcurl transport) against nginx on 127.0.0.1 serving the
+// server paths "kvl/<update name>/...", with the worker thread of the checker.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "framework/updates/announcement.h"
+#include "framework/updates/check_update_levels.h"
+#include "net/http_client.h"
+#include "platform/settings.h"
+#include "platform/testing/testing_host.h"
+#include "tests/framework/profile_fixture.h"
+#include "tests/framework/updates/zip_maker.h"
+#include "tests/net/local_servers.h"
+#include "util/app_clock.h"
+
+using ns_common::CCheckUpdateLevels;
+using ns_common::g_iUpdateLevelsStatus;
+using ziptest::makeZip;
+
+namespace {
+constexpr const char* kGame = "hex_update";
+constexpr int64_t kDay1 = 1767268800;  // 2026-01-01 12:00 UTC: noon, far from midnight in any zone
+constexpr int64_t kDay = 24 * 3600;
+
+class CheckUpdateLevelsTest : public ProfileDirTest {
+ protected:
+  static void SetUpTestSuite() {
+    server_ = new nettest::Nginx();
+    std::string why;
+    ok_ = server_->start("", &why);
+    if (!ok_) std::fprintf(stderr, "nginx did not start: %s\n", why.c_str());
+  }
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(ok_) << "nginx is needed (scripts/deps.sh --test)";
+    ProfileDirTest::SetUp();
+    appclock::enableSimulated(kDay1);
+    platform::Settings s;
+    s.levelServer = server_->url("/");
+    platform::setSettings(s);
+    platform::TestingHost::instance().install();
+    g_iUpdateLevelsStatus = 0;
+  }
+  void TearDown() override {
+    CCheckUpdateLevels::Destroy();
+    platform::TestingHost::instance().uninstall();
+    platform::setSettings(platform::Settings{});
+    std::filesystem::remove_all(server_->dir().path() + "/www/kvl");
+    ProfileDirTest::TearDown();
+  }
+
+  static void serve(const std::string& rel, const std::string& bytes) { server_->dir().write("www/kvl/" + rel, bytes); }
+  static void announce(const std::string& version, const std::string& file = "pack.zip") {
+    serve(std::string(kGame) + "/game_levels_update.txt",
+          "version=" + version + ";\nfilename=" + file + "\nupdatePassNum1=1\n");
+  }
+  // Lets the worker finish what it was given.
+  static void settle() {
+    for (int i = 0; i < 1000 && CCheckUpdateLevels::Instance()->IsBusy(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_FALSE(CCheckUpdateLevels::Instance()->IsBusy());
+  }
+  static void check(const std::string& version) {
+    EXPECT_EQ(CCheckUpdateLevels::Instance()->CheckHasNewLevels(kGame, version), 0);
+    settle();
+  }
+  static int key(const std::string& suffix) { return store().getInt(kGame + suffix, 0); }
+  static int today() { return appclock::localTime(appclock::nowSeconds()).tm_mday; }
+  std::string pack(const std::string& rel) const { return fileBytes(std::string(kGame) + "/" + rel); }
+
+  static nettest::Nginx* server_;
+  static bool ok_;
+};
+nettest::Nginx* CheckUpdateLevelsTest::server_ = nullptr;
+bool CheckUpdateLevelsTest::ok_ = false;
+
+TEST_F(CheckUpdateLevelsTest, FirstStartSameVersionOncePerDayThenANewVersionIsFetchedAndInstalled) {
+  announce("1.2");
+  check("1.2");
+  EXPECT_EQ(key("updatetime"), today()) << "the first start asks the server";
+  EXPECT_EQ(key("_updateflag"), 0) << "the same version changes nothing";
+  EXPECT_FALSE(std::filesystem::exists(pathOf("hex_update/game_levels_update.txt")));
+
+  announce("1.3");
+  check("1.2");
+  EXPECT_EQ(key("_updateflag"), 0) << "no second query the same day";
+
+  appclock::setWall(kDay1 + kDay);
+  serve("hex_update/pack.zip", makeZip({{"1_61.tmx", "pass 61"}, {"1_1.tmx", "pass 1"}}));
+  check("1.2");
+  EXPECT_EQ(key("_updateflag"), 1);
+  EXPECT_EQ(key("updatetime"), 0) << "so that the next check downloads at once";
+  EXPECT_EQ(ns_common::AnnouncementValue(kGame, "version"), "1.3");
+  EXPECT_EQ(CCheckUpdateLevels::Instance()->HasDownLoadlevels(kGame), 0);
+
+  check("1.3");
+  EXPECT_EQ(g_iUpdateLevelsStatus.load(), ns_common::kUpdateSucceeded);
+  EXPECT_EQ(key("_updateGetData"), 1);
+  EXPECT_EQ(key("_updateflag"), 0);
+  EXPECT_EQ(key("updatetime"), today());
+  EXPECT_EQ(CCheckUpdateLevels::Instance()->HasDownLoadlevels(kGame), 1);
+  EXPECT_EQ(pack("1_61.tmx"), "pass 61");
+  EXPECT_EQ(ns_common::InstalledLevelVersion(kGame, "1.2"), "1.3") << "the announcement stays with its pack";
+}
+
+TEST_F(CheckUpdateLevelsTest, AFailedDownloadKeepsTheInstalledFilesAndTriesAgainLater) {
+  announce("1.3");
+  serve("hex_update/pack.zip", makeZip({{"1_61.tmx", "pass 61"}}));
+  check("1.2");
+  check("1.3");
+  ASSERT_EQ(key("_updateGetData"), 1);
+
+  appclock::setWall(kDay1 + kDay);
+  announce("1.4");
+  serve("hex_update/pack.zip", makeZip({{"1_62.tmx", "pass 62"}, {"../../escaped.txt", "x"}}));
+  check("1.3");
+  ASSERT_EQ(key("_updateflag"), 1);
+  check("1.4");
+  EXPECT_EQ(g_iUpdateLevelsStatus.load(), ns_common::kUpdateFailed);
+  EXPECT_EQ(key("_updateflag"), 1) << "the next check tries again";
+  EXPECT_EQ(key("_updateGetData"), 0);
+  EXPECT_EQ(pack("1_61.tmx"), "pass 61") << "the installed files stay usable";
+  EXPECT_FALSE(std::filesystem::exists(pathOf("hex_update/1_62.tmx")));
+  EXPECT_FALSE(std::filesystem::exists(pathOf("../escaped.txt")));
+
+  // A missing pack fails the same way; a good one the next time succeeds.
+  std::filesystem::remove(server_->dir().path() + "/www/kvl/hex_update/pack.zip");
+  g_iUpdateLevelsStatus = 0;
+  check("1.4");
+  EXPECT_EQ(g_iUpdateLevelsStatus.load(), ns_common::kUpdateFailed);
+  serve("hex_update/pack.zip", makeZip({{"1_62.tmx", "pass 62"}}));
+  check("1.4");
+  EXPECT_EQ(g_iUpdateLevelsStatus.load(), ns_common::kUpdateSucceeded);
+  EXPECT_EQ(pack("1_62.tmx"), "pass 62");
+  EXPECT_FALSE(std::filesystem::exists(pathOf("hex_update/1_61.tmx"))) << "no stale files of the older pack";
+}
+
+TEST_F(CheckUpdateLevelsTest, UnansweredAnd404ChecksAndUnsafeAnnouncements) {
+  // Unreachable: nothing stored, so a later check the same day asks again.
+  platform::Settings s;
+  s.levelServer = "http://127.0.0.1:" + std::to_string(nettest::freeTcpPort());
+  platform::setSettings(s);
+  check("1.2");
+  EXPECT_EQ(key("updatetime"), 0);
+
+  // 404: answered, nothing announced.
+  s.levelServer = server_->url("");
+  platform::setSettings(s);
+  check("1.2");
+  EXPECT_EQ(key("updatetime"), today());
+  EXPECT_EQ(key("_updateflag"), 0);
+
+  // A pack name that is not a plain file name is never asked for.
+  appclock::setWall(kDay1 + kDay);
+  announce("1.3", "../../secret.zip");
+  check("1.2");
+  ASSERT_EQ(key("_updateflag"), 1);
+  check("1.3");
+  EXPECT_EQ(g_iUpdateLevelsStatus.load(), ns_common::kUpdateFailed);
+  EXPECT_EQ(key("_updateGetData"), 0);
+
+  // Without an announcement a download request clears the flag.
+  std::filesystem::remove(pathOf("hex_update/game_levels_update.txt"));
+  EXPECT_EQ(CCheckUpdateLevels::Instance()->DownloadLevels(kGame), -1);
+  EXPECT_EQ(key("_updateflag"), 0);
+}
+
+}  // namespace
