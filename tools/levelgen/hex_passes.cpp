@@ -43,10 +43,10 @@ struct Plan {
   double wander0, wander1; // 0: compact parts, 1: snaking ones
 };
 constexpr Plan kPlans[4] = {
-    {8, 20, 3, 5, 0, 2, 2, 6, 0.0, 0.3},
-    {18, 32, 4, 7, 1, 3, 3, 8, 0.2, 0.5},
-    {30, 44, 6, 9, 2, 4, 3, 9, 0.4, 0.7},
-    {40, 56, 8, 11, 3, 6, 3, 10, 0.6, 0.9},
+    {8, 20, 3, 5, 0, 2, 2, 6, 0.0, 0.15},
+    {18, 32, 4, 7, 1, 3, 3, 8, 0.35, 0.6},
+    {30, 44, 6, 9, 2, 4, 3, 9, 0.5, 0.75},
+    {40, 56, 8, 11, 3, 6, 3, 10, 0.75, 1.0},
 };
 
 int lerp(int a, int b, double t) { return a + static_cast<int>(std::floor((b - a) * t + 0.5)); }
@@ -139,7 +139,9 @@ std::vector<std::vector<Cell>> cut(Rng& rng, const std::set<std::pair<int, int>>
         for (const Cell& n : neighboursIn(cells, c)) {
           if (owner.count({n.c, n.r})) continue;
           const double touching = static_cast<double>(neighboursIn(mine, n).size());
-          const double w = std::pow(1 + touching, 2 * (1 - wander)) / std::pow(touching, 2 * wander);
+          // wander 0 favours cells that touch the part most (compact parts), 1 those that touch
+          // it least (long, bent ones).
+          const double w = std::pow(touching, 4 * (1 - 2 * wander));
           frontier.push_back({n, w});
           total += w;
         }

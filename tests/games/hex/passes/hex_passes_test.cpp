@@ -160,7 +160,23 @@ bool insideHex(float px, float py, float cx, float cy, float halfW, float halfH)
 
 struct Summary {
   double cells = 0, parts = 0, biggest = 0;
+  double compactness = 0;  // mean over parts of 3 and more cells
+  int measured = 0;
 };
+
+// How close a part is to the most compact shape of its size: 0 for a chain without loops (a
+// line, a bent snake), 1 for the tightest cluster. Regular parts are compact ones.
+double compactness(const CellSet& cells) {
+  static const int kNb[6][2] = {{0, 2}, {1, 1}, {1, -1}, {0, -2}, {-1, -1}, {-1, 1}};
+  // The most neighbour pairs n hexagons can have: 3n - ceil(sqrt(12n - 3)).
+  const int n = static_cast<int>(cells.size());
+  const int most = 3 * n - static_cast<int>(std::ceil(std::sqrt(12.0 * n - 3) - 1e-9));
+  int pairs = 0;
+  for (const auto& [c, r] : cells)
+    for (const auto& d : kNb) pairs += cells.count({c + d[0], r + d[1]}) > 0;
+  pairs /= 2;
+  return most > n - 1 ? double(pairs - (n - 1)) / (most - (n - 1)) : 0;
+}
 
 TEST(HexShippedPasses, EveryPassIsAGoodPuzzle) {
   Summary perDifficulty[4];
@@ -220,6 +236,8 @@ TEST(HexShippedPasses, EveryPassIsAGoodPuzzle) {
       s.cells += fill.size() / 60.0;
       s.parts += trayIds.size() / 60.0;
       for (const auto& sh : shapes) s.biggest = std::max<double>(s.biggest, sh.size());
+      for (const auto& [id, cells] : f.boardParts)
+        if (cells.size() >= 3) s.compactness += compactness(cells), ++s.measured;
 
       if (d == 1 && p == 1) {
         EXPECT_EQ(trayIds, (std::set<int>{4, 7, 8}));
@@ -248,13 +266,15 @@ TEST(HexShippedPasses, EveryPassIsAGoodPuzzle) {
     for (size_t i = 2; i < efforts.size(); ++i)
       EXPECT_LE(efforts[i - 1], efforts[i]) << "difficulty " << d << " pass " << i + 1;
   }
-  // Harder difficulties: larger boards, more parts, larger parts.
+  // Harder difficulties: larger boards, more parts, larger and less regular parts.
   for (int d = 1; d < 4; ++d) {
     EXPECT_LT(perDifficulty[d - 1].cells, perDifficulty[d].cells) << d;
     EXPECT_LT(perDifficulty[d - 1].parts, perDifficulty[d].parts) << d;
     EXPECT_LE(perDifficulty[d - 1].biggest, perDifficulty[d].biggest) << d;
     EXPECT_LT(perDifficulty[d - 1].cells / perDifficulty[d - 1].parts,
               perDifficulty[d].cells / perDifficulty[d].parts + 0.5) << d;
+    EXPECT_GT(perDifficulty[d - 1].compactness / perDifficulty[d - 1].measured,
+              perDifficulty[d].compactness / perDifficulty[d].measured) << d;
   }
 }
 
