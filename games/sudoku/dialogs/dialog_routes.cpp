@@ -32,11 +32,13 @@ void SwitchToScene(stage::Scene* next) {
 
 void FadeToStartMenu() {
   if (stage::Director::instance().inTransition()) return;
+  CNormalMainLayer::FlushRunningSave();
   FadeToScene(CStartScene::create());
 }
 
 void FadeToLevelList() {
   if (stage::Director::instance().inTransition()) return;
+  CNormalMainLayer::FlushRunningSave();
   FadeToScene(CSelectHurdleScene::create());
 }
 

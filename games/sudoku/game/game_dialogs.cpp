@@ -4,6 +4,7 @@
 #include "games/sudoku/dialogs/pause_layer.h"
 #include "games/sudoku/dialogs/success_layer.h"
 #include "games/sudoku/dialogs/tip_layer.h"
+#include "games/sudoku/game/normal_main_layer.h"
 #include "shell/scene_registry.h"
 #include "shell/start_scene.h"
 #include "stage/director.h"
@@ -53,6 +54,7 @@ stage::Node* AddCleanDialog(stage::Node* scene) {
 void OpenLevelList() {
   stage::Director& director = stage::Director::instance();
   if (director.inTransition()) return;
+  CNormalMainLayer::FlushRunningSave();
   stage::Scene* next = shell::hasSceneFactory(shell::scenes::kSudokuLevels)
                            ? shell::createRegisteredScene(shell::scenes::kSudokuLevels)
                            : nullptr;

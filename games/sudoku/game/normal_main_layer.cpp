@@ -230,6 +230,10 @@ void CNormalMainLayer::FlushSave() {
   if (saveFile_) saveFile_->Flush();
 }
 
+void CNormalMainLayer::FlushRunningSave() {
+  if (CNormalMainLayer* game = Running()) game->FlushSave();
+}
+
 // ---- the parts of the screen --------------------------------------------------------------------
 
 void CNormalMainLayer::BuildBackground() {

@@ -108,6 +108,9 @@ class CNormalMainLayer : public stage::Layer {
   bool IsSolved() const { return succeeded_; }
   // Writes a queued save now (before the app may be stopped in the background).
   void FlushSave();
+  // The running game's FlushSave, for a route that leaves it: the screen left writes its state
+  // before the next screen, built at once, reads it.
+  static void FlushRunningSave();
   stage::Button* ButtonByTag(int tag) const;
   CHmsLayout* getHmsLayout() const { return clock_; }
   stage::Sprite* getSpriteRow() const { return rowBar_; }
