@@ -18,7 +18,8 @@
 // still queued.
 //
 // Locks: the record lock (reads and writes of the file) and the queue lock (the pending record);
-// no thread holds both.
+// no thread holds both. Beside them, per path, the file lock (the temporary file and its rename)
+// and the shared lock (the newest queued record of the path), each taken last and held briefly.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
