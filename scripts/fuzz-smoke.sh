@@ -20,15 +20,28 @@ if "$check" "$input" >"$input.log" 2>&1 || ! grep -q "runtime error" "$input.log
 fi
 rm -f "$input" "$input.log"
 
-for target in build-fuzz/fuzzers/fuzz_*; do
+# One target a core at a time: each run is single-threaded and lasts its seconds whatever the
+# machine, so running them side by side keeps the whole smoke run short on few cores too.
+run_one() {
+  local target=$1 seconds=$2
+  local name what corpus work
   name=$(basename "$target"); what=${name#fuzz_}
   corpus=fuzz/corpus/$what
   work=$(mktemp -d)
   [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
   echo "fuzz $what for ${seconds}s" >&2
+  local result=0
   if ! "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=0 "$work" 2>"$work.log"; then
-    echo "fuzz $what FAILED" >&2; tail -n 40 "$work.log" >&2; status=1
+    echo "fuzz $what FAILED" >&2; tail -n 40 "$work.log" >&2; result=1
   fi
   rm -rf "$work" "$work.log"
-done
+  return $result
+}
+export -f run_one
+targets=(build-fuzz/fuzzers/fuzz_*)
+# At most eight at once: each may take up to its memory cap.
+jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
+if [ ${#targets[@]} -gt 0 ]; then
+  printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one "$1" "$2"' _ {} "$seconds" || status=1
+fi
 exit $status
