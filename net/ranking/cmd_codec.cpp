@@ -39,10 +39,10 @@ int serverCode(std::span<const uint8_t> body) { return body[0] == 0 ? kErrNet : 
 }  // namespace
 
 std::vector<uint8_t> encodeCreateUser(const SUserCreateParam& p) {
-  return Writer().i32(p.gameId).text(p.deviceId, kDeviceIdSize).payload(kCmdCreateUser);
+  return Writer().i32(p.gameId).text(p.deviceId, kDeviceIdSize).payload(kvlframe::kCreateUser);
 }
 std::vector<uint8_t> encodeModifyUserName(const SUserInfo& p) {
-  return Writer().prefix(p.id).text(p.name, kNameSize).payload(kCmdModifyUserName);
+  return Writer().prefix(p.id).text(p.name, kNameSize).payload(kvlframe::kModifyUserName);
 }
 std::vector<uint8_t> encodeSetMissionPoints(const SPointSetParam& p) {
   Writer w;
@@ -51,38 +51,38 @@ std::vector<uint8_t> encodeSetMissionPoints(const SPointSetParam& p) {
     const uint8_t tail[4] = {static_cast<uint8_t>(e.pref), 0, 0, 0};
     w.i32(e.value).text(e.key, kRankKeySize).bytes(tail);
   }
-  return w.payload(kCmdSetMissionPoints);
+  return w.payload(kvlframe::kSetMissionPoints);
 }
 std::vector<uint8_t> encodeSearchRankOnce(const SRankParam& p) {
-  return Writer().prefix(p.id).i32(p.value).text(p.key, kRankKeySize).payload(kCmdSearchRankOnce);
+  return Writer().prefix(p.id).i32(p.value).text(p.key, kRankKeySize).payload(kvlframe::kSearchRankOnce);
 }
 std::vector<uint8_t> encodeSearchUserRank(const SPointSearchRankParam& p) {
   Writer w;
   w.prefix(p.id);
   for (const auto& k : p.keys) w.text(k, kRankKeySize);
-  return w.payload(kCmdSearchUserRank);
+  return w.payload(kvlframe::kSearchUserRank);
 }
 std::vector<uint8_t> encodeSearchMultiPoints(const SPointSearchNtoMParam& p) {
-  return Writer().prefix(p.id).i32(p.first).i32(p.count).text(p.key, kRankKeySize).payload(kCmdSearchMultiPoints);
+  return Writer().prefix(p.id).i32(p.first).i32(p.count).text(p.key, kRankKeySize).payload(kvlframe::kSearchMultiPoints);
 }
 std::vector<uint8_t> encodeSearchNearBy(const SPointSearchNearByParam& p) {
-  return Writer().prefix(p.id).i32(p.count).text(p.key, kRankKeySize).payload(kCmdSearchNearBy);
+  return Writer().prefix(p.id).i32(p.count).text(p.key, kRankKeySize).payload(kvlframe::kSearchNearBy);
 }
 std::vector<uint8_t> encodeGift(uint32_t command, const SGiftParam& p) { return Writer().bytes(p.body).payload(command); }
 std::vector<uint8_t> encodeChaptRequest(const SChaptReqParam& p) {
-  return Writer().i32(p.id).i32(p.version).bytes(p.rest).payload(kCmdChaptRequest);
+  return Writer().i32(p.id).i32(p.version).bytes(p.rest).payload(kvlframe::kChaptRequest);
 }
 std::vector<uint8_t> encodeChaptURL(const SChaptURLParam& p) {
-  return Writer().i32(p.id).i32(p.version).payload(kCmdChaptURL);
+  return Writer().i32(p.id).i32(p.version).payload(kvlframe::kChaptURL);
 }
 std::vector<uint8_t> encodeSearchMyPostion(const SPointSearchMyPostion& p) {
-  return Writer().prefix(p.id).text(p.key, kLongRankKeySize).payload(kCmdSearchMyPostion);
+  return Writer().prefix(p.id).text(p.key, kLongRankKeySize).payload(kvlframe::kSearchMyPostion);
 }
 std::vector<uint8_t> encodeFixReferee(const SFixReferee& p) {
-  return Writer().i32(p.userId).text(p.referee, kRefereeSize).payload(kCmdFixReferee);
+  return Writer().i32(p.userId).text(p.referee, kRefereeSize).payload(kvlframe::kFixReferee);
 }
 std::vector<uint8_t> encodeSearchReferee(const SSearchReferee& p) {
-  return Writer().i32(p.userId).payload(kCmdSearchReferee);
+  return Writer().i32(p.userId).payload(kvlframe::kSearchReferee);
 }
 std::vector<uint8_t> encodeRaw(uint32_t command, std::span<const uint8_t> data) {
   return Writer().bytes(data).payload(command);
@@ -98,7 +98,7 @@ int checkReply(std::span<const uint8_t> reply, uint32_t command, std::span<const
 
 int32_t decodeCreateUser(std::span<const uint8_t> reply) {
   std::span<const uint8_t> body;
-  if (checkReply(reply, kCmdCreateUser, &body) != kErrOk || body.size() != 4) return 0;
+  if (checkReply(reply, kvlframe::kCreateUser, &body) != kErrOk || body.size() != 4) return 0;
   const int32_t id = getI32(body.data());
   return id > 0 ? id : 0;
 }
@@ -111,7 +111,7 @@ int decodeCode(std::span<const uint8_t> reply, uint32_t command) {
 
 int decodeSetMissionPoints(std::span<const uint8_t> reply, size_t entriesSent, std::vector<uint8_t>* codes) {
   std::span<const uint8_t> body;
-  if (checkReply(reply, kCmdSetMissionPoints, &body) != kErrOk || body.empty()) return kErrNet;
+  if (checkReply(reply, kvlframe::kSetMissionPoints, &body) != kErrOk || body.empty()) return kErrNet;
   if (body.size() != entriesSent) {
     // With several entries sent, one byte is the server's code for the whole request.
     return body.size() == 1 ? serverCode(body) : kErrNet;
@@ -124,7 +124,7 @@ int decodeSetMissionPoints(std::span<const uint8_t> reply, size_t entriesSent, s
 
 int decodeSearchRankOnce(std::span<const uint8_t> reply, SRankResult* out) {
   std::span<const uint8_t> body;
-  if (checkReply(reply, kCmdSearchRankOnce, &body) != kErrOk) return kErrNet;
+  if (checkReply(reply, kvlframe::kSearchRankOnce, &body) != kErrOk) return kErrNet;
   if (body.size() == 1) return serverCode(body);
   if (body.size() != 12) return kErrNet;
   for (int i = 0; i < 3; ++i) out->count[i] = getI32(&body[4 * i]);
@@ -133,7 +133,7 @@ int decodeSearchRankOnce(std::span<const uint8_t> reply, SRankResult* out) {
 
 int decodeSearchUserRank(std::span<const uint8_t> reply, size_t keysSent, std::vector<SPointSearchRankResult>* out) {
   std::span<const uint8_t> body;
-  if (checkReply(reply, kCmdSearchUserRank, &body) != kErrOk) return kErrNet;
+  if (checkReply(reply, kvlframe::kSearchUserRank, &body) != kErrOk) return kErrNet;
   if (body.size() == 1) return serverCode(body);
   if (body.size() != keysSent * 16) return kErrNet;
   for (size_t k = 0; k < keysSent; ++k) {
@@ -162,7 +162,7 @@ int decodeRankRecords(std::span<const uint8_t> reply, uint32_t command, std::vec
 
 int decodeGiftRequest(std::span<const uint8_t> reply, SGiftReply* out) {
   std::span<const uint8_t> body;
-  if (checkReply(reply, kCmdGiftRequest, &body) != kErrOk) return kErrNet;
+  if (checkReply(reply, kvlframe::kGiftRequest, &body) != kErrOk) return kErrNet;
   if (body.size() == 1) return serverCode(body);
   if (body.size() < 8) return kErrNet;
   out->data.assign(body.begin(), body.end());
@@ -171,7 +171,7 @@ int decodeGiftRequest(std::span<const uint8_t> reply, SGiftReply* out) {
 
 int decodeChaptRequest(std::span<const uint8_t> reply, std::vector<int32_t>* versions) {
   std::span<const uint8_t> body;
-  if (checkReply(reply, kCmdChaptRequest, &body) != kErrOk || body.size() < 4) return kErrNet;
+  if (checkReply(reply, kvlframe::kChaptRequest, &body) != kErrOk || body.size() < 4) return kErrNet;
   const int32_t count = getI32(body.data());
   if (count < 0 || size_t(count) != (body.size() - 4) / 4 || (body.size() - 4) % 4 != 0) return kErrNet;
   for (int32_t i = 0; i < count; ++i) versions->push_back(getI32(&body[4 + 4 * size_t(i)]));
@@ -180,7 +180,7 @@ int decodeChaptRequest(std::span<const uint8_t> reply, std::vector<int32_t>* ver
 
 int decodeChaptURL(std::span<const uint8_t> reply, SChaptURLResult* out) {
   std::span<const uint8_t> body;
-  if (checkReply(reply, kCmdChaptURL, &body) != kErrOk) return kErrNet;
+  if (checkReply(reply, kvlframe::kChaptURL, &body) != kErrOk) return kErrNet;
   if (body.size() == 1) return serverCode(body);
   if (body.size() < 20) return kErrNet;
   int64_t total = 0;

@@ -10,26 +10,13 @@
 #include <span>
 #include <vector>
 
+#include "net/frame/kvl_commands.h"
 #include "net/ranking/cmd_types.h"
 
 namespace kvlrank {
 
-enum CmdCode : uint32_t {
-  kCmdCreateUser = 1,
-  kCmdModifyUserName = 2,
-  kCmdSetMissionPoints = 3,
-  kCmdSearchUserRank = 4,
-  kCmdSearchMultiPoints = 5,
-  kCmdSearchNearBy = 6,
-  kCmdGiftRequest = 7,
-  kCmdGiftConfirm = 8,
-  kCmdChaptRequest = 9,
-  kCmdChaptURL = 10,
-  kCmdSearchRankOnce = 11,
-  kCmdSearchMyPostion = 12,
-  kCmdFixReferee = 13,
-  kCmdSearchReferee = 14,
-};
+// The command codes, as the protocol's shared list names them.
+using kvlframe::Command;
 
 inline constexpr size_t kRankRecordSize = 44;
 

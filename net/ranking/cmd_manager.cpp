@@ -57,7 +57,7 @@ int32_t CCmdManager::CreateUser(SUserCreateParam& p) {
 
 int CCmdManager::ModifyUserName(SUserInfo& p) {
   std::vector<uint8_t> reply;
-  return send(encodeModifyUserName(p), reply) ? decodeCode(reply, kCmdModifyUserName) : kErrNet;
+  return send(encodeModifyUserName(p), reply) ? decodeCode(reply, kvlframe::kModifyUserName) : kErrNet;
 }
 
 int CCmdManager::SetMissionPoints(SPointSetParam& p, std::vector<uint8_t>& codes) {
@@ -80,23 +80,23 @@ int CCmdManager::SearchUserRank(SPointSearchRankParam& p, std::vector<SPointSear
 
 int CCmdManager::SearchMultiPoints(SPointSearchNtoMParam& p, std::vector<SRankRecord>& out) {
   std::vector<uint8_t> reply;
-  return send(encodeSearchMultiPoints(p), reply) ? decodeRankRecords(reply, kCmdSearchMultiPoints, &out) : kErrNet;
+  return send(encodeSearchMultiPoints(p), reply) ? decodeRankRecords(reply, kvlframe::kSearchMultiPoints, &out) : kErrNet;
 }
 
 int CCmdManager::SearchUserNearByPoints(SPointSearchNearByParam& p, std::vector<SRankRecord>& out) {
   if (p.count <= 0 || p.count % 2 == 0) return kErrArgument;
   std::vector<uint8_t> reply;
-  return send(encodeSearchNearBy(p), reply) ? decodeRankRecords(reply, kCmdSearchNearBy, &out) : kErrNet;
+  return send(encodeSearchNearBy(p), reply) ? decodeRankRecords(reply, kvlframe::kSearchNearBy, &out) : kErrNet;
 }
 
 int CCmdManager::GiftRequest(SGiftParam& p, SGiftReply& out) {
   std::vector<uint8_t> reply;
-  return send(encodeGift(kCmdGiftRequest, p), reply) ? decodeGiftRequest(reply, &out) : kErrNet;
+  return send(encodeGift(kvlframe::kGiftRequest, p), reply) ? decodeGiftRequest(reply, &out) : kErrNet;
 }
 
 int CCmdManager::GiftConfirm(SGiftParam& p) {
   std::vector<uint8_t> reply;
-  return send(encodeGift(kCmdGiftConfirm, p), reply) ? decodeCode(reply, kCmdGiftConfirm) : kErrNet;
+  return send(encodeGift(kvlframe::kGiftConfirm, p), reply) ? decodeCode(reply, kvlframe::kGiftConfirm) : kErrNet;
 }
 
 int CCmdManager::ChaptRequest(SChaptReqParam& p, std::vector<int32_t>& versions) {
@@ -111,17 +111,17 @@ int CCmdManager::ChaptURL(SChaptURLParam& p, SChaptURLResult& out) {
 
 int CCmdManager::SearchMyPostion(const SPointSearchMyPostion& p, std::vector<SRankRecord>& out) {
   std::vector<uint8_t> reply;
-  return send(encodeSearchMyPostion(p), reply) ? decodeRankRecords(reply, kCmdSearchMyPostion, &out) : kErrNet;
+  return send(encodeSearchMyPostion(p), reply) ? decodeRankRecords(reply, kvlframe::kSearchMyPostion, &out) : kErrNet;
 }
 
 int CCmdManager::FixReferee(const SFixReferee& p, SFixRefereeResult& out) {
   std::vector<uint8_t> reply;
-  return send(encodeFixReferee(p), reply) ? decodeInt32Result(reply, kCmdFixReferee, &out.result) : kErrNet;
+  return send(encodeFixReferee(p), reply) ? decodeInt32Result(reply, kvlframe::kFixReferee, &out.result) : kErrNet;
 }
 
 int CCmdManager::SearchReferee(const SSearchReferee& p, SSearchRefereeResult& out) {
   std::vector<uint8_t> reply;
-  return send(encodeSearchReferee(p), reply) ? decodeInt32Result(reply, kCmdSearchReferee, &out.result) : kErrNet;
+  return send(encodeSearchReferee(p), reply) ? decodeInt32Result(reply, kvlframe::kSearchReferee, &out.result) : kErrNet;
 }
 
 int CCmdManager::setCustomData(const void* data, int n, uint32_t command) {

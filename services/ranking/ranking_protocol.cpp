@@ -113,30 +113,30 @@ std::optional<std::vector<uint8_t>> handleRankingRequest(RankingStore& store, st
     return code(rq.command, kBadRequest);
   const size_t n = rq.body.size();
   switch (rq.command) {
-    case kCreateUser: {
+    case kvlframe::kCreateUser: {
       if (n != 4 + kDeviceSize) return code(rq.command, kBadRequest);
       const std::string device = rq.deviceId();
       const int32_t id = device.empty() ? 0 : store.createUser(rq.gameId(), device);
       return int32Reply(rq.command, {id});
     }
-    case kModifyUserName: {
+    case kvlframe::kModifyUserName: {
       if (n != kPrefixSize + kNameSize) return code(rq.command, kBadRequest);
       if (!store.userExists(rq.userId())) return code(rq.command, kUnknownUser);
       return code(rq.command, store.renameUser(rq.userId(), getText(&rq.body[kPrefixSize], kNameSize))
                                   ? kOk : kStorageFailed);
     }
-    case kSetMissionPoints:
+    case kvlframe::kSetMissionPoints:
       if (n <= kPrefixSize) return code(rq.command, kBadRequest);
       return setMissionPoints(store, rq);
-    case kSearchRankOnce: {
+    case kvlframe::kSearchRankOnce: {
       if (n != kPrefixSize + 4 + kKeySize) return code(rq.command, kBadRequest);
       const auto c = store.rankOnce(getText(&rq.body[kPrefixSize + 4], kKeySize), getI32(&rq.body[kPrefixSize]));
       return int32Reply(rq.command, {c.better, c.worse, c.equal});
     }
-    case kSearchUserRank:
+    case kvlframe::kSearchUserRank:
       if (n <= kPrefixSize) return code(rq.command, kBadRequest);
       return searchUserRank(store, rq);
-    case kSearchMultiPoints: {
+    case kvlframe::kSearchMultiPoints: {
       if (n != kPrefixSize + 8 + kKeySize) return code(rq.command, kBadRequest);
       const int32_t first = getI32(&rq.body[kPrefixSize]);
       const int32_t count = getI32(&rq.body[kPrefixSize + 4]);
@@ -144,24 +144,24 @@ std::optional<std::vector<uint8_t>> handleRankingRequest(RankingStore& store, st
       const std::string key = getText(&rq.body[kPrefixSize + 8], kKeySize);
       return records(rq.command, withNames(store, store.range(key, first, std::min(count, kMaxListRecords))));
     }
-    case kSearchNearBy:
+    case kvlframe::kSearchNearBy:
       if (n != kPrefixSize + 4 + kKeySize) return code(rq.command, kBadRequest);
       return nearBy(store, rq);
-    case kSearchMyPosition: {
+    case kvlframe::kSearchMyPostion: {
       if (n != kPrefixSize + kLongKeySize) return code(rq.command, kBadRequest);
       const std::string key = getText(&rq.body[kPrefixSize], kLongKeySize);
       const auto me = store.standing(rq.userId(), key);
       if (me.rank == 0) return code(rq.command, kNotRanked);
       return records(rq.command, withNames(store, {RankRecord{rq.userId(), me.value, "", me.rank}}));
     }
-    case kFixReferee: {
+    case kvlframe::kFixReferee: {
       if (n != 4 + 64) return code(rq.command, kBadRequest);
       return int32Reply(rq.command, {store.fixReferee(getI32(&rq.body[0]), getText(&rq.body[4], 64))});
     }
-    case kSearchReferee:
+    case kvlframe::kSearchReferee:
       if (n != 4) return code(rq.command, kBadRequest);
       return int32Reply(rq.command, {store.refereeCount(getI32(&rq.body[0]))});
-    case kChaptRequest:
+    case kvlframe::kChaptRequest:
       // No chapters are offered: an empty list.
       if (n != 28) return code(rq.command, kBadRequest);
       return int32Reply(rq.command, {0});

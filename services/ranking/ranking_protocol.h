@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "net/frame/kvl_commands.h"
 #include "services/ranking/ranking_store.h"
 
 namespace rankingsvc {
@@ -20,23 +21,6 @@ enum ServiceCode : uint8_t {
   kUnknownCommand = 6,
 };
 
-// Command codes.
-enum Command : uint32_t {
-  kCreateUser = 1,
-  kModifyUserName = 2,
-  kSetMissionPoints = 3,
-  kSearchUserRank = 4,
-  kSearchMultiPoints = 5,
-  kSearchNearBy = 6,
-  kGiftRequest = 7,
-  kGiftConfirm = 8,
-  kChaptRequest = 9,
-  kChaptUrl = 10,
-  kSearchRankOnce = 11,
-  kSearchMyPosition = 12,
-  kFixReferee = 13,
-  kSearchReferee = 14,
-};
 
 // The reply payload (header and body) to a request payload; nothing when the request is not even
 // a command header, and the connection should simply be closed.

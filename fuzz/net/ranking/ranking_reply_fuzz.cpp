@@ -22,14 +22,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SChaptURLResult url;
   int32_t result = 0;
   decodeCreateUser(reply);
-  decodeCode(reply, kCmdModifyUserName);
+  decodeCode(reply, kvlframe::kModifyUserName);
   decodeSetMissionPoints(reply, sent, &codes);
   decodeSearchRankOnce(reply, &rank);
   decodeSearchUserRank(reply, sent, &ranks);
-  decodeRankRecords(reply, kCmdSearchMultiPoints, &records);
+  decodeRankRecords(reply, kvlframe::kSearchMultiPoints, &records);
   decodeGiftRequest(reply, &gift);
   decodeChaptRequest(reply, &versions);
   decodeChaptURL(reply, &url);
-  decodeInt32Result(reply, kCmdFixReferee, &result);
+  decodeInt32Result(reply, kvlframe::kFixReferee, &result);
   return 0;
 }

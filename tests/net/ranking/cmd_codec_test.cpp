@@ -31,7 +31,7 @@ TEST(CmdCodec, RequestsCarryTheHeaderAndFixedBodies) {
   ASSERT_EQ(payload.size(), 12u + 76u);
   const auto h = kvlframe::readHeader(payload);
   EXPECT_EQ(h->direction, kvlframe::kDirectionRequest);
-  EXPECT_EQ(h->command, uint32_t(kCmdSearchRankOnce));
+  EXPECT_EQ(h->command, uint32_t(kvlframe::kSearchRankOnce));
   EXPECT_EQ(h->bodyLength, 76u);
   EXPECT_EQ(kvlframe::getText(&payload[12 + 4], 48), std::string(47, 'd'));
   EXPECT_EQ(kvlframe::getI32(&payload[12 + 52]), 7);
@@ -49,65 +49,65 @@ TEST(CmdCodec, ReplyHeaderChecks) {
   SRankResult r;
   std::vector<uint8_t> counts(12, 0);
   kvlframe::putI32(&counts[4], 9);
-  EXPECT_EQ(decodeSearchRankOnce(reply(kCmdSearchRankOnce, counts), &r), kErrOk);
+  EXPECT_EQ(decodeSearchRankOnce(reply(kvlframe::kSearchRankOnce, counts), &r), kErrOk);
   EXPECT_EQ(r.count[1], 9);
-  EXPECT_EQ(decodeSearchRankOnce(reply(kCmdSearchRankOnce, counts, kvlframe::kDirectionRequest), &r), kErrNet)
+  EXPECT_EQ(decodeSearchRankOnce(reply(kvlframe::kSearchRankOnce, counts, kvlframe::kDirectionRequest), &r), kErrNet)
       << "a request's direction in a reply";
-  EXPECT_EQ(decodeSearchRankOnce(reply(kCmdSearchUserRank, counts), &r), kErrNet) << "another command's reply";
-  auto cut = reply(kCmdSearchRankOnce, counts);
+  EXPECT_EQ(decodeSearchRankOnce(reply(kvlframe::kSearchUserRank, counts), &r), kErrNet) << "another command's reply";
+  auto cut = reply(kvlframe::kSearchRankOnce, counts);
   cut.pop_back();
   EXPECT_EQ(decodeSearchRankOnce(cut, &r), kErrNet) << "fewer bytes than the header announces";
   EXPECT_EQ(decodeSearchRankOnce(std::vector<uint8_t>(11, 0), &r), kErrNet);
-  EXPECT_EQ(decodeSearchRankOnce(reply(kCmdSearchRankOnce, {4}), &r), 4) << "one byte is the server's code";
-  EXPECT_EQ(decodeSearchRankOnce(reply(kCmdSearchRankOnce, std::vector<uint8_t>(8, 0)), &r), kErrNet);
+  EXPECT_EQ(decodeSearchRankOnce(reply(kvlframe::kSearchRankOnce, {4}), &r), 4) << "one byte is the server's code";
+  EXPECT_EQ(decodeSearchRankOnce(reply(kvlframe::kSearchRankOnce, std::vector<uint8_t>(8, 0)), &r), kErrNet);
 }
 
 TEST(CmdCodec, ErrorCodesAndPerEntryCodes) {
-  EXPECT_EQ(decodeCode(reply(kCmdModifyUserName, {3}), kCmdModifyUserName), 3);
-  EXPECT_EQ(decodeCode(reply(kCmdModifyUserName, {0}), kCmdModifyUserName), 0);
+  EXPECT_EQ(decodeCode(reply(kvlframe::kModifyUserName, {3}), kvlframe::kModifyUserName), 3);
+  EXPECT_EQ(decodeCode(reply(kvlframe::kModifyUserName, {0}), kvlframe::kModifyUserName), 0);
   std::vector<uint8_t> codes;
-  EXPECT_EQ(decodeSetMissionPoints(reply(kCmdSetMissionPoints, {0}), 1, &codes), kErrOk)
+  EXPECT_EQ(decodeSetMissionPoints(reply(kvlframe::kSetMissionPoints, {0}), 1, &codes), kErrOk)
       << "with one entry sent, a one-byte reply is that entry's code";
   EXPECT_EQ(codes, std::vector<uint8_t>{0});
-  EXPECT_EQ(decodeSetMissionPoints(reply(kCmdSetMissionPoints, {0, 3, 0}), 3, &codes), 3);
+  EXPECT_EQ(decodeSetMissionPoints(reply(kvlframe::kSetMissionPoints, {0, 3, 0}), 3, &codes), 3);
   EXPECT_EQ(codes, (std::vector<uint8_t>{0, 3, 0}));
-  EXPECT_EQ(decodeSetMissionPoints(reply(kCmdSetMissionPoints, {2}), 3, &codes), 2);
-  EXPECT_EQ(decodeSetMissionPoints(reply(kCmdSetMissionPoints, {0, 0}), 3, &codes), kErrNet);
-  EXPECT_EQ(decodeSetMissionPoints(reply(kCmdSetMissionPoints, {}), 1, &codes), kErrNet);
-  EXPECT_EQ(decodeCreateUser(reply(kCmdCreateUser, {5, 0, 0, 0})), 5);
-  EXPECT_EQ(decodeCreateUser(reply(kCmdCreateUser, {0xff, 0xff, 0xff, 0xff})), 0) << "a negative id is no id";
-  EXPECT_EQ(decodeCreateUser(reply(kCmdCreateUser, {5})), 0);
+  EXPECT_EQ(decodeSetMissionPoints(reply(kvlframe::kSetMissionPoints, {2}), 3, &codes), 2);
+  EXPECT_EQ(decodeSetMissionPoints(reply(kvlframe::kSetMissionPoints, {0, 0}), 3, &codes), kErrNet);
+  EXPECT_EQ(decodeSetMissionPoints(reply(kvlframe::kSetMissionPoints, {}), 1, &codes), kErrNet);
+  EXPECT_EQ(decodeCreateUser(reply(kvlframe::kCreateUser, {5, 0, 0, 0})), 5);
+  EXPECT_EQ(decodeCreateUser(reply(kvlframe::kCreateUser, {0xff, 0xff, 0xff, 0xff})), 0) << "a negative id is no id";
+  EXPECT_EQ(decodeCreateUser(reply(kvlframe::kCreateUser, {5})), 0);
 }
 
 TEST(CmdCodec, RecordListsMustBeWholeRecords) {
   std::vector<SRankRecord> out;
-  EXPECT_EQ(decodeRankRecords(reply(kCmdSearchMultiPoints, records(2)), kCmdSearchMultiPoints, &out), kErrOk);
+  EXPECT_EQ(decodeRankRecords(reply(kvlframe::kSearchMultiPoints, records(2)), kvlframe::kSearchMultiPoints, &out), kErrOk);
   ASSERT_EQ(out.size(), 2u);
   EXPECT_EQ(out[1].userId, 101);
   EXPECT_EQ(out[1].rank, 2);
   EXPECT_EQ(out[1].name, "name");
   out.clear();
-  EXPECT_EQ(decodeRankRecords(reply(kCmdSearchMultiPoints, records(2, 2)), kCmdSearchMultiPoints, &out), kErrNet);
+  EXPECT_EQ(decodeRankRecords(reply(kvlframe::kSearchMultiPoints, records(2, 2)), kvlframe::kSearchMultiPoints, &out), kErrNet);
   EXPECT_TRUE(out.empty()) << "a failed list leaves the caller's list unchanged";
-  EXPECT_EQ(decodeRankRecords(reply(kCmdSearchMultiPoints, {}), kCmdSearchMultiPoints, &out), kErrOk);
+  EXPECT_EQ(decodeRankRecords(reply(kvlframe::kSearchMultiPoints, {}), kvlframe::kSearchMultiPoints, &out), kErrOk);
   EXPECT_TRUE(out.empty());
 
   std::vector<SPointSearchRankResult> ranks;
-  EXPECT_EQ(decodeSearchUserRank(reply(kCmdSearchUserRank, std::vector<uint8_t>(32, 1)), 2, &ranks), kErrOk);
+  EXPECT_EQ(decodeSearchUserRank(reply(kvlframe::kSearchUserRank, std::vector<uint8_t>(32, 1)), 2, &ranks), kErrOk);
   EXPECT_EQ(ranks.size(), 2u);
-  EXPECT_EQ(decodeSearchUserRank(reply(kCmdSearchUserRank, std::vector<uint8_t>(16, 1)), 2, &ranks), kErrNet);
+  EXPECT_EQ(decodeSearchUserRank(reply(kvlframe::kSearchUserRank, std::vector<uint8_t>(16, 1)), 2, &ranks), kErrNet);
 }
 
 TEST(CmdCodec, CountsInsideRepliesAreCheckedAgainstTheBytes) {
   std::vector<int32_t> versions;
   std::vector<uint8_t> b(12, 0);
   kvlframe::putI32(b.data(), 2);
-  EXPECT_EQ(decodeChaptRequest(reply(kCmdChaptRequest, b), &versions), kErrOk);
+  EXPECT_EQ(decodeChaptRequest(reply(kvlframe::kChaptRequest, b), &versions), kErrOk);
   EXPECT_EQ(versions.size(), 2u);
   kvlframe::putI32(b.data(), 1000000);
-  EXPECT_EQ(decodeChaptRequest(reply(kCmdChaptRequest, b), &versions), kErrNet);
+  EXPECT_EQ(decodeChaptRequest(reply(kvlframe::kChaptRequest, b), &versions), kErrNet);
   kvlframe::putI32(b.data(), -1);
-  EXPECT_EQ(decodeChaptRequest(reply(kCmdChaptRequest, b), &versions), kErrNet);
+  EXPECT_EQ(decodeChaptRequest(reply(kvlframe::kChaptRequest, b), &versions), kErrNet);
 
   std::vector<uint8_t> url(20 + 6, 0);
   kvlframe::putI32(&url[8], 1);
@@ -115,12 +115,12 @@ TEST(CmdCodec, CountsInsideRepliesAreCheckedAgainstTheBytes) {
   kvlframe::putI32(&url[16], 3);
   std::memcpy(&url[20], "abbccc", 6);
   SChaptURLResult r;
-  EXPECT_EQ(decodeChaptURL(reply(kCmdChaptURL, url), &r), kErrOk);
+  EXPECT_EQ(decodeChaptURL(reply(kvlframe::kChaptURL, url), &r), kErrOk);
   EXPECT_EQ(r.texts[2], "ccc");
   kvlframe::putI32(&url[16], 4);
-  EXPECT_EQ(decodeChaptURL(reply(kCmdChaptURL, url), &r), kErrNet);
+  EXPECT_EQ(decodeChaptURL(reply(kvlframe::kChaptURL, url), &r), kErrNet);
   kvlframe::putI32(&url[16], -2);
-  EXPECT_EQ(decodeChaptURL(reply(kCmdChaptURL, url), &r), kErrNet);
+  EXPECT_EQ(decodeChaptURL(reply(kvlframe::kChaptURL, url), &r), kErrNet);
 }
 
 }  // namespace

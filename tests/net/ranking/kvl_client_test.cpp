@@ -69,7 +69,7 @@ TEST(KvlClientHostile, EveryMisbehaviourGivesFiveWithinTheDeadline) {
          HostileServer::sendAll(fd, junk.data(), junk.size());
        }},
       {"a reply in the request's direction", [](int fd) {
-         auto p = kvlframe::commandPayload(kvlrank::kCmdSearchRankOnce, kvlframe::kDirectionRequest,
+         auto p = kvlframe::commandPayload(kvlframe::kSearchRankOnce, kvlframe::kDirectionRequest,
                                            std::vector<uint8_t>(12, 0));
          auto wire = kvlframe::encode(p, kvlframe::kDefaultKey);
          HostileServer::sendAll(fd, wire.data(), wire.size());
@@ -90,7 +90,7 @@ TEST(KvlClientIndependentServer, AReplyFramedByOtherCodeDecodes) {
     std::vector<uint8_t> body(12, 0);
     const int32_t counts[3] = {2, 6, 0};
     std::memcpy(body.data(), counts, 12);
-    std::vector<uint8_t> p = testsvc::request(kvlrank::kCmdSearchRankOnce, body, 0x1001);
+    std::vector<uint8_t> p = testsvc::request(kvlframe::kSearchRankOnce, body, 0x1001);
     testsvc::scrambleBytes(p);
     HostileServer::sendLength(fd, int32_t(p.size()));
     HostileServer::sendAll(fd, p.data(), p.size());
