@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/guide_ui.h"
+#include "framework/updates/update_levels_driver_commands.h"
 #include "shell/select_item_layer.h"
 #include "shell/share_app.h"
 #include "stage/director.h"
@@ -27,6 +28,7 @@ stage::DriverReply showGuide(CGuideUI* guide) {
 }  // namespace
 
 void registerMenuDriverCommands() {
+  ns_common::RegisterUpdateLevelsDriverCommands();
   stage::Driver::addCommand("guide", [](const std::vector<std::string>& args, const std::string&) {
     if (args.empty() || args.size() > 2) return stage::DriverReply::failure("usage: guide FOLDER [EXT]");
     return showGuide(CGuideUI::create(args[0], nullptr, "", args.size() > 1 ? args[1] : "png"));

@@ -38,6 +38,14 @@ struct FileCell {
 
 inline std::string ResourcesDir() { return std::string(TESSERA_BINARY_DIR) + "/resources"; }
 
+// The text of a level or answer file of the resources, e.g. "json_g9/a9_0_1.json".
+inline std::string ReadLevelText(const std::string& relPath) {
+  std::ifstream in(ResourcesDir() + "/shudu_v4/pub/" + relPath);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 // The cells of a level or answer file of the resources, e.g. "json_g9/a9_0_1.json".
 inline std::vector<FileCell> ReadLevelFile(const std::string& relPath) {
   std::ifstream in(ResourcesDir() + "/shudu_v4/pub/" + relPath);

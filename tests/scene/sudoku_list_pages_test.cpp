@@ -126,6 +126,11 @@ TEST(SudokuListPages, ADownloadedPackOf19MoreLevelsMakesThreePagesWithLevel49Fir
   DataDir dir;
   ASSERT_FALSE(dir.path().empty());
   WriteTextFile(dir / "shudu_update/UpdateCount.json", "[0, [3, 0, 19]]");
+  // The pack holds its 19 levels (the counts are clamped to what it holds): copies of level 1.
+  for (int level = 31; level <= 49; ++level)
+    for (const char* prefix : {"", "a"})
+      WriteTextFile(dir / ("shudu_update/json_g9_x/" + std::string(prefix) + "9_0_" + std::to_string(level) + ".json"),
+                    sudokutest::ReadLevelText("json_g9_x/" + std::string(prefix) + "9_0_1.json"));
   SessionSetup setup;
   setup.storeLines = {"shudu_update_updateGetData int 1"};
   SudokuSession s(setup, dir.path());

@@ -51,11 +51,30 @@ void SetHurdleStatusBy(CUserDefaultCfg& cfg, const std::vector<UpdateCount>& lis
 
 void SetHurdleStatusBy() { SetHurdleStatusBy(*CUserDefaultCfg::GetInstance(), g_vctUpdateCount); }
 
+int ClampToPack(ILevelFileSource& source, const UpdateCount& entry) {
+  if (!IsValidMode(entry.mode) || entry.difficulty < 0 || entry.difficulty >= NumberedDifficultyCountOf(entry.mode))
+    return 0;
+  const int base = BuiltInLevelCount(entry.mode, entry.difficulty);
+  int held = 0;
+  while (held < entry.count) {
+    const int level = base + held + 1;
+    if (!source.ReadUpdateFile(LevelFilePath(entry.mode, entry.difficulty, level)) ||
+        !source.ReadUpdateFile(AnswerFilePath(entry.mode, entry.difficulty, level)))
+      break;
+    ++held;
+  }
+  if (held < entry.count)
+    TLOGW("shudu", "pack announces %d levels for mode %d difficulty %d and holds %d", entry.count, entry.mode,
+          entry.difficulty, held);
+  return held;
+}
+
 bool InitByUpdate(ILevelFileSource& source, const std::function<bool()>& needReputation,
                   CUserDefaultCfg& cfg, std::vector<UpdateCount>& list) {
   auto text = source.ReadUpdateFile(kUpdateCountFile);
   if (!text) return false;
   list = ParseUpdateCount(*text);
+  for (UpdateCount& entry : list) entry.count = ClampToPack(source, entry);
   if (!needReputation || !needReputation()) SetHurdleStatusBy(cfg, list);
   return true;
 }

@@ -42,8 +42,13 @@ int TotalLevelCount(int mode, int difficulty, const std::vector<UpdateCount>& li
 void SetHurdleStatusBy(CUserDefaultCfg& cfg, const std::vector<UpdateCount>& list);
 void SetHurdleStatusBy();  // the process's progress and counts
 
+// How many of the levels an entry announces the pack really holds: the run of levels after the
+// built-in ones whose level file and answer file both are in the packs folder, up to the count.
+int ClampToPack(ILevelFileSource& source, const UpdateCount& entry);
+
 // Merges an installed pack: when "UpdateCount.json" exists in the packs folder, the list is
-// replaced by its counts and, unless a rating prompt is still pending, every level is opened.
+// replaced by its counts, each clamped to what the pack holds, and, unless a rating prompt is still
+// pending, every level is opened.
 // Returns whether the file was found.
 bool InitByUpdate(ILevelFileSource& source, const std::function<bool()>& needReputation,
                   CUserDefaultCfg& cfg, std::vector<UpdateCount>& list);

@@ -1,6 +1,7 @@
 // The daily check, the announcement, the download and the install of level packs, through the
-// app's HTTP client (the testing host's libcurl transport) against nginx on 127.0.0.1 serving the
-// server paths "kvl/<update name>/...", with the worker thread of the checker.
+// app's HTTP client (the testing host's libcurl transport) with the worker thread of the checker,
+// against both servers that serve packs at "kvl/<update name>/...": nginx, as a deployment would,
+// and our own tessera-server's content folder, both on 127.0.0.1.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,6 +16,7 @@
 #include "tests/framework/profile_fixture.h"
 #include "tests/framework/updates/zip_maker.h"
 #include "tests/net/local_servers.h"
+#include "tests/services/local_processes.h"
 #include "util/app_clock.h"
 
 using ns_common::CCheckUpdateLevels;
@@ -26,24 +28,51 @@ constexpr const char* kGame = "hex_update";
 constexpr int64_t kDay1 = 1767268800;  // 2026-01-01 12:00 UTC: noon, far from midnight in any zone
 constexpr int64_t kDay = 24 * 3600;
 
-class CheckUpdateLevelsTest : public ProfileDirTest {
- protected:
-  static void SetUpTestSuite() {
-    server_ = new nettest::Nginx();
+// A server of packs: where its files go and its base URL.
+class PackServer {
+ public:
+  virtual ~PackServer() = default;
+  virtual bool up() = 0;
+  virtual std::string root() = 0;  // the folder served at "/"
+  virtual std::string url() = 0;
+};
+
+class NginxPacks : public PackServer {
+ public:
+  NginxPacks() {
     std::string why;
-    ok_ = server_->start("", &why);
+    ok_ = nginx_.start("", &why);
     if (!ok_) std::fprintf(stderr, "nginx did not start: %s\n", why.c_str());
   }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
+  bool up() override { return ok_; }
+  std::string root() override { return nginx_.dir().path() + "/www"; }
+  std::string url() override { return nginx_.url("/"); }
+
+ private:
+  nettest::Nginx nginx_;
+  bool ok_ = false;
+};
+
+class ServicePacks : public PackServer {
+ public:
+  bool up() override { return server_.httpPort() > 0; }
+  std::string root() override { return server_.contentDir().string(); }
+  std::string url() override { return "http://127.0.0.1:" + std::to_string(server_.httpPort()) + "/"; }
+
+ private:
+  testsvc::LocalServer server_;
+};
+
+class CheckUpdateLevelsTest : public ProfileDirTest, public ::testing::WithParamInterface<std::string> {
+ protected:
   void SetUp() override {
-    ASSERT_TRUE(ok_) << "nginx is needed (scripts/deps.sh --test)";
+    if (GetParam() == "nginx") server_ = std::make_unique<NginxPacks>();
+    else server_ = std::make_unique<ServicePacks>();
+    ASSERT_TRUE(server_->up()) << GetParam() << " is needed (scripts/deps.sh --test, the tessera-server target)";
     ProfileDirTest::SetUp();
     appclock::enableSimulated(kDay1);
     platform::Settings s;
-    s.levelServer = server_->url("/");
+    s.levelServer = server_->url();
     platform::setSettings(s);
     platform::TestingHost::instance().install();
     g_iUpdateLevelsStatus = 0;
@@ -52,12 +81,17 @@ class CheckUpdateLevelsTest : public ProfileDirTest {
     CCheckUpdateLevels::Destroy();
     platform::TestingHost::instance().uninstall();
     platform::setSettings(platform::Settings{});
-    std::filesystem::remove_all(server_->dir().path() + "/www/kvl");
+    server_.reset();
     ProfileDirTest::TearDown();
   }
 
-  static void serve(const std::string& rel, const std::string& bytes) { server_->dir().write("www/kvl/" + rel, bytes); }
-  static void announce(const std::string& version, const std::string& file = "pack.zip") {
+  void serve(const std::string& rel, const std::string& bytes) {
+    const std::filesystem::path path = server_->root() + "/kvl/" + rel;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+  }
+  void unserve(const std::string& rel) { std::filesystem::remove(server_->root() + "/kvl/" + rel); }
+  void announce(const std::string& version, const std::string& file = "pack.zip") {
     serve(std::string(kGame) + "/game_levels_update.txt",
           "version=" + version + ";\nfilename=" + file + "\nupdatePassNum1=1\n");
   }
@@ -75,13 +109,10 @@ class CheckUpdateLevelsTest : public ProfileDirTest {
   static int today() { return appclock::localTime(appclock::nowSeconds()).tm_mday; }
   std::string pack(const std::string& rel) const { return fileBytes(std::string(kGame) + "/" + rel); }
 
-  static nettest::Nginx* server_;
-  static bool ok_;
+  std::unique_ptr<PackServer> server_;
 };
-nettest::Nginx* CheckUpdateLevelsTest::server_ = nullptr;
-bool CheckUpdateLevelsTest::ok_ = false;
 
-TEST_F(CheckUpdateLevelsTest, FirstStartSameVersionOncePerDayThenANewVersionIsFetchedAndInstalled) {
+TEST_P(CheckUpdateLevelsTest, FirstStartSameVersionOncePerDayThenANewVersionIsFetchedAndInstalled) {
   announce("1.2");
   check("1.2");
   EXPECT_EQ(key("updatetime"), today()) << "the first start asks the server";
@@ -110,7 +141,7 @@ TEST_F(CheckUpdateLevelsTest, FirstStartSameVersionOncePerDayThenANewVersionIsFe
   EXPECT_EQ(ns_common::InstalledLevelVersion(kGame, "1.2"), "1.3") << "the announcement stays with its pack";
 }
 
-TEST_F(CheckUpdateLevelsTest, AFailedDownloadKeepsTheInstalledFilesAndTriesAgainLater) {
+TEST_P(CheckUpdateLevelsTest, AFailedDownloadKeepsTheInstalledFilesAndTriesAgainLater) {
   announce("1.3");
   serve("hex_update/pack.zip", makeZip({{"1_61.tmx", "pass 61"}}));
   check("1.2");
@@ -131,7 +162,7 @@ TEST_F(CheckUpdateLevelsTest, AFailedDownloadKeepsTheInstalledFilesAndTriesAgain
   EXPECT_FALSE(std::filesystem::exists(pathOf("../escaped.txt")));
 
   // A missing pack fails the same way; a good one the next time succeeds.
-  std::filesystem::remove(server_->dir().path() + "/www/kvl/hex_update/pack.zip");
+  unserve("hex_update/pack.zip");
   g_iUpdateLevelsStatus = 0;
   check("1.4");
   EXPECT_EQ(g_iUpdateLevelsStatus.load(), ns_common::kUpdateFailed);
@@ -142,7 +173,7 @@ TEST_F(CheckUpdateLevelsTest, AFailedDownloadKeepsTheInstalledFilesAndTriesAgain
   EXPECT_FALSE(std::filesystem::exists(pathOf("hex_update/1_61.tmx"))) << "no stale files of the older pack";
 }
 
-TEST_F(CheckUpdateLevelsTest, UnansweredAnd404ChecksAndUnsafeAnnouncements) {
+TEST_P(CheckUpdateLevelsTest, UnansweredAnd404ChecksAndUnsafeAnnouncements) {
   // Unreachable: nothing stored, so a later check the same day asks again.
   platform::Settings s;
   s.levelServer = "http://127.0.0.1:" + std::to_string(nettest::freeTcpPort());
@@ -151,7 +182,7 @@ TEST_F(CheckUpdateLevelsTest, UnansweredAnd404ChecksAndUnsafeAnnouncements) {
   EXPECT_EQ(key("updatetime"), 0);
 
   // 404: answered, nothing announced.
-  s.levelServer = server_->url("");
+  s.levelServer = server_->url();
   platform::setSettings(s);
   check("1.2");
   EXPECT_EQ(key("updatetime"), today());
@@ -171,5 +202,8 @@ TEST_F(CheckUpdateLevelsTest, UnansweredAnd404ChecksAndUnsafeAnnouncements) {
   EXPECT_EQ(CCheckUpdateLevels::Instance()->DownloadLevels(kGame), -1);
   EXPECT_EQ(key("_updateflag"), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothServers, CheckUpdateLevelsTest, ::testing::Values("nginx", "service"),
+                         [](const auto& info) { return info.param == "nginx" ? "Nginx" : "TesseraServer"; });
 
 }  // namespace

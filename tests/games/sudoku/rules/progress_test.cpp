@@ -215,6 +215,10 @@ TEST(SudokuProgress, MergingAnInstalledPackOpensEveryLevel) {
   EXPECT_EQ(d.cfg.GetFinish(2, 0), 1);
 
   source.update_files()["UpdateCount.json"] = "[[0],[2,0,20]]";
+  for (int level = 111; level <= 130; ++level) {
+    source.update_files()[LevelFilePath(2, 0, level)] = "[]";
+    source.update_files()[AnswerFilePath(2, 0, level)] = "[]";
+  }
   // While the rating prompt is pending, the counts are read but no level opens.
   CheckUpdate(1, source, [] { return true; }, d.cfg, list);
   EXPECT_EQ(list, (std::vector<UpdateCount>{{2, 0, 20}}));
@@ -226,6 +230,25 @@ TEST(SudokuProgress, MergingAnInstalledPackOpensEveryLevel) {
               {3, 1, 30}, {3, 2, 30}, {4, 0, 30}, {4, 1, 30}, {4, 2, 30}};
   for (const auto& o : open) EXPECT_EQ(d.cfg.GetFinish(o.mode, o.difficulty), o.count);
   EXPECT_EQ(d.cfg.GetFinish(0, 1), 1);  // the random puzzle has no levels to open
+}
+
+TEST(SudokuProgress, DownloadedCountsAreClampedToTheLevelsThePackHolds) {
+  MemoryLevelSource source;
+  for (int level = 111; level <= 115; ++level) {
+    source.update_files()[LevelFilePath(2, 0, level)] = "[]";
+    source.update_files()[AnswerFilePath(2, 0, level)] = "[]";
+  }
+  source.update_files()[LevelFilePath(3, 1, 31)] = "[]";  // a level without its answer
+  source.update_files()[LevelFilePath(0, 0, 62)] = "[]";  // a gap after the built-in 60
+  source.update_files()[AnswerFilePath(0, 0, 62)] = "[]";
+  source.update_files()["UpdateCount.json"] = "[[0],[2,0,20],[3,1,4],[0,0,2],[2,1,0],[7,0,3],[0,1,5]]";
+  Device d;
+  ASSERT_TRUE(InitByUpdate(source, [] { return false; }, d.cfg, d.counts));
+  EXPECT_EQ(CalcUpdateCount(2, 0, d.counts), 5) << "20 announced, 5 held";
+  EXPECT_EQ(CalcUpdateCount(3, 1, d.counts), 0) << "a level needs its answer";
+  EXPECT_EQ(CalcUpdateCount(0, 0, d.counts), 0) << "levels count from the first after the built-in ones";
+  EXPECT_EQ(CalcUpdateCount(0, 1, d.counts), 0) << "the random puzzle has no numbered levels";
+  EXPECT_EQ(d.cfg.GetFinish(2, 0), 115);
 }
 
 // ---- times ------------------------------------------------------------------------------------
