@@ -1,6 +1,7 @@
 // tessera_levelgen: writes every built-in Sudoku level and answer file; the subcommand "hex"
 // writes the hex tangram passes instead (tools/levelgen/hex_main.h), "starlink" the star link
-// passes (tools/levelgen/starlink_main.h).
+// passes (tools/levelgen/starlink_main.h); "sudoku-pack", "hex-pack" and "starlink-pack" make levels
+// for downloadable packs (tools/levelgen/pack_levels.h).
 //
 //   tessera_levelgen --out DIR [--seed N] [--jobs J] [--mode M [--difficulty D]] [--quiet]
 //
@@ -21,6 +22,7 @@
 #include "tools/levelgen/level_set.h"
 #include "tools/levelgen/level_writer.h"
 #include "tools/levelgen/hex_main.h"
+#include "tools/levelgen/pack_levels.h"
 #include "tools/levelgen/starlink_main.h"
 
 namespace {
@@ -70,6 +72,11 @@ std::string Summary(const levelgen::LevelPlan& plan, const std::vector<levelgen:
 int main(int argc, char** argv) {
   if (argc > 1 && !std::strcmp(argv[1], "hex")) return hexgen::levelgenMain(argc - 1, argv + 1);
   if (argc > 1 && !std::strcmp(argv[1], "starlink")) return levelgen::StarLinkMain(argc - 1, argv + 1);
+#ifdef TESSERA_LEVELGEN_PACKS
+  if (argc > 1 && !std::strcmp(argv[1], "sudoku-pack")) return levelgen::SudokuPackMain(argc - 1, argv + 1);
+  if (argc > 1 && !std::strcmp(argv[1], "hex-pack")) return levelgen::HexPackMain(argc - 1, argv + 1);
+  if (argc > 1 && !std::strcmp(argv[1], "starlink-pack")) return levelgen::StarLinkPackMain(argc - 1, argv + 1);
+#endif
   Options o;
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
