@@ -5,6 +5,7 @@
 #include "games/blocks/blocks_game.h"
 #include "games/hex/hex_game.h"
 #include "games/plusone/plusone_game.h"
+#include "games/starlink/starlink_game.h"
 #include "games/sudoku/sudoku_game.h"
 #include "platform/desktop/desktop_host.h"
 #include "platform/testing/testing_host.h"
@@ -49,6 +50,7 @@ std::unique_ptr<stage::AppDelegate> chooseApp(const stage::AppOptions& options) 
   susuan::RegisterArithmetic();
   freeblock::RegisterBlocks();
   plusone::RegisterPlusOne();
+  starlink::RegisterStarLink();
   shell::installStartMenu();
   return std::make_unique<TesseraApp>(options);
 }

@@ -173,10 +173,6 @@ void StarBoard::TouchEnd() {
     if (colours_[c].hinted) MarkRight(c);
     UpdateFinished(c);
   }
-  TouchCancel();
-}
-
-void StarBoard::TouchCancel() {
   touchActive_ = dragging_ = false;
   dragColour_ = -1;
 }

@@ -52,7 +52,9 @@ class StarBoard {
   bool TouchBegin(std::optional<StarPos> cell);
   void TouchMove(StarPos cell);
   void TouchEnd();
-  void TouchCancel();
+  // A touch the system took away ends like a lifted finger: dropping only the drag state would
+  // leave cells drawn in the drag that nothing can touch or commit any more.
+  void TouchCancel() { TouchEnd(); }
   bool TouchActive() const { return touchActive_; }
   bool Dragging() const { return dragging_; }
   int DragColour() const { return dragColour_; }

@@ -71,6 +71,20 @@ int StoredPage(StarStore& store, int level, int passes) {
   return std::clamp(page, 0, PageCount(passes) - 1);
 }
 
+int PageAfterSwipe(int page, int pages, float dx) {
+  if (dx >= 50 && page > 0) return page - 1;
+  if (dx <= -50 && page < pages - 1) return page + 1;
+  return page;
+}
+
+PassSlot PassSlotOf(int pass) {
+  const int onPage = pass % kPassesPerPage;
+  PassSlot s{pass / kPassesPerPage, onPage % 5, onPage / 5, 0, 0};
+  s.x = 100.0f + 130.0f * s.column;
+  s.y = 200.0f + 140.0f * (5 - s.row);
+  return s;
+}
+
 const ShopOffer* OfferOfTag(int tag) {
   for (const auto& o : kShopOffers)
     if (o.tag == tag) return &o;

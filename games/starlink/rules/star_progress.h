@@ -41,6 +41,19 @@ inline int PageCount(int passes) { return passes <= 0 ? 1 : (passes - 1) / kPass
 // sizes), clamped to this difficulty's pages.
 int StoredPage(StarStore& store, int level, int passes);
 
+// The page a swipe of dx units moves to: 50 or more to the right goes back a page, 50 or more
+// to the left forward, within the pages; shorter swipes stay.
+int PageAfterSwipe(int page, int pages, float dx);
+// A press whose movement stayed under 3 units is a tap.
+inline bool IsTap(float moved) { return moved < 3 && moved > -3; }
+
+// Where pass button i sits on its page: 5 columns by 6 rows.
+struct PassSlot {
+  int page, column, row;
+  float x, y;
+};
+PassSlot PassSlotOf(int pass);
+
 // Hint prices: one hint from inside the game, and the shop's offers.
 inline constexpr int kHintPrice = 10;
 struct ShopOffer {

@@ -148,8 +148,13 @@ TEST(StarBoardCoverage, LinkedPairsAloneDoNotWin) {
 TEST_F(Fixture, RefusedTouchesAndGuidedColour) {
   ASSERT_TRUE(board.TouchBegin(StarPos{0, 0}));
   EXPECT_FALSE(board.TouchBegin(StarPos{0, 1}));  // one touch at a time
-  board.TouchCancel();
+  board.TouchMove({2, 0});
+  board.TouchCancel();  // a cancelled drag keeps what it drew, committed
   EXPECT_FALSE(board.Dragging());
+  EXPECT_EQ(board.Value(1, 0), CommittedValue(0));
+  ASSERT_TRUE(board.TouchBegin(StarPos{2, 0}));  // and its cells can be touched again
+  EXPECT_EQ(board.DragColour(), 0);
+  board.TouchEnd();
   board.SetGuidedColour(2);  // only B's cells
   EXPECT_FALSE(board.TouchBegin(StarPos{0, 0}));
   ASSERT_TRUE(board.TouchBegin(StarPos{0, 1}));

@@ -1,0 +1,52 @@
+#pragma once
+// What the star link screens share: the stored values through the engine's store, the texts of
+// "starLinkContent.xml", sounds, loading a pass's map and the ways between the screens.
+#include <string>
+
+#include "games/starlink/rules/star_map.h"
+#include "games/starlink/rules/star_store.h"
+
+namespace stage {
+class Node;
+}
+
+namespace starlink {
+
+inline constexpr const char* kGameLayerName = "star_link_game_layer";
+inline constexpr const char* kShopLayerName = "star_link_shop_layer";
+inline constexpr const char* kEndLayerName = "star_link_end_layer";
+inline constexpr const char* kStopLayerName = "star_link_stop_layer";
+inline constexpr const char* kHintLayerName = "star_link_hint_layer";
+inline constexpr const char* kBoxLayerName = "getBoxLayer";
+inline constexpr const char* kBackground = "starLinkHomePageSceneUI/bac.png";
+inline constexpr const char* kUpdateName = "starLink_update";
+
+// The engine's key-value store as the rules see it.
+StarStore& Store();
+
+int CurrentLevel();
+int CurrentPass();
+
+// A text of "starLinkContent.xml" in the running language ("" when missing, logged).
+std::string Text(const std::string& key);
+
+void PlayButtonSound();  // the game's buttons, under the music switch
+void PlayChooseSound();  // the selection screens' buttons, under the sound switch
+
+// Pass P of difficulty L from its map file (packaged, or the update folder once a package was
+// applied); false with a logged error when the file or its entry cannot be used.
+bool LoadPassMap(int level, int pass, StarMap& out);
+
+// The screens, through a short fade.
+void OpenStartMenu();
+void OpenLevelSelection();
+void OpenPassSelection();
+void OpenGame();
+
+// A dimmed full-screen layer that swallows every touch, with the popup panel centred.
+stage::Node* MakeModalLayer(const std::string& name);
+
+// The reward videos of the end and stop layers: a watched video (code 0) pays 100 gold.
+void StarLinkCoinVideoCallback(int code);
+
+}  // namespace starlink

@@ -1,0 +1,157 @@
+// The layers over a pass: the end layer after a win, the stop layer, the hint layer that sells a
+// hint for gold, and the way to the hint shop.
+#include "framework/my_user_helper.h"
+#include "framework/rating/game_reputation_layer.h"
+#include "games/starlink/common/star_common.h"
+#include "games/starlink/game/star_link_game_layer.h"
+#include "games/starlink/rules/star_progress.h"
+#include "games/starlink/shop/star_link_shop_layer.h"
+#include "platform/pub_host.h"
+#include "platform/zorvane_ad.h"
+#include "stage/char_map_label.h"
+#include "stage/label.h"
+#include "stage/sprite.h"
+#include "stage/ui/button.h"
+
+namespace {
+
+constexpr int kZLayer = 10;
+
+// A button of a popup: the picture with its text from the texts file on top.
+stage::Button* PopupKey(stage::Node* layer, StarLinkGameLayer* game, int tag, const char* picture,
+                        const char* label, const std::string& textKey, float x, float y) {
+  auto* key = stage::Button::create(picture);
+  key->setAnchor(0.5f, 0.5f);
+  key->setPosition(x, y);
+  key->setTag(tag);
+  key->setName(std::string("star_popup_btn_") + std::to_string(tag));
+  key->setOnClick([game, tag](stage::Widget*) { game->touchButton(tag); });
+  layer->addChild(key, 3);
+  if (label) {
+    auto* text = stage::Label::create(starlink::Text(textKey), 32);
+    text->setName(label);
+    text->setTextColor(stage::Color4B(255, 255, 255, 255));
+    text->setAnchor(0.5f, 0.5f);
+    text->setPosition(x, y);
+    layer->addChild(text, 4);
+  }
+  return key;
+}
+
+stage::Label* PopupText(stage::Node* layer, const std::string& name, const std::string& text, float x,
+                        float y, float size) {
+  auto* label = stage::Label::create(text, size);
+  label->setName(name);
+  label->setTextColor(stage::Color4B(90, 70, 150, 255));
+  label->setAnchor(0.5f, 0.5f);
+  label->setPosition(x, y);
+  layer->addChild(label, 4);
+  return label;
+}
+
+std::string TwoDigits(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
+
+}  // namespace
+
+bool StarLinkGameLayer::anyLayerOpen() const {
+  stage::Node* scene = parent();
+  if (!scene) return false;
+  for (const char* name : {starlink::kStopLayerName, starlink::kShopLayerName, starlink::kHintLayerName,
+                           starlink::kEndLayerName})
+    if (scene->childByName(name)) return true;
+  return false;
+}
+
+void StarLinkGameLayer::closeLayer(const char* name) {
+  if (parent()) parent()->removeChildByName(name);
+}
+
+void StarLinkGameLayer::showEndLayer() {
+  stage::Node* scene = parent();
+  if (!scene || scene->childByName(starlink::kEndLayerName)) return;
+  if (PUB_getAppLocal() == 1 && !ns_common::GameReputationLayer::showReputationDialog(scene, 3, 3))
+    ZorvaneAd::showInterstitial(1);
+  ZorvaneAd::hideBanner();
+  stage::Node* layer = starlink::MakeModalLayer(starlink::kEndLayerName);
+  auto* widget = stage::Node::create();
+  widget->setName("star_end_widget");
+  layer->addChild(widget, 2);
+  PopupText(widget, "Label_title", starlink::Text("star_link_win_title"), 360, 945, 48);
+  // First finish of this pass: the difficulty's gold.
+  const int gold = starlink::TakeFirstFinishGold(starlink::Store(), level_, pass_);
+  if (gold > 0) {
+    ns_common::MyUserHelper::getInstance()->changeUserGold(gold);
+    refreshGoldNum();
+    auto* coin = stage::Sprite::create("starLinkEndLayer/imgGold.png");
+    coin->setPosition(310, 790);
+    widget->addChild(coin, 4);
+    auto* add = stage::CharMapLabel::create(std::to_string(gold), "starLinkGameSceneUI/numbers.png", 30, 44, '/');
+    add->setName("AtlasLabel_addGold");
+    add->setAnchor(0, 0.5f);
+    add->setPosition(350, 790);
+    widget->addChild(add, 4);
+  }
+  PopupText(widget, "Label_time", starlink::Text("star_link_time"), 250, 700, 30);
+  auto* minutes = stage::CharMapLabel::create(TwoDigits(elapsed_ / 60), "starLinkGameSceneUI/numbers.png", 30, 44, '/');
+  minutes->setName("AtlasLabel_end_min");
+  minutes->setAnchor(1, 0.5f);
+  minutes->setPosition(383, 700);
+  widget->addChild(minutes, 4);
+  auto* colon = stage::CharMapLabel::create(":", "starLinkGameSceneUI/numbers.png", 30, 44, '/');
+  colon->setAnchor(0.5f, 0.5f);
+  colon->setPosition(398, 700);
+  widget->addChild(colon, 4);
+  auto* seconds = stage::CharMapLabel::create(TwoDigits(elapsed_ % 60), "starLinkGameSceneUI/numbers.png", 30, 44, '/');
+  seconds->setName("AtlasLabel_end_sec");
+  seconds->setAnchor(0, 0.5f);
+  seconds->setPosition(413, 700);
+  widget->addChild(seconds, 4);
+  PopupKey(widget, this, kTagNext, "starLinkEndLayer/btnNext.png", "Label_nextPass", "star_link_next_pass", 360, 590);
+  PopupKey(widget, this, kTagReplay, "starLinkEndLayer/btnSmall.png", "Label_replay", "star_link_play_again", 250, 470);
+  PopupKey(widget, this, kTagReturn, "starLinkEndLayer/btnSmall.png", "Label_return", "star_link_return_pass", 470, 470);
+  stage::Button* share = PopupKey(widget, this, kTagShare, "starLinkEndLayer/btnShare.png", nullptr, "", 360, 370);
+  share->setVisible(PUB_IsShowShare());
+  ZorvaneAd::createVideoPalyBtn(widget, "starLinkEndLayer/imgBtnGetGold.png", stage::Vec2(600, 400), 25, 0,
+                                starlink::StarLinkCoinVideoCallback);
+  ZorvaneAd::showInterstitial(1);
+  scene->addChild(layer, kZLayer);
+}
+
+void StarLinkGameLayer::showStopLayer() {
+  stage::Node* scene = parent();
+  if (!scene || scene->childByName(starlink::kStopLayerName)) return;
+  stage::Node* layer = starlink::MakeModalLayer(starlink::kStopLayerName);
+  PopupText(layer, "Label_title", starlink::Text("star_link_paused"), 360, 945, 48);
+  PopupKey(layer, this, kTagContinue, "starLinkEndLayer/btnNext.png", "Label_continue", "star_link_continue", 360, 700);
+  PopupKey(layer, this, kTagReturn, "starLinkEndLayer/btnSmall.png", "Label_return", "star_link_return_pass", 360, 570);
+  ZorvaneAd::createVideoPalyBtn(layer, "starLinkEndLayer/imgBtnGetGold.png", stage::Vec2(600, 400), 25, 0,
+                                starlink::StarLinkCoinVideoCallback);
+  scene->addChild(layer, kZLayer);
+}
+
+void StarLinkGameLayer::showHintLayer() {
+  stage::Node* scene = parent();
+  if (!scene || scene->childByName(starlink::kHintLayerName)) return;
+  stage::Node* layer = starlink::MakeModalLayer(starlink::kHintLayerName);
+  PopupText(layer, "Label_title", starlink::Text("star_link_no_hints"), 360, 945, 40);
+  // The price in the player's language.
+  std::string text = starlink::Text("star_link_hint_price");
+  const size_t at = text.find("%d");
+  if (at != std::string::npos) text.replace(at, 2, std::to_string(starlink::kHintPrice));
+  PopupText(layer, "Label_10", text, 360, 760, 34);
+  auto* coin = stage::Sprite::create("starLinkEndLayer/imgGold.png");
+  coin->setPosition(300, 680);
+  layer->addChild(coin, 4);
+  PopupText(layer, "Label_goldNum", std::to_string(ns_common::MyUserHelper::getInstance()->getTotalUserGold()),
+            380, 680, 34);
+  PopupKey(layer, this, kTagBuyHint, "starLinkEndLayer/btnNext.png", "Label_buy", "star_link_buy_hint", 360, 560);
+  PopupKey(layer, this, kTagCloseHint, "starLinkEndLayer/btnSmall.png", "Label_close", "star_link_close", 360, 440);
+  scene->addChild(layer, kZLayer);
+}
+
+void StarLinkGameLayer::openShop() {
+  stage::Node* scene = parent();
+  if (!scene || scene->childByName(starlink::kShopLayerName)) return;
+  stopGameTime();
+  if (stage::Node* shop = StarLinkShopLayer::createLayer(0)) scene->addChild(shop, kZLayer);
+}
