@@ -1,6 +1,6 @@
 // What a frame of every real screen costs, headless: the canvas drawn whole, and redrawn after
-// one small change (the smallest node on screen fading by one step, the kind of change an idle
-// screen makes: a ticking clock, a pulsing button). Each screen is opened through the driver as
+// one small change (the clock of a game, the video button of the menu, else the smallest node on
+// screen, fading by one step: the kind of change an idle screen makes). Each screen is opened through the driver as
 // the scene tests open it, then measured by the driver's `drawcost`.
 // Run: build/bench/stage/bench_stage_screen_frames [RUNS]
 #include <cstdio>
@@ -18,6 +18,7 @@ struct Screen {
   std::string name;
   std::function<void(SudokuSession&)> open;
   const char* waitFor = nullptr;  // a node that is there once the screen is
+  const char* changes = nullptr;  // the node that changes while the screen is idle, if any
 };
 
 void Settle(SudokuSession& s, const char* name) {
@@ -39,13 +40,13 @@ void SolveFourByFour(SudokuSession& s, int level) {
 
 std::vector<Screen> Screens() {
   std::vector<Screen> all = {
-      {"start menu", [](SudokuSession&) {}, "StartLayer"},
+      {"start menu", [](SudokuSession&) {}, "StartLayer", "VideoBtn"},
       {"size chooser", [](SudokuSession& s) { s.TapPicture("MoreGameStartScene/Sudoku.png"); }, "SelectItemLayer"},
       {"level list 9x9", [](SudokuSession& s) { OpenListFromMenu(s, 2); }, "SelectHurdleLayer"},
   };
   const char* modes[] = {"4x4", "6x6", "9x9", "9x9 X", "9x9 P"};
   for (int m = 0; m < 5; ++m)
-    all.push_back({std::string("game ") + modes[m], [m](SudokuSession& s) { s.OpenLevel(m, 0, 1); }, nullptr});
+    all.push_back({std::string("game ") + modes[m], [m](SudokuSession& s) { s.OpenLevel(m, 0, 1); }, nullptr, "clock"});
   all.push_back({"pause dialog", OpenPause, "PauseLayer"});
   all.push_back({"replay question",
                  [](SudokuSession& s) {
@@ -89,7 +90,7 @@ int main(int argc, char** argv) {
     SudokuSession s(setup);
     screen.open(s);
     Settle(s, screen.waitFor);
-    rapidjson::Document cost = s.Ok("drawcost " + runs);
+    rapidjson::Document cost = s.Ok("drawcost " + runs + (screen.changes ? std::string(" ") + screen.changes : ""));
     if (!cost.HasMember("whole_ms")) {
       printf("%-20s could not be measured\n", screen.name.c_str());
       continue;

@@ -39,15 +39,16 @@ double medianMillis(int runs, const std::function<void()>& fn) {
 
 DriverReply drawCostCommand(const std::vector<std::string>& args, const std::string&) {
   int runs = 100;
-  if (args.size() > 1 || (args.size() == 1 && (PUB_atoi(args[0].c_str(), runs) != 0 || runs < 1 || runs > 100000)))
-    return DriverReply::failure("usage: drawcost [RUNS]");
+  if (args.size() > 2 || (!args.empty() && (PUB_atoi(args[0].c_str(), runs) != 0 || runs < 1 || runs > 100000)))
+    return DriverReply::failure("usage: drawcost [RUNS [NAME]]");
   Director& d = Director::instance();
   Scene* scene = d.runningScene();
   if (!scene) return DriverReply::failure("no running scene");
   d.drawIfNeeded();
   const double whole = medianMillis(runs, [&] { d.draw(d.canvas()); });
   const double idle = medianMillis(runs, [&] { d.drawIfNeeded(); });
-  Node* node = smallestShown(scene);
+  Node* node = args.size() == 2 ? scene->descendantByName(args[1]) : smallestShown(scene);
+  if (args.size() == 2 && (!node || !node->isVisibleInTree())) return DriverReply::failure("no node shown of that name");
   double small = 0;
   if (node) {
     const uint8_t opacity = node->opacity();

@@ -1,7 +1,8 @@
 #pragma once
-// The driver's `drawcost [N]`: what drawing the running screen costs, for the benchmarks. It
-// draws the canvas whole N times, then N times after one small change (the smallest node on
-// screen changes its opacity by one step and back), and answers the medians in milliseconds:
+// The driver's `drawcost [N [NAME]]`: what drawing the running screen costs, for the benchmarks.
+// It draws the canvas whole N times, then N times after one small change (the node of that name,
+// or the smallest node on screen, changes its opacity by one step and back), and answers the
+// medians in milliseconds:
 // {"ok":true,"whole_ms":…,"small_ms":…,"idle_ms":…,"node":"Label clock","area":…}.
 #include <string>
 #include <vector>

@@ -152,7 +152,12 @@ TEST_F(DriverInProcess, DrawCostMeasuresAWholeFrameAndASmallChangeOfTheSmallestN
   EXPECT_GT(d["area"].GetInt64(), 0);
   EXPECT_LT(d["area"].GetInt64(), 720 * 1280 / 50);
   EXPECT_EQ(small->opacity(), 255) << "the change is undone";
-  for (const char* bad : {"drawcost 0", "drawcost x", "drawcost 1 2"})
+  Label* named = Label::create("Chosen by name", 30);
+  named->setName("chosen");
+  named->setPosition(300, 600);
+  scene_->addChild(named);
+  EXPECT_STREQ(run("drawcost 3 chosen")["node"].GetString(), "Label chosen");
+  for (const char* bad : {"drawcost 0", "drawcost x", "drawcost 1 nowhere", "drawcost 1 2 3"})
     EXPECT_FALSE(run(bad)["ok"].GetBool()) << bad;
 }
 
