@@ -180,6 +180,8 @@ int Application::run(AppDelegate& delegate, const AppOptions& options) {
   g_window.reset();
   Audio::instance().shutdown();
   KeyValueStore::instance().flush();
+  // The rest of SDL too, so nothing it opened is left open at exit.
+  SDL_Quit();
   return status;
 }
 
