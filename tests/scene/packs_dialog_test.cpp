@@ -63,7 +63,8 @@ TEST(PacksDialog, LaterThenAFailureOfferedAgainThenNowInstallsAndTheHexListCount
   s.ok("update-levels hex_update");
   s.ok("frames 2");
   ASSERT_TRUE(s.tapNode("now"));
-  EXPECT_EQ(PictureOf(s, "process"), "update_levels/process.png");
+  // The spinner turns until the answer (a 404 may already be back).
+  EXPECT_TRUE(PictureOf(s, "process") == "update_levels/process.png" || s.exists("result"));
   ASSERT_TRUE(WaitForNode(s, "result"));
   EXPECT_EQ(PictureOf(s, "result"), "update_levels/fail.png");
   EXPECT_FALSE(s.exists("process"));
