@@ -40,6 +40,7 @@ struct CFileRD::Shared {
   std::mutex fileLock;  // held while the temporary file is written and renamed
 
   std::mutex lock;  // guards the fields below; never held while waiting for another lock
+  std::condition_variable settled;  // notified when the queued record is gone
   uint64_t onFile = 0;
   bool hasQueued = false;
   uint64_t queuedSequence = 0;
@@ -48,12 +49,21 @@ struct CFileRD::Shared {
 
 namespace {
 
+struct Registry {
+  std::mutex lock;
+  std::map<std::string, std::unique_ptr<CFileRD::Shared>> states;
+};
+
 // Never destroyed: files owned by singletons write their last record during exit.
+Registry& registry() {
+  static auto* r = new Registry();
+  return *r;
+}
+
 CFileRD::Shared& sharedOf(const std::string& path) {
-  static auto* registryLock = new std::mutex();
-  static auto* states = new std::map<std::string, std::unique_ptr<CFileRD::Shared>>();
-  std::lock_guard<std::mutex> lock(*registryLock);
-  auto& slot = (*states)[path];
+  Registry& r = registry();
+  std::lock_guard<std::mutex> lock(r.lock);
+  auto& slot = r.states[path];
   if (!slot) slot = std::make_unique<CFileRD::Shared>();
   return *slot;
 }
@@ -322,6 +332,7 @@ bool CFileRD::Remove(const std::string& name) {
     shared.queued.clear();
     shared.queuedSequence = std::max(shared.queuedSequence, sequence);
   }
+  shared.settled.notify_all();
   if (::unlink(path.c_str()) == 0) return true;
   const bool absent = errno == ENOENT;
   if (!absent) TLOGW(kTag, "cannot remove %s: %s", path.c_str(), std::strerror(errno));
@@ -331,11 +342,29 @@ bool CFileRD::Remove(const std::string& name) {
 void CFileRD::forgetQueued(uint64_t sequence) {
   // Once a record has landed, or its write has failed and it will never land, the file holds
   // the newest state a reader can be given; a record queued later stays.
-  std::lock_guard<std::mutex> sharedLock(shared_.lock);
-  if (shared_.hasQueued && shared_.queuedSequence <= sequence) {
+  {
+    std::lock_guard<std::mutex> sharedLock(shared_.lock);
+    if (!shared_.hasQueued || shared_.queuedSequence > sequence) return;
     shared_.hasQueued = false;
     shared_.queued.clear();
   }
+  shared_.settled.notify_all();
+}
+
+bool CFileRD::WaitForQueued(std::chrono::milliseconds limit) {
+  std::vector<Shared*> paths;
+  {
+    Registry& r = registry();
+    std::lock_guard<std::mutex> lock(r.lock);
+    for (auto& entry : r.states) paths.push_back(entry.second.get());
+  }
+  // A record stays queued on its path until it is on file or its write has failed.
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (Shared* shared : paths) {
+    std::unique_lock<std::mutex> lock(shared->lock);
+    if (!shared->settled.wait_until(lock, deadline, [shared] { return !shared->hasQueued; })) return false;
+  }
+  return true;
 }
 
 void CFileRD::writerLoop() {

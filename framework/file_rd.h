@@ -21,6 +21,7 @@
 // no thread holds both. Beside them, per path, the file lock (the temporary file and its rename)
 // and the shared lock (the newest queued record of the path), each taken last and held briefly.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -58,6 +59,11 @@ class CFileRD {
   // Deletes the file and every record queued for it by any object, so no reader of the path
   // finds a record until a new one is handed in; true when the file is gone.
   static bool Remove(const std::string& name);
+
+  // Waits until every record queued by any object on any path has landed on file or failed to,
+  // so that another process reading the files sees what this one last handed in; false when one
+  // is still queued after `limit`.
+  static bool WaitForQueued(std::chrono::milliseconds limit);
 
   // The payload length of the complete record on file, 0 when there is none; true when there is.
   bool getConfigLength(int& length);

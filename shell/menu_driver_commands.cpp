@@ -1,8 +1,10 @@
 #include "shell/menu_driver_commands.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
+#include "framework/file_rd.h"
 #include "framework/guide_ui.h"
 #include "framework/updates/update_levels_driver_commands.h"
 #include "shell/select_item_layer.h"
@@ -42,6 +44,14 @@ void registerMenuDriverCommands() {
     if (args.size() != 1 || PUB_atoi(args[0].c_str(), score) != 0)
       return stage::DriverReply::failure("usage: shareapp SCORE");
     ::shareApp(score);
+    return stage::DriverReply::success();
+  });
+  // Saves are written by their files' writer threads in their own time; a test that reads them
+  // from outside the process asks for this first instead of guessing how long a write takes.
+  stage::Driver::addCommand("flush", [](const std::vector<std::string>& args, const std::string&) {
+    if (!args.empty()) return stage::DriverReply::failure("usage: flush");
+    if (!CFileRD::WaitForQueued(std::chrono::seconds(60)))
+      return stage::DriverReply::failure("a queued record is still not on file");
     return stage::DriverReply::success();
   });
 }

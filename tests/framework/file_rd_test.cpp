@@ -258,6 +258,26 @@ TEST_F(RecordFile, RemovingAFileDropsWhatIsQueuedForIt) {
   EXPECT_TRUE(record_bytes::parse(fileBytes("4_1_0.sodu"), key()).ok);
 }
 
+// What another process reads: the bytes on file, not the queued record this one is given.
+TEST_F(RecordFile, WaitingForQueuedRecordsPutsEveryPathsNewestOnFile) {
+  CFileRD game("slow.sodu");
+  CFileRD config("config.dat");
+  const std::string big(24 << 20, 'w');
+  game.Write_v2(big.data(), static_cast<int>(big.size()), false);  // keeps the writer busy
+  game.Write_v2("newest move", 11, true);
+  config.Write_v2("newest config", 13, false);
+  EXPECT_FALSE(CFileRD::WaitForQueued(std::chrono::milliseconds(0))) << "the big record cannot have landed yet";
+  ASSERT_TRUE(CFileRD::WaitForQueued(std::chrono::seconds(60)));
+  record_bytes::Parsed p = record_bytes::parse(fileBytes("slow.sodu"), key());
+  ASSERT_TRUE(p.ok);
+  EXPECT_EQ(p.payload, "newest move");
+  EXPECT_EQ(record_bytes::parse(fileBytes("config.dat"), key()).payload, "newest config");
+  // A removal settles a path too: nothing is left to wait for.
+  game.Write_v2(big.data(), static_cast<int>(big.size()), false);
+  EXPECT_TRUE(CFileRD::Remove("slow.sodu"));
+  EXPECT_TRUE(CFileRD::WaitForQueued(std::chrono::milliseconds(0)));
+}
+
 TEST_F(RecordFile, ARecordWrittenByAnotherObjectIsNotReplacedByAnOlderQueuedOne) {
   CFileRD queued("race.sodu");
   const std::string big(24 << 20, 'q');

@@ -175,8 +175,9 @@ class BlocksSession {
   // The host calls since the last look, as JSON text.
   std::string HostCalls() { return tessera_test::DriverSession::toJson(Ok("host")["calls"]); }
 
-  // A file of the writable directory as bytes; "" when absent.
+  // A file of the writable directory as bytes, once every queued save is on file; "" when absent.
   std::string FileBytes(const std::string& name) {
+    Ok("flush");
     std::ifstream in(app_.dataDir() + "/" + name, std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();

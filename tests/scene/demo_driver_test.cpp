@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <stdexcept>
 
 #include "driver_session.h"
 
@@ -22,6 +23,14 @@ const rapidjson::Value* findNamed(const rapidjson::Value& node, const std::strin
 }
 
 bool ok(const rapidjson::Document& d) { return d.HasMember("ok") && d["ok"].IsBool() && d["ok"].GetBool(); }
+
+// A folder of this test alone: ctest runs test processes side by side, and other checkouts on
+// the same machine run the same tests, so no fixed name under /tmp is safe.
+std::string scratchDir() {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "tessera-demo-XXXXXX").string();
+  if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+  return tmpl;
+}
 
 TEST(DemoDriver, TapsAndASwipeShowInTheTree) {
   DriverSession app({"--demo"});
@@ -180,13 +189,14 @@ TEST(DemoDriver, TimeAndBackgroundCommands) {
 }
 
 TEST(DemoDriver, ScriptFileRunsAndAnswersEveryLine) {
-  std::string script = (std::filesystem::temp_directory_path() / "tessera-demo-script.txt").string();
+  const std::string scratch = scratchDir();
+  const std::string script = scratch + "/script.txt";
   {
     std::ofstream s(script);
     s << "# press twice\ntap 360 590\ntap 360 590\n\nfind count_button\nnonsense\nquit\nframes 1\n";
   }
-  std::string out = (std::filesystem::temp_directory_path() / "tessera-demo-script.out").string();
-  std::string data = (std::filesystem::temp_directory_path() / "tessera-demo-script-data").string();
+  const std::string out = scratch + "/script.out";
+  const std::string data = scratch + "/data";
   std::string cmd = DriverSession::binary() + " --headless --demo --data-dir " + data + " --script " + script +
                     " > " + out + " 2>/dev/null";
   int status = std::system(cmd.c_str());
@@ -198,14 +208,13 @@ TEST(DemoDriver, ScriptFileRunsAndAnswersEveryLine) {
   EXPECT_NE(lines[2].find("Pressed 2 times"), std::string::npos);
   EXPECT_NE(lines[3].find("\"ok\":false"), std::string::npos);
   EXPECT_EQ(lines[4], "{\"ok\":true}");
-  std::filesystem::remove_all(data);
-  std::filesystem::remove(script);
-  std::filesystem::remove(out);
+  std::filesystem::remove_all(scratch);
 }
 
 TEST(DemoDriver, WithoutADisplayTheWindowModeSaysHowToRunHeadless) {
-  std::string out = (std::filesystem::temp_directory_path() / "tessera-nodisplay.err").string();
-  std::string data = (std::filesystem::temp_directory_path() / "tessera-nodisplay-data").string();
+  const std::string scratch = scratchDir();
+  const std::string out = scratch + "/stderr";
+  const std::string data = scratch + "/data";
   std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + DriverSession::binary() + " --data-dir " +
                     data + " 2> " + out + " > /dev/null";
   int status = std::system(cmd.c_str());
@@ -215,8 +224,7 @@ TEST(DemoDriver, WithoutADisplayTheWindowModeSaysHowToRunHeadless) {
   for (std::string l; std::getline(in, l);) lines.push_back(l);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("--headless --script"), std::string::npos) << lines[0];
-  std::filesystem::remove_all(data);
-  std::filesystem::remove(out);
+  std::filesystem::remove_all(scratch);
 }
 
 }  // namespace

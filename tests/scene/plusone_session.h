@@ -4,13 +4,11 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "driver_session.h"
@@ -124,24 +122,14 @@ class PlusOneSession {
 
   // The saved game's JSON object (empty object when there is no readable save).
   rapidjson::Document save() {
-    // The save is written by the file's writer thread, in its own time: frames alone may pass
-    // faster than it writes (an idle frame costs next to nothing), so give it a moment too.
+    // The save is written by the file's writer thread, in its own time: let the game hand in
+    // what the last frames changed, then wait until the writer has put it on file.
     ok("frames 3");
-    // Read until two reads a moment apart agree: the writer has then caught up (a loaded
-    // machine can hold it back for longer than any fixed pause).
-    auto read = [&] {
-      std::ifstream in(app_.dataDir() + "/ADDONE.data", std::ios::binary);
-      std::stringstream bytes;
-      bytes << in.rdbuf();
-      return bytes.str();
-    };
-    std::string b = read();
-    for (int i = 0; i < 40; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(30));
-      const std::string again = read();
-      if (again == b && !b.empty()) break;
-      b = again;
-    }
+    ok("flush");
+    std::ifstream in(app_.dataDir() + "/ADDONE.data", std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    const std::string b = bytes.str();
     rapidjson::Document doc;
     doc.SetObject();
     if (b.size() < 8) return doc;

@@ -260,8 +260,9 @@ class SudokuSession {
     rapidjson::Document d = Ok("kv " + key);
     return d.HasMember("value") && d["value"].IsInt() ? d["value"].GetInt() : def;
   }
-  // A file of the writable directory; nothing when absent.
+  // A file of the writable directory, once every queued save is on file; nothing when absent.
   std::optional<std::string> File(const std::string& name) {
+    Ok("flush");
     rapidjson::Document d = app_.send("file " + name);
     if (!d.IsObject() || !d["ok"].GetBool()) return std::nullopt;
     return Base64Decode(d["base64"].GetString());

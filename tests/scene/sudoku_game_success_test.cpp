@@ -243,8 +243,9 @@ TEST(SudokuSolveSpecial, BoardsSolvedBeforeOpenFreshOrAsTheSolvedView) {
   EXPECT_EQ(s.Text("clock"), "00:00");
   s.Ok("wait 1.1");
   EXPECT_EQ(s.Text("clock"), "00:01");
-  std::filesystem::remove_all(dir);
+  // Only once the app has ended: its writer threads may still be writing saves into the folder.
   EXPECT_EQ(s.finish(), 0);
+  std::filesystem::remove_all(dir);
 }
 
 int CountHostCalls(SudokuSession& s, const std::string& method) {
