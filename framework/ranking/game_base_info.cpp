@@ -163,22 +163,28 @@ void CGameBaseInfo::SaveGameUserName(const std::string& name) {
 }
 
 void CGameBaseInfo::RegistrationDone(int id) {
-  if (id > 0) SaveGameFlag(id);
   std::vector<NetOperCmd> waiting;
   {
     std::lock_guard guard(player().lock);
     player().registering = false;
     waiting.swap(player().waiting);
+    if (id > 0) {
+      // The id and the waiting commands go in together: a command that sees the id queues
+      // behind every command that waited for it, so a rank asked for after a score is asked
+      // for after that score was sent.
+      player().userId = id;
+      for (auto& c : waiting) {
+        c.userId = id;
+        CNetOper::GetInstance()->PushCmd(c);
+      }
+    }
   }
-  if (id <= 0) {
-    if (!waiting.empty())
-      TLOGW(kTag, "registration failed; %zu ranking commands dropped (%s %d)", waiting.size(), __FILE__, __LINE__);
+  if (id > 0) {
+    SaveGameFlag(id);
     return;
   }
-  for (auto& c : waiting) {
-    c.userId = id;
-    CNetOper::GetInstance()->PushCmd(c);
-  }
+  if (!waiting.empty())
+    TLOGW(kTag, "registration failed; %zu ranking commands dropped (%s %d)", waiting.size(), __FILE__, __LINE__);
 }
 
 int CGameBaseInfo::SendCmdForModifyName(const std::string& name) {
