@@ -17,7 +17,8 @@ inline constexpr const char* kWatchVideo = "is_watch_video";
 inline constexpr const char* kHadUpdated = "pjlbx_had_updated";
 inline constexpr const char* kUpdateName = "hex_update";
 
-// level: difficulty index from 0; pass: index from 0. The keys number as the Part's keys do.
+// level: difficulty index from 0; pass: index from 0. Beside each key: the numbers its name is
+// written with (stored progress keeps these names, so they never change).
 std::string unlocked(int level);              // "now_challenge_pass_%d" (L)
 std::string passCount(int level);             // "pjlbx_pass_num_%d" (L + 1)
 std::string passNew(int level);               // "pjlbx_pass_new_%d" (L + 1)
