@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/file_rd.h"
+#include "framework/local_date.h"
 #include "platform/native_entry.h"
 #include "platform/settings.h"
 #include "stage/data/kv_store.h"
@@ -323,7 +324,9 @@ void MyUserHelper::setCheckShareConfig(const char* text, int length) {
     std::lock_guard<std::mutex> lock(shareConfigMutex_);
     shareConfig_ = std::move(config);
   }
-  setCheckShareConfigTime(appclock::localTime(PUB_GetCurrentTime()).tm_mday);
+  // The whole local date: a day of the month alone would take the same day of a later month for
+  // today and skip that day's fetch.
+  setCheckShareConfigTime(localDateStamp(PUB_GetCurrentTime()));
 }
 
 std::shared_ptr<const MyUserHelper::ShareConfig> MyUserHelper::shareConfig() const {

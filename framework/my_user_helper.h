@@ -74,13 +74,14 @@ class MyUserHelper : public UserHelper {
   // the negation.
   virtual bool needShowReputation();
   bool isLimitReputation();
-  // Day of the month (1..31) of the last accepted share configuration; the setter flushes.
+  // The local date (YYYYMMDD, framework/local_date.h) of the last accepted share configuration;
+  // older stores hold a day of the month, which never counts as today. The setter flushes.
   virtual void setCheckShareConfigTime(int day);
   virtual int getCheckShareConfigTime();
   // Takes a new share configuration (a JSON object of strings "kvl_shareurl<n>" and
   // "kvl_sharecontent<n>"). Text that is not a JSON object is ignored and the old configuration
   // stays in memory and on file. Otherwise it is queued for "kvl-shareconfig.data", replaces the
-  // live configuration, and today's day of the month is stored as the check day.
+  // live configuration, and today's date is stored as the check day.
   virtual void setCheckShareConfig(const char* text, int length);
   // "kvl_sharecontent<n>" / "kvl_shareurl<n>" of the share configuration, "" when absent.
   virtual std::string getShareContent(int n);

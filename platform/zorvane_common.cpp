@@ -151,6 +151,9 @@ bool isShowShare() { return boolOrTrue(kGameActHelper, method::kIsShowShare); }
 void gotoUrl(const std::string& url) { jni().callStaticVoidMethod(kBaseActivityHelper, method::kGotoUrl, {url}); }
 void openUrl(const std::string& url) { jni().callStaticVoidMethod(kGameActHelper, method::kOpenUrl, {url}); }
 void gotoAppStore() { jni().callStaticVoidMethod(kGameActHelper, method::kGotoAppStore); }
+void gotoAppStore(const std::string& target) {
+  jni().callStaticVoidMethod(kGameActHelper, method::kGotoAppStore, {target});
+}
 
 // ---- analytics ------------------------------------------------------------------------------
 

@@ -65,6 +65,8 @@ bool isShowShare();
 void gotoUrl(const std::string& url);
 void openUrl(const std::string& url);
 void gotoAppStore();
+// The store page of another app (a package name or store link the caller names).
+void gotoAppStore(const std::string& target);
 
 // ---- analytics ------------------------------------------------------------------------------
 void onEvent(const std::string& id);

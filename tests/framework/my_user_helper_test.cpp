@@ -317,8 +317,10 @@ TEST_F(Profile, ShareTextsComeFromTheAcceptedConfiguration) {
     EXPECT_EQ(profile.getShareContent(1), "Play with me");
     EXPECT_EQ(profile.getShareUrl(2), "");  // not a string
     EXPECT_EQ(profile.getShareContent(3), "");
-    EXPECT_EQ(profile.getCheckShareConfigTime(), 1);  // 2024-06-01 20:00 local
-    EXPECT_EQ(stored("kvl_shareconfigtime"), 1);
+    // The whole local date (2024-06-01 20:00 local): a day of the month alone would make
+    // 2024-07-01 look like the same day.
+    EXPECT_EQ(profile.getCheckShareConfigTime(), 20240601);
+    EXPECT_EQ(stored("kvl_shareconfigtime"), 20240601);
 
     // Text that is not a JSON object leaves the old configuration in place.
     const char* bad[] = {"[1,2]", "{\"kvl_shareurl1\":", "\"text\"", "not json"};

@@ -1,0 +1,193 @@
+// The online-parameter worker against the real local service: its first pass, the once-a-day
+// rule across midnight and across a month, the fallback to the common list, damaged caches and
+// hostile lists, and its own rhythm.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "framework/my_user_helper.h"
+#include "framework/online/kvl_common_param_get.h"
+#include "platform/settings.h"
+#include "platform/testing/testing_host.h"
+#include "tests/framework/profile_fixture.h"
+#include "tests/services/local_processes.h"
+#include "util/app_clock.h"
+
+namespace {
+
+using namespace ns_common;
+namespace fs = std::filesystem;
+
+constexpr int64_t kJan28Late = 1769644790;  // 2026-01-28 23:59:50 UTC
+constexpr int64_t kJan29 = 1769644810;      // 2026-01-29 00:00:10 UTC
+constexpr int64_t kFeb28 = 1772280000;      // 2026-02-28 12:00:00 UTC
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+class WorkerTest : public ProfileDirTest {
+ protected:
+  void SetUp() override {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    ProfileDirTest::SetUp();
+    ASSERT_GT(server.httpPort(), 0);
+    platform::Settings s = platform::settings();
+    s.shareServer = s.adsServer = base();
+    s.timeServer = "127.0.0.1";
+    s.timePort = server.timePort();
+    platform::setSettings(s);
+    platform::TestingHost::instance().install();  // the HTTP transport is the host's
+    MyUserHelper::getInstance()->setCheckShareConfigTime(0);
+  }
+  void TearDown() override {
+    KvlCommonParamGet::destroy();
+    platform::TestingHost::instance().uninstall();
+    ProfileDirTest::TearDown();
+  }
+
+  std::string base() const { return "http://127.0.0.1:" + std::to_string(server.httpPort()); }
+  fs::path content() const { return server.contentDir(); }
+
+  KvlCommonParamGet* start(bool simulated = true) {
+    if (simulated) appclock::enableSimulated(kJan28Late);
+    auto* w = KvlCommonParamGet::getInstance();
+    KvlCommonParamGet::Rhythm r;
+    r.cycleMs = 10;
+    r.timeAttempts = 1;
+    r.spreadSteps = 0;
+    w->setRhythm(r);
+    w->init();
+    return w;
+  }
+  // One requested pass, finished.
+  void pass(KvlCommonParamGet* w) {
+    const int before = w->passes();
+    w->requestPass();
+    ASSERT_TRUE(w->waitForPasses(before + 1, 20000));
+  }
+
+  void serveLists(const std::string& firstVersion, const std::string& shareText) {
+    writeFile(content() / "kvl/adsinfo1.txt",
+              "version:" + firstVersion + ";order:1,0,5;{item:https://p.example/app?u=UUID,Alpha," + base() +
+                  "/kvl/pic/a.png;item:https://p.example/own&KVL_GAMEID=30,Own," + base() + "/kvl/pic/b.png;}");
+    writeFile(content() / "kvl/adsconfig-android/12/adsinfo-common.txt",
+              "version:7;order:0;{item:org.other,Other,https://o.example/?id=UUID&KVL_OPEN=2," + base() +
+                  "/kvl/pic/missing.png;}");
+    writeFile(content() / "kvl/pic/a.png", "picture a");
+    writeFile(content() / "kvl/pic/b.png", "picture b");
+    writeFile(server.dataDir() / "share.json", R"({"*": {"kvl_sharecontent1": ")" + shareText + R"(", "kvl_shareurl1": "https://s/"}})");
+  }
+
+  testsvc::LocalServer server;
+};
+
+TEST_F(WorkerTest, TheFirstPassFetchesEverythingAndLaterPassesOnlyOnANewDay) {
+  serveLists("2", "first text");
+  auto* w = start();
+  EXPECT_FALSE(w->list(1));  // a fresh install: every list closed
+  pass(w);
+
+  EXPECT_TRUE(w->serverTime());
+  auto* profile = MyUserHelper::getInstance();
+  EXPECT_EQ(profile->getShareContent(1), "first text");
+  EXPECT_EQ(profile->getCheckShareConfigTime(), 20260128);
+  auto first = w->list(1);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->version, "2");
+  EXPECT_EQ(first->order, std::vector<int>{0});  // this app's own record and id 5 are skipped
+  EXPECT_EQ(w->pictureCount(1), 2);
+  EXPECT_EQ(fileBytes("picads1_0_s.png"), "picture a");
+  EXPECT_EQ(fileBytes("adsinfo1.txt"), "version:2;order:0;item:https://p.example/app?u=UUID,Alpha,,0;item:https://p.example/own&KVL_GAMEID=30,Own,,1;");
+  // List 12 has no English list: the common one answers.
+  auto twelve = w->list(12);
+  ASSERT_TRUE(twelve);
+  EXPECT_EQ(twelve->version, "7");
+  std::string target;
+  EXPECT_EQ(w->getShowAdsURLPath(11, target), 2);
+  EXPECT_EQ(target, "https://o.example/?id=testing-device");  // the device id filled in
+  // Every fetched position answered (most with 404), so the day is recorded.
+  EXPECT_NE(fileBytes("moreadsupdatetime.txt").find("UpdateAdsTime=20260128"), std::string::npos);
+  std::string path;
+  EXPECT_EQ(w->getShowAdsPicPath(0, path), 0);
+  EXPECT_EQ(path, pathOf("picads1_0_s.png"));
+  EXPECT_EQ(w->getShowAdsPicPath(11, path), -1);  // its picture never arrived
+
+  // The same day: the operator's edits wait for tomorrow.
+  serveLists("3", "second text");
+  pass(w);
+  EXPECT_EQ(profile->getShareContent(1), "first text");
+  EXPECT_EQ(w->list(1)->version, "2");
+
+  // Ten seconds later it is the next day.
+  appclock::setWall(kJan29);
+  pass(w);
+  EXPECT_EQ(profile->getShareContent(1), "second text");
+  EXPECT_EQ(w->list(1)->version, "3");
+  EXPECT_NE(fileBytes("moreadsupdatetime.txt").find("UpdateAdsTime=20260129"), std::string::npos);
+
+  // The 28th of the next month is another day too, though its day of the month was seen before.
+  MyUserHelper::getInstance()->setCheckShareConfigTime(20260128);
+  writeFile(pathOf("moreadsupdatetime.txt"), "\r\nUpdateAdsTime=28\r\n");  // as an older build wrote it
+  serveLists("4", "third text");
+  appclock::setWall(kFeb28);
+  pass(w);
+  EXPECT_EQ(profile->getShareContent(1), "third text");
+  EXPECT_EQ(w->list(1)->version, "4");
+}
+
+TEST_F(WorkerTest, DamagedCachesAndHostileListsChangeNothing) {
+  store().setInt("CODE_ADSCONFIG", 3);
+  writeFileBytes("adsinfo1.txt", "version:5;order:0;item:a,b,c,9;");  // damaged: id out of place
+  writeFileBytes("adsinfo12.txt", "version:6;order:0,1;item:org.x,X,https://x/?KVL_OPEN=1,0;");
+  auto* w = start();
+  EXPECT_FALSE(w->list(1));
+  ASSERT_TRUE(w->list(12));
+  EXPECT_EQ(w->list(12)->order, std::vector<int>{0});
+
+  writeFile(content() / "kvl/adsinfo1.txt", "version:8;order:0;item:no,braces,http://h/p.png;");
+  writeFile(content() / "kvl/adsconfig-android/12/adsinfo-en.txt",
+            "version:9;order:0;{item:" + std::string(4000, 'x') + ",b,c,d;}");
+  pass(w);
+  EXPECT_FALSE(w->list(1));
+  EXPECT_EQ(w->list(12)->version, "6");
+  EXPECT_EQ(fileBytes("adsinfo12.txt"), "version:6;order:0,1;item:org.x,X,https://x/?KVL_OPEN=1,0;");
+  EXPECT_EQ(w->pictureCount(1), 0);
+}
+
+TEST_F(WorkerTest, APassThatReachesNoServerKeepsEveryFileAndTriesAgain) {
+  platform::Settings s = platform::settings();
+  s.shareServer = s.adsServer = "http://127.0.0.1:" + std::to_string(testsvc::freePort());
+  s.timePort = testsvc::freePort();
+  platform::setSettings(s);
+  store().setInt("CODE_ADSCONFIG", 3);
+  writeFileBytes("adsinfo1.txt", "version:5;order:0;item:a,b,,0;");
+  auto* w = start();
+  pass(w);
+  EXPECT_FALSE(w->serverTime());
+  EXPECT_EQ(MyUserHelper::getInstance()->getCheckShareConfigTime(), 0);
+  EXPECT_FALSE(fs::exists(pathOf("moreadsupdatetime.txt")));
+  EXPECT_EQ(fileBytes("adsinfo1.txt"), "version:5;order:0;item:a,b,,0;");
+  EXPECT_EQ(w->list(1)->version, "5");
+}
+
+TEST_F(WorkerTest, ARealClockRunsAPassAtOnceAndThenEveryFewCycles) {
+  serveLists("2", "text");
+  auto* w = KvlCommonParamGet::getInstance();
+  KvlCommonParamGet::Rhythm r;
+  r.cycleMs = 5;
+  r.cyclesPerPass = 4;
+  r.timeAttempts = 1;
+  r.spreadSteps = 0;
+  w->setRhythm(r);
+  w->init();
+  EXPECT_TRUE(w->waitForPasses(1, 20000));
+  EXPECT_TRUE(w->waitForPasses(3, 20000));
+  KvlCommonParamGet::destroy();  // stops and joins at once
+}
+
+}  // namespace
