@@ -17,6 +17,8 @@ inline constexpr const char* kGameActHelper = "com/zorvane/game/GameActHelper";
 inline constexpr const char* kMainActivity = "com/zorvane/game/GameActivity";
 // The host's HTTP transport.
 inline constexpr const char* kHttpConnection = "com/zorvane/common/net/KVLHttpURLConnection";
+// The share kit: the host's share menu across platforms, for hosts without a share mode.
+inline constexpr const char* kShareKit = "com/zorvane/share/ShareKit";
 // The class whose native methods the host calls into the app (see native_entry.h).
 inline constexpr const char* kUserGameHelper = "com/zorvane/game/UserGameHelper";
 
@@ -54,6 +56,9 @@ inline constexpr const char* kOpenUrl = "openUrl";                // (url)
 inline constexpr const char* kGotoAppStore = "gotoAppStore";
 // Whether the end screens of the games follow the home-market flow (1) or not (0).
 inline constexpr const char* kGetAppLocal = "getAppLocal";        // -> int
+// kShareKit
+inline constexpr const char* kShowShareMenu = "showShareMenu";      // (title, content, url, image, type)
+inline constexpr const char* kShareToPlatform = "shareToPlatform";  // (platform, title, content, image)
 // kMainActivity
 inline constexpr const char* kInitGame = "initGame";
 inline constexpr const char* kShowHint = "showHintStatic";        // (text): a toast

@@ -84,9 +84,15 @@ using ShareCallback = std::function<void(int platform, int state)>;
 // 1: the host shares through "shareApp" and answers later through nativeAfterShareApp;
 // 2: the host's system share; other values: no share route (0 when the host cannot answer).
 int getShareMode();
-// Shares the app: title and text of the message; position is where a share menu would point on a
-// tablet. The callback waits for the host's answer (a later share replaces an unanswered one).
-// With no share route the callback is told "failed" at once.
+// Shares the app by the host's share mode. Modes 1 and 2: the text is share text 1 of the
+// server's share configuration (else the caller's text), the link share link 1 (else the host
+// value "ShareUrl", else the link found in the text); the text is cut before any link and before
+// "下载地址", and "NO_SHAREURL" in the version type drops the link. Mode 1 hands "text link" to
+// the host's share, mode 2 the text and the link to the system share. Any other mode: the share
+// kit, with the host's "ShareUrl" or the text's own link; without a link nothing is shared (a
+// toast says why). The callback waits for the host's answer (a later share replaces an
+// unanswered one); a host that cannot be reached tells it "failed" at once. position is where a
+// share menu would point on a tablet.
 void shareApp(const std::string& title, const std::string& text, ShareCallback callback,
               stage::Vec2 position);
 void shareApp(const std::string& title, const std::string& text, const std::string& imagePath,
@@ -94,6 +100,18 @@ void shareApp(const std::string& title, const std::string& text, const std::stri
 // The host's answer to the pending share (the native entry points call this). A state without a
 // pending share is ignored; the callback runs once.
 void afterShare(int platform, int state);
+// Share text (link false) or link (link true) number n of the server's share configuration; the
+// profile store installs it (until then both are empty). Any thread.
+using ShareConfigSource = std::function<std::string(bool link, int n)>;
+void setShareConfigSource(ShareConfigSource source);
+// The host value "ShareUrl", else the "share_url" setting.
+std::string hostShareUrl();
+// The text and link of a share in modes 1 and 2, as shareApp builds them.
+struct ShareMessage {
+  std::string text, link, message;
+};
+ShareMessage composeShareMessage(const std::string& callerText, const std::string& configText,
+                                 const std::string& configLink, const std::string& hostLink, bool noShareUrl);
 bool hasPendingShare();
 
 // ---- rating and share rewards ---------------------------------------------------------------

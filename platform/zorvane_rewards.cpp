@@ -1,6 +1,8 @@
 // The rating visit and share reward bookkeeping, all in the key-value store.
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 
 #include "platform/zorvane_common.h"
 #include "stage/data/kv_store.h"
@@ -16,6 +18,9 @@ constexpr const char* kCommentCount = "user_commentCount";
 constexpr const char* kCommentFlag = "user_commentFlag";
 constexpr const char* kLastShareDate = "user_lastShareDate";
 constexpr const char* kLastShareTime = "user_lastShareTime";
+// The wall-clock milliseconds of the last rewarded share, beside the tick: a tick starts again
+// with every run, so only the wall clock compares across a restart.
+constexpr const char* kLastShareWall = "user_lastShareWallMs";
 constexpr const char* kRewardMark = "REWARD";
 constexpr const char* kTimeFormat = "%Y-%m-%d %H:%M:%S";
 constexpr const char* kTimeScan = "%d-%d-%d %d:%d:%d";
@@ -35,6 +40,17 @@ int tickForStore() { return static_cast<int>(PUB_GetTickCount() & 0x7fffffff); }
 bool tickWindowOver(int stored) {
   const int64_t diff = static_cast<int64_t>(tickForStore()) - stored;
   return diff < 0 || diff > kShareTickWindowMs;
+}
+
+// Whether ten minutes of play lie behind the last rewarded share: by the wall clock when it was
+// recorded, else (a share recorded by an older build) by the tick as before.
+bool shareWindowOver() {
+  const std::string wall = kv().getString(kLastShareWall);
+  if (!wall.empty()) {
+    const int64_t diff = appclock::nowMillis() - std::strtoll(wall.c_str(), nullptr, 10);
+    return diff < 0 || diff > kShareTickWindowMs;
+  }
+  return tickWindowOver(kv().getInt(kLastShareTime, 0));
 }
 
 int64_t storedTime(const std::string& text) { return PUB_StrToTm(text.c_str(), kTimeScan); }
@@ -86,7 +102,7 @@ bool isRewardShare(int minSeconds) {
   if (last.empty()) return false;
   const int64_t when = storedTime(last);
   const bool recent = when > 0 && appclock::nowSeconds() - when < minSeconds;
-  return recent || !tickWindowOver(kv().getInt(kLastShareTime, 0));
+  return recent || !shareWindowOver();
 }
 
 bool checkShare(const std::function<void()>& reward, int minSeconds) {
@@ -104,6 +120,7 @@ bool checkShare(const std::function<void()>& reward, int minSeconds) {
   }
   kv().setString(kLastShareDate, PUB_TmToStr(appclock::nowSeconds(), kTimeFormat));
   kv().setInt(kLastShareTime, tickForStore());
+  kv().setString(kLastShareWall, std::to_string(appclock::nowMillis()));
   kv().flush();
   return true;
 }

@@ -76,6 +76,8 @@ void registerNodeMaker(const std::string& name, NodeMaker maker) {
     makerTable().erase(name);
 }
 
+bool hasNodeMaker(const std::string& name) { return makerTable().count(name) != 0; }
+
 stage::Node* callNodeMaker(const std::string& name, stage::Node* parent, float x, float y, int z) {
   auto it = makerTable().find(name);
   if (it == makerTable().end()) {

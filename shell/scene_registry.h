@@ -37,6 +37,7 @@ bool callHook(const std::string& name, int value = 0);
 // it answers the node it added, or nullptr when it added none.
 using NodeMaker = std::function<stage::Node*(stage::Node* parent, float x, float y, int z)>;
 void registerNodeMaker(const std::string& name, NodeMaker maker);
+bool hasNodeMaker(const std::string& name);
 // The maker's node, or nullptr when none is registered or it added nothing.
 stage::Node* callNodeMaker(const std::string& name, stage::Node* parent, float x, float y, int z);
 

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "framework/online/ads_button.h"
+#include "framework/online/kvl_common_param_get.h"
 #include "platform/zorvane_ad.h"
 #include "platform/settings.h"
 #include "platform/zorvane_common.h"
@@ -135,7 +137,11 @@ void CStartLayer::addServiceRow() {
   if (zorvane::common::isShowShare())
     addChild(shell::makeMenuButton("StartScene/Share.png", kShare, next(), handle), kButtonZ);
   const stage::Vec2 promotion = next();
-  shell::callNodeMaker(shell::makers::kPromotionButton, this, promotion.x, promotion.y, kPromotionZ);
+  // A registered maker stands in for the cross-promotion button (tests of the menu's layout).
+  if (shell::hasNodeMaker(shell::makers::kPromotionButton))
+    shell::callNodeMaker(shell::makers::kPromotionButton, this, promotion.x, promotion.y, kPromotionZ);
+  else
+    ns_common::ComShosAdsBtnCreate(this, promotion, kPromotionZ, ns_common::KvlCommonParamGet::getInstance()->moreAdsSwitch());
 }
 
 void CStartLayer::HandleItem(int code) {

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "framework/my_user_helper.h"
+#include "framework/online/kvl_common_param_get.h"
 #include "framework/ranking/game_base_info.h"
+#include "framework/rating/reputation_rules.h"
 #include "platform/settings.h"
 #include "platform/zorvane_common.h"
 #include "shell/base_scene.h"
@@ -14,6 +16,7 @@
 #include "shell/tetris_free_dict.h"
 #include "stage/data/kv_store.h"
 #include "stage/director.h"
+#include "util/app_clock.h"
 #include "util/log.h"
 
 namespace shell {
@@ -86,6 +89,8 @@ bool runStartup() {
   ns_common::MyUserHelper::installHostGoldBridge();
   giveFirstRunGift();
 
+  // The rating settings are synchronised as part of the framework's start (once it succeeds).
+  if (!zorvane::common::isAppInited()) zorvane::common::addInitAppStep(ns_common::KVL_SynReputationOnlineConfig);
   const bool started = zorvane::common::initApp();
 
   const int variant = applyLanguageSearchPaths();
@@ -111,6 +116,13 @@ bool runStartup() {
   // The ranking client registers this device in the background; no screen waits for it.
   const auto& settings = platform::settings();
   ns_common::CGameBaseInfo::Start(settings.rankingServer, settings.rankingPort, kRankingGameId);
+  // The online parameters, share configuration and cross-promotion lists, once a day. Under the
+  // simulated clock (headless) a pass runs only when the driver asks ("online-pass").
+  auto* online = ns_common::KvlCommonParamGet::getInstance();
+  ns_common::KvlCommonParamGet::Rhythm rhythm;
+  rhythm.autoPasses = !appclock::isSimulated();
+  online->setRhythm(rhythm);
+  online->init();
 
   stage::Scene* first = factory ? factory() : nullptr;
   if (!first) first = CBaseScene::create();

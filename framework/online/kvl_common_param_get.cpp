@@ -1,6 +1,7 @@
 #include "framework/online/kvl_common_param_get.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -91,10 +92,21 @@ std::string KvlCommonParamGet::pictureFileName(int position, int record) {
   return "picads" + std::to_string(position) + "_" + std::to_string(record) + "_s.png";
 }
 
-void KvlCommonParamGet::setRhythm(const Rhythm& r) { rhythm_ = r; }
+void KvlCommonParamGet::setRhythm(const Rhythm& r) {
+  if (!running_.load()) rhythm_ = r;  // the worker reads it without a lock once it runs
+}
 
 void KvlCommonParamGet::init() {
   namespace zc = zorvane::common;
+  if (running_.load()) return;  // once per process: the worker owns everything below now
+  // The share action reads share text and link 1 of the configuration this worker fetches.
+  zc::setShareConfigSource([](bool link, int n) {
+    auto* profile = MyUserHelper::getInstance();
+    return link ? profile->getShareUrl(n) : profile->getShareContent(n);
+  });
+  static std::once_flag atExit;
+  // Stopped before the stores it writes are torn down at exit.
+  std::call_once(atExit, [] { std::atexit([] { KvlCommonParamGet::destroy(); }); });
   const auto& s = platform::settings();
   facts_.package = zc::getAppPkgName();
   facts_.channel = zc::getAppChannel();
@@ -119,7 +131,8 @@ void KvlCommonParamGet::init() {
     if (text && !list) TLOGW(kTag, "cache file %s is damaged; the list stays closed", cacheFileName(p).c_str());
     publish(p, list && !list->closed ? std::make_shared<const AdsList>(std::move(*list)) : nullptr);
   }
-  if (!running_.exchange(true)) worker_ = std::thread([this] { workerLoop(); });
+  running_.store(true);
+  worker_ = std::thread([this] { workerLoop(); });
 }
 
 // ---- the main thread's side -----------------------------------------------------------------

@@ -1,9 +1,90 @@
 #include "framework/rating/game_reputation_layer.h"
 
+#include "framework/rating/reputation_rules.h"
+#include "platform/zorvane_common.h"
+#include "stage/actions.h"
+#include "stage/data/file_utils.h"
+#include "stage/ease.h"
+#include "stage/input.h"
+#include "stage/sprite.h"
+#include "stage/ui/button.h"
+#include "util/log.h"
+
 namespace ns_common {
 
-bool GameReputationLayer::showReputationDialog(stage::Node*, int, int) { return false; }
+namespace zc = zorvane::common;
 
-bool GameReputationLayer::needReputation() { return false; }
+// The game-over look first (a game may bring its own), then the shared framework's pictures,
+// which the search list gives in the player's language.
+const GameReputationLayer::Look GameReputationLayer::kLooks[2] = {
+    {"gameover_comment/bg.png", "gameover_comment/bg2.png", "gameover_comment/yes.png", "gameover_comment/no.png"},
+    {"reputation/pass_barrier_reputation_bg.png", "reputation/pass_barrier_reputation_bg2.png",
+     "reputation/pass_barrier_reputation_yes.png", "reputation/pass_barrier_reputation_no.png"},
+};
+
+bool GameReputationLayer::needReputation() { return zc::getCommentMode() == 2 && !zc::isRewardComment(); }
+
+bool GameReputationLayer::showReputationDialog(stage::Node* parent, int requests, int maxPrompts) {
+  const int answer = KVL_ShowReputation2(requests, maxPrompts);
+  if (answer == -1) return true;
+  if (answer <= 0 || !parent) return false;
+  auto* dialog = create(answer);
+  if (!dialog) return false;
+  parent->addChild(dialog, kZOrder);
+  return true;
+}
+
+GameReputationLayer* GameReputationLayer::create(int mode) { return stage::makeAutoreleased<GameReputationLayer>(mode); }
+
+bool GameReputationLayer::init(int mode) {
+  if (!stage::Layer::init()) return false;
+  const Look* look = nullptr;
+  for (const auto& l : kLooks)
+    if (stage::FileUtils::instance().isFileExist(l.bg)) {
+      look = &l;
+      break;
+    }
+  if (!look) {
+    TLOGW("reputation", "no rating dialog pictures");
+    return false;
+  }
+  setName(kName);
+  addChild(stage::LayerColor::create(stage::Color4B(0, 0, 0, 150)), -1);
+  // Modal: nothing beneath hears a touch while the dialog is up.
+  stage::TouchListener* swallow = stage::listenTouches(this, true);
+  swallow->onBegan = [](const stage::Touch&) { return true; };
+  stage::KeyListener* keys = stage::listenKeys(this);
+  keys->setSwallow(true);
+  keys->onReleased = [this](stage::Key k) {
+    if (k == stage::Key::Back) choose(kTagNo);
+  };
+
+  auto* box = stage::Sprite::create(mode == 2 ? look->bg : look->bgNoReward);
+  if (!box) return false;
+  box->setName("reputation_box");
+  box->setPosition(stage::Vec2(360, 660));
+  addChild(box);
+  const stage::Size size = box->size();
+  auto addButton = [&](const char* picture, int tag, float x) {
+    auto* b = stage::Button::create(picture);
+    b->setTag(tag);
+    b->setName(tag == kTagYes ? "reputation_yes" : "reputation_no");
+    b->setPosition(stage::Vec2(x, 80));
+    b->setOnClick([this](stage::Widget* sender) { choose(sender->tag()); });
+    box->addChild(b);
+  };
+  addButton(look->no, kTagNo, size.width * 0.28f);
+  addButton(look->yes, kTagYes, size.width * 0.72f);
+
+  box->setScale(0.85f);
+  box->runAction(stage::Ease::create(stage::ScaleTo::create(0.25f, 1.0f), stage::Easing::BackOut));
+  return true;
+}
+
+void GameReputationLayer::choose(int tag) {
+  // The store's rating page answers through nativeAfterComment when the player went there.
+  if (tag == kTagYes) zc::showComment();
+  removeFromParent();
+}
 
 }  // namespace ns_common

@@ -62,6 +62,8 @@ const MethodInfo kMethods[] = {
     {kGameActHelper, method::kOpenUrl, Kind::Void},
     {kGameActHelper, method::kGotoAppStore, Kind::Void},
     {kGameActHelper, method::kGetAppLocal, Kind::Int},
+    {kShareKit, method::kShowShareMenu, Kind::Void},
+    {kShareKit, method::kShareToPlatform, Kind::Void},
     {kMainActivity, method::kInitGame, Kind::Void},
     {kMainActivity, method::kShowHint, Kind::Void},
     {kMainActivity, method::kShowCommentForResult, Kind::Void},
@@ -159,7 +161,8 @@ void act(const MethodInfo& m, const HostArgs& args) {
       code = st.videoCode;
     }
     stage::Director::instance().runOnMainThread([code] { nativeAfterVideo(code); });
-  } else if (name == method::kShareApp || name == method::kShareAppBySys) {
+  } else if (name == method::kShareApp || name == method::kShareAppBySys || name == method::kShowShareMenu ||
+             name == method::kShareToPlatform) {
     int shareState;
     {
       std::lock_guard<std::mutex> lock(st.mutex);

@@ -147,7 +147,8 @@ TEST_P(ShareResultTest, TheHostsAnswerReachesTheCallbackOnce) {
   const auto shares = callsOf("shareApp");
   ASSERT_EQ(shares.size(), 1u);
   EXPECT_EQ(platform::hostValueToString(shares[0].args.at(0)), "Title");
-  EXPECT_EQ(platform::hostValueToString(shares[0].args.at(1)), "Play with me");
+  // The message carries the share link (here the "share_url" setting).
+  EXPECT_EQ(platform::hostValueToString(shares[0].args.at(1)), "Play with me " + platform::settings().shareUrl);
   runFrames(2);
   if (GetParam().expectedState == 0) {
     EXPECT_TRUE(states.empty());
@@ -165,7 +166,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShareResultTest,
                          [](const auto& info) { return caseName(info.index, info.param.answerLine); });
 
 TEST_F(CommonTest, WithoutAShareRouteTheShareFailsAtOnce) {
+  // No share mode: the share kit; a host without it fails the share at once.
   answer("getShareMode 0");
+  answer("missing showShareMenu");
   int state = 0;
   zc::shareApp("t", "x", [&](int, int s) { state = s; }, stage::Vec2());
   EXPECT_EQ(state, 2);

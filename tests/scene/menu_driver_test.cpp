@@ -170,8 +170,8 @@ TEST(MenuDriver, AScoreShareReplacesOnlyTheFirstPlaceholder) {
   auto calls = app.send("host");
   std::string text;
   for (auto& c : calls["calls"].GetArray())
-    if (std::string(c["method"].GetString()) == "shareApp") text = c["args"][1].GetString();
-  EXPECT_EQ(text, "I scored 1234! Beat {0} if you can");
+    if (std::string(c["method"].GetString()) == "shareApp") text = c["args"][0].GetString();
+  EXPECT_EQ(text, "I scored 1234! Beat {0} if you can");  // the title; the message adds the share link
   EXPECT_EQ(app.finish(), 0);
 }
 

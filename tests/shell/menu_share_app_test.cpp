@@ -23,7 +23,8 @@ class ShareAppTest : public ::testing::Test {
     host.setLocale(locale);
     initShareContent();
   }
-  // Title and text of the one share handed to the host.
+  // Title (the text the menu chose) and message (that text and the share link) of the one share
+  // handed to the host.
   std::pair<std::string, std::string> sharedText() {
     auto shares = host.callsOf(method::kShareApp);
     EXPECT_EQ(shares.size(), 1u);
@@ -45,8 +46,7 @@ TEST_F(ShareAppTest, AMenuShareWithoutOnlineTextSharesTheLanguagesDefaultText) {
     useLocale(c.locale);
     shareApp(-1);
     auto [title, text] = sharedText();
-    EXPECT_EQ(text, title);
-    EXPECT_EQ(text, std::string(Ln_Share_Content));
+    EXPECT_EQ(title, std::string(Ln_Share_Content));
     EXPECT_EQ(text.rfind(c.start, 0), 0u) << text;
     const std::string link = platform::settings().downloadLink;
     EXPECT_EQ(text.substr(text.size() - link.size()), link);
@@ -57,20 +57,20 @@ TEST_F(ShareAppTest, AMenuShareTakesTheOnlineTextOfTheLanguage) {
   host.setOnlineParams({{"JaShare1", "オンラインの文"}, {"EnShare1", "online text"}});
   useLocale("ja_JP");
   shareApp(-1);
-  EXPECT_EQ(sharedText().second, "オンラインの文");
+  EXPECT_EQ(sharedText().first, "オンラインの文");
 }
 
 TEST_F(ShareAppTest, AScoreShareReplacesOnlyTheFirstPlaceholder) {
   host.setOnlineParams({{"EnShare2", "I scored {0}! Can you beat {0}?"}});
   useLocale("en_US");
   shareApp(1234);
-  EXPECT_EQ(sharedText().second, "I scored 1234! Can you beat {0}?");
+  EXPECT_EQ(sharedText().first, "I scored 1234! Can you beat {0}?");
 }
 
 TEST_F(ShareAppTest, AScoreShareWithoutOnlineTextSharesTheSecondDefault) {
   useLocale("zh_CN");
   shareApp(0);
-  EXPECT_EQ(sharedText().second, std::string(Ln_Share_Content_2));
+  EXPECT_EQ(sharedText().first, std::string(Ln_Share_Content_2));
 }
 
 TEST_F(ShareAppTest, AnEmptyOnlineTextCountsAsMissing) {

@@ -104,8 +104,8 @@ TEST(MenuRewards, AScoreShareReplacesOnlyTheFirstPlaceholder) {
   app.cmd("shareapp 1234");
   std::string shared;
   for (const auto& c : app.hostCalls())
-    if (c.method == "shareApp" && c.args.size() >= 2) shared = platform::hostValueToString(c.args[1]);
-  EXPECT_EQ(shared, "My score: 1234, beat {0}!");
+    if (c.method == "shareApp" && c.args.size() >= 2) shared = platform::hostValueToString(c.args[0]);
+  EXPECT_EQ(shared, "My score: 1234, beat {0}!");  // the title; the message adds the share link
 }
 
 TEST(MenuRewards, TheMenusShareSendsTheDefaultTextOfTheLanguage) {
@@ -120,7 +120,10 @@ TEST(MenuRewards, TheMenusShareSendsTheDefaultTextOfTheLanguage) {
       title = platform::hostValueToString(c.args[0]);
       text = platform::hostValueToString(c.args[1]);
     }
-  EXPECT_EQ(title, text);
+  // The message is the text before its link, a blank, then the link.
+  const size_t link = title.find("http");
+  ASSERT_NE(link, std::string::npos);
+  EXPECT_EQ(text, title.substr(0, link) + " " + title.substr(link));
   EXPECT_EQ(text.rfind("このゲームは博士に悩ませ", 0), 0u) << text;
 }
 
