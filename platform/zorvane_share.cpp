@@ -74,6 +74,8 @@ ShareMessage composeShareMessage(const std::string& callerText, const std::strin
   const size_t http = m.text.find("http");
   if (http != std::string::npos && m.link.empty()) m.link = m.text.substr(http);
   m.text = cutBefore(cutBefore(m.text, "http"), kDownloadWord);
+  // "Play with me: http://…" leaves a blank at the cut; the message puts its own.
+  while (!m.text.empty() && (m.text.back() == ' ' || m.text.back() == '\t')) m.text.pop_back();
   if (noShareUrl) m.link.clear();
   m.message = m.link.empty() ? m.text : m.text + " " + m.link;
   return m;

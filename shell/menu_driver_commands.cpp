@@ -7,6 +7,7 @@
 #include "framework/file_rd.h"
 #include "framework/guide_ui.h"
 #include "framework/updates/update_levels_driver_commands.h"
+#include "framework/online/online_driver_commands.h"
 #include "shell/select_item_layer.h"
 #include "shell/share_app.h"
 #include "stage/director.h"
@@ -31,6 +32,7 @@ stage::DriverReply showGuide(CGuideUI* guide) {
 
 void registerMenuDriverCommands() {
   ns_common::RegisterUpdateLevelsDriverCommands();
+  ns_common::registerOnlineDriverCommands();
   stage::Driver::addCommand("guide", [](const std::vector<std::string>& args, const std::string&) {
     if (args.empty() || args.size() > 2) return stage::DriverReply::failure("usage: guide FOLDER [EXT]");
     return showGuide(CGuideUI::create(args[0], nullptr, "", args.size() > 1 ? args[1] : "png"));

@@ -98,13 +98,13 @@ stage::Node* ShowAdsWebLayer(const std::string& url) {
   TLOGD(kTag, "web page %s", url.c_str());
   auto* layer = stage::Layer::create();
   layer->setName(kAdsWebLayerName);
-  layer->addChild(stage::LayerColor::create(stage::Color4B(30, 30, 30, 235)), -1);
+  layer->addChild(stage::LayerColor::create(stage::Color4B(247, 249, 253, 255)), -1);  // the page's paper
   stage::TouchListener* swallow = stage::listenTouches(layer, true);
   swallow->onBegan = [](const stage::Touch&) { return true; };
 
   auto* address = stage::Label::create(url, 26, stage::Size(600, 0), stage::HAlign::Center);
   address->setName("weblayer_address");
-  address->setTextColor(stage::Color4B(255, 255, 255, 255));
+  address->setTextColor(stage::Color4B(34, 48, 74, 255));
   address->setPosition(stage::Vec2(360, 640));
   layer->addChild(address);
 

@@ -103,17 +103,22 @@ std::optional<AdsList> parseServerList(const std::string& text, int position) {
 }
 
 std::optional<AdsList> parseCacheFile(const std::string& text) {
-  const std::string_view all(text);
-  const auto version = field(all, "version:", all.size());
-  if (!version || version->empty() || !fits(*version, kAdTextMax)) return std::nullopt;
-  if (*version == "0") return closedList(*version);
-  const auto entries = items(all);
-  if (!entries) return std::nullopt;
+  // Field by field in the order cacheFileText writes them, so no text inside a field is mistaken
+  // for a key.
+  auto fields = split(text, ';');
+  if (!fields.empty() && fields.back().empty()) fields.pop_back();
+  if (fields.empty() || fields[0].rfind("version:", 0) != 0) return std::nullopt;
+  const std::string_view version = fields[0].substr(8);
+  if (version.empty() || !fits(version, kAdTextMax)) return std::nullopt;
+  if (version == "0") return closedList(version);
   AdsList list;
-  list.version = std::string(*version);
+  list.version = std::string(version);
   list.closed = false;
-  for (auto entry : *entries) {
-    const auto parts = split(entry, ',');
+  if (fields.size() == 1) return list;
+  if (fields[1].rfind("order:", 0) != 0 || fields.size() - 2 > kAdRecordsMax) return std::nullopt;
+  for (size_t i = 2; i < fields.size(); ++i) {
+    if (fields[i].rfind("item:", 0) != 0) return std::nullopt;
+    const auto parts = split(fields[i].substr(5), ',');
     int id = -1;
     // Records are written in id order; one out of place means the file is not ours.
     if (parts.size() != 4 || !number(parts[3], id) || id != int(list.records.size())) return std::nullopt;
@@ -125,7 +130,7 @@ std::optional<AdsList> parseCacheFile(const std::string& text) {
     if (!fits(r.first, kAdTextMax) || !fits(r.second, kAdTextMax) || !fits(r.link, kAdLinkMax)) return std::nullopt;
     list.records.push_back(std::move(r));
   }
-  list.order = readOrder(field(all, "order:", all.size()).value_or(""), list.records.size());
+  list.order = readOrder(fields[1].substr(6), list.records.size());
   return list;
 }
 

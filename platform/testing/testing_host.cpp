@@ -102,6 +102,8 @@ struct TestingHost::State {
   std::vector<RecordedHostCall> all;
   int videoCode = 0;
   int shareState = 1;
+  // 1: the player goes to the store's rating page when asked, and the host reports the visit.
+  int commentVisit = 0;
   std::set<std::string> missing;
   std::map<std::string, std::string> params;
   std::map<std::string, HostValue> overrides;
@@ -161,6 +163,13 @@ void act(const MethodInfo& m, const HostArgs& args) {
       code = st.videoCode;
     }
     stage::Director::instance().runOnMainThread([code] { nativeAfterVideo(code); });
+  } else if (name == method::kShowCommentForResult) {
+    bool visit;
+    {
+      std::lock_guard<std::mutex> lock(st.mutex);
+      visit = st.commentVisit == 1;
+    }
+    if (visit) stage::Director::instance().runOnMainThread([] { nativeAfterComment(); });
   } else if (name == method::kShareApp || name == method::kShareAppBySys || name == method::kShowShareMenu ||
              name == method::kShareToPlatform) {
     int shareState;
@@ -249,6 +258,7 @@ void TestingHost::resetAnswers() {
     std::lock_guard<std::mutex> lock(st.mutex);
     st.videoCode = 0;
     st.shareState = 1;
+    st.commentVisit = 0;
     st.params.clear();
     st.overrides.clear();
     st.missing.clear();
@@ -271,12 +281,13 @@ bool TestingHost::setAnswer(const std::string& lineIn, std::string* error) {
   if (kind.empty()) return fail("answer needs a kind and a value");
   auto& st = state();
 
-  if (kind == "video" || kind == "share") {
+  if (kind == "video" || kind == "share" || kind == "comment") {
     int code = 0;
     if (PUB_atoi(value.c_str(), code) != 0 || value.empty()) return fail(kind + " needs a whole number");
     if (kind == "share" && (code < 0 || code > 3)) return fail("share state must be 0, 1, 2 or 3");
+    if (kind == "comment" && (code < 0 || code > 1)) return fail("comment must be 0 or 1");
     std::lock_guard<std::mutex> lock(st.mutex);
-    (kind == "video" ? st.videoCode : st.shareState) = code;
+    (kind == "video" ? st.videoCode : kind == "share" ? st.shareState : st.commentVisit) = code;
     return true;
   }
   if (kind == "missing" || kind == "present") {

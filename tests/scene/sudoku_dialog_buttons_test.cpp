@@ -144,14 +144,18 @@ int InterstitialsAfterLastLevel(SudokuSession& s, const std::string& shuduads) {
 }
 
 TEST(SudokuCleanDialog, AsksForAnInterstitialEveryShuduadsRequestsSecondByDefault) {
-  SudokuSession plain;
+  // No rating is due: the reward was paid and the player asked not to be prompted, so only the
+  // interstitials follow the solves.
+  SessionSetup noRating;
+  noRating.storeLines = {"user_lastComment string REWARD", "KVL_COMMENT_FEEDBACK int 1"};
+  SudokuSession plain(noRating);
   const int byDefault = InterstitialsAfterLastLevel(plain, "");
   EXPECT_FALSE(plain.Exists("Reputation")) << "no rating is due";
   EXPECT_EQ(plain.finish(), 0);
-  SudokuSession everyOne;
+  SudokuSession everyOne(noRating);
   EXPECT_EQ(InterstitialsAfterLastLevel(everyOne, "1"), byDefault + 1);
   EXPECT_EQ(everyOne.finish(), 0);
-  SudokuSession notANumber;
+  SudokuSession notANumber(noRating);
   EXPECT_EQ(InterstitialsAfterLastLevel(notANumber, "often"), byDefault);
   EXPECT_EQ(notANumber.finish(), 0);
 }

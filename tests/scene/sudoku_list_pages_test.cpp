@@ -132,7 +132,8 @@ TEST(SudokuListPages, ADownloadedPackOf19MoreLevelsMakesThreePagesWithLevel49Fir
       WriteTextFile(dir / ("shudu_update/json_g9_x/" + std::string(prefix) + "9_0_" + std::to_string(level) + ".json"),
                     sudokutest::ReadLevelText("json_g9_x/" + std::string(prefix) + "9_0_1.json"));
   SessionSetup setup;
-  setup.storeLines = {"shudu_update_updateGetData int 1"};
+  // The rating reward was paid, so merging a pack opens its levels (else they wait for it).
+  setup.storeLines = {"shudu_update_updateGetData int 1", "user_lastComment string REWARD"};
   SudokuSession s(setup, dir.path());
   OpenListFromMenu(s, 3);
   EXPECT_TRUE(s.Exists("DarkDot_2"));
