@@ -117,7 +117,9 @@ TEST(WindowScaling, APartIsExactlyThatPartOfTheWhole) {
     }
     EXPECT_GT(written, 0u);
     EXPECT_LT(written, part.size() / 4) << "only the parts were written";
-    if (w == 720) EXPECT_EQ(whole, canvas) << "the same size is a plain copy";
+    if (w == 720) {
+      EXPECT_EQ(whole, canvas) << "the same size is a plain copy";
+    }
   }
 }
 
