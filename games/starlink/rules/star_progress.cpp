@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "games/starlink/rules/star_map.h"
 #include "games/starlink/rules/star_types.h"
 
 namespace starlink {
@@ -64,6 +65,20 @@ std::map<int, bool> ApplyPackageCounts(StarStore& store, const std::map<int, int
     }
   }
   return grew;
+}
+
+int PassesHeldInPackage(int n, int limit, const std::function<std::optional<std::string>(const std::string&)>& read) {
+  std::map<std::string, std::optional<std::string>> files;
+  int held = 0;
+  for (; held < limit; ++held) {
+    const std::string name = MapFileName(n, held);
+    auto it = files.find(name);
+    if (it == files.end()) it = files.emplace(name, read(name)).first;
+    StarMap map;
+    std::string error;
+    if (!it->second || !ReadMapEntry(*it->second, MapElementOfPass(held), map, error) || map.n != n) break;
+  }
+  return held;
 }
 
 int StoredPage(StarStore& store, int level, int passes) {

@@ -2,7 +2,9 @@
 // button, pass counts from a downloaded package, the stored pass page, and the hint prices.
 #pragma once
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "games/starlink/rules/star_store.h"
@@ -33,6 +35,12 @@ NextPassResult NextPass(StarStore& store, int level, int pass);
 // A package's announced pass counts by grid size ("curPassNum_%d"): a difficulty whose entry is
 // missing or 0 keeps its count. Gives, per difficulty, whether it gained passes.
 std::map<int, bool> ApplyPackageCounts(StarStore& store, const std::map<int, int>& countsBySize);
+
+// How many passes of the n x n grid a downloaded package really holds: the run from the first
+// pass whose map entries read as sound passes, at most limit. read(file name) gives a map file of
+// the package's folder, nothing when absent. A package's counts are cut down to this, whatever
+// its announcement says.
+int PassesHeldInPackage(int n, int limit, const std::function<std::optional<std::string>(const std::string&)>& read);
 
 // Pass pages of 30.
 inline constexpr int kPassesPerPage = 30;

@@ -146,7 +146,14 @@ void StarLinkChooseLevelLayer::updatePassCallback() {
   for (int n : starlink::kGridSizes) {
     std::string text;
     announcement.GetValueByKey("curPassNum_" + std::to_string(n), text);
-    if (!text.empty()) counts[n] = std::atoi(text.c_str());
+    if (text.empty()) continue;
+    // Never more passes than the package's folder holds, whatever the announcement says.
+    counts[n] = starlink::PassesHeldInPackage(n, std::atoi(text.c_str()), [](const std::string& name) -> std::optional<std::string> {
+      std::string bytes;
+      stage::FileUtils& files = stage::FileUtils::instance();
+      if (!files.readFile(files.writableDir() + starlink::kUpdateName + "/" + name, bytes)) return std::nullopt;
+      return bytes;
+    });
   }
   auto& store = starlink::Store();
   const auto grew = starlink::ApplyPackageCounts(store, counts);

@@ -1,6 +1,12 @@
 // Unlocking, first-finish gold, the next-pass button, package counts and the stored page.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <string>
+
 #include "games/starlink/rules/star_geometry.h"
 #include "games/starlink/rules/star_progress.h"
 
@@ -70,6 +76,31 @@ TEST(StarProgress, PackageCountsOnlyRaiseWhatTheyName) {
   EXPECT_FALSE(grew.at(3));
   EXPECT_TRUE(store.GetBool(keys::PassNew(0), false));
   EXPECT_FALSE(store.GetBool(keys::PassNew(3), false));
+}
+
+TEST(StarProgress, PackageCountsAreCutToThePassesThePackageHolds) {
+  // Pass 1 of the shipped 5 x 5 file stands in for every pass of a file.
+  std::ifstream shipped(std::string(TESSERA_SOURCE_DIR) + "/content/levels/starlink/starLinkMap5.json");
+  std::string text((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
+  const size_t first = text.find("\n[1,");
+  ASSERT_NE(first, std::string::npos);
+  const std::string pass = text.substr(first + 1, text.find('\n', first + 1) - first - 1);  // "[1,5,...],"
+  auto file = [&](int passes) {
+    std::string out = "[[0,5,\"\",\"\"]";
+    for (int i = 0; i < passes; ++i) out += "," + pass.substr(0, pass.rfind(']') + 1);
+    return out + "]";
+  };
+  std::map<std::string, std::string> folder = {{"starLinkMap5.json", file(50)}, {"starLinkMap5_0.json", file(7)}};
+  auto read = [&](const std::string& name) -> std::optional<std::string> {
+    auto it = folder.find(name);
+    if (it == folder.end()) return std::nullopt;
+    return it->second;
+  };
+  EXPECT_EQ(PassesHeldInPackage(5, 100, read), 57) << "100 announced, 57 held";
+  EXPECT_EQ(PassesHeldInPackage(5, 30, read), 30);
+  EXPECT_EQ(PassesHeldInPackage(6, 100, read), 0) << "no file of that size";
+  folder["starLinkMap5.json"] = file(20);
+  EXPECT_EQ(PassesHeldInPackage(5, 100, read), 20) << "the first file ends the run early";
 }
 
 TEST(StarProgress, StoredPageIsClampedToThisGamesPages) {
