@@ -135,7 +135,9 @@ TEST(StarLinkGame, AFullGridWinsAndPaysFirstFinishGoldOnce) {
     s.drawRoad(st.roads[c].solution);
     const State now = s.state();
     EXPECT_TRUE(now.roads[c].finished);
-    if (now.linked < now.colours) EXPECT_FALSE(now.over);
+    if (now.linked < now.colours) {
+      EXPECT_FALSE(now.over);
+    }
   }
   st = s.state();
   EXPECT_TRUE(st.won);
@@ -228,6 +230,44 @@ TEST(StarLinkGame, HintsDrawASolutionRoadAndCostTenGoldWhenNoneAreLeft) {
   ASSERT_TRUE(s.tapNode("star_shop_close"));
   EXPECT_FALSE(s.exists("star_link_shop_layer"));
   EXPECT_TRUE(s.state().clockRunning);
+  EXPECT_EQ(s.finish(), 0);
+}
+
+TEST(StarLinkGame, TheClockStopsUnderTheLayersAndAVideoPaysGold) {
+  StarSession s;
+  s.ok("time 1800000000");
+  s.openPass(1, 2);
+  s.ok("starlink-gold 50");
+  s.ok("wait 5.5");
+  const int before = s.state().elapsed;
+  EXPECT_GE(before, 5);
+  // Paused: the clock stands still, even across a long absence.
+  ASSERT_TRUE(s.tapNode("star_btn_pause"));
+  ASSERT_TRUE(s.exists("star_link_stop_layer"));
+  s.ok("background");
+  s.ok("time 1800000600");
+  s.ok("foreground");
+  s.ok("wait 2");
+  EXPECT_FALSE(s.state().clockRunning);
+  // The stop layer's video pays 100 gold when watched.
+  s.ok("answer video 0");
+  ASSERT_TRUE(s.tapNode("VideoBtn"));
+  s.ok("wait 1");
+  EXPECT_EQ(s.state().gold, 150);
+  EXPECT_TRUE(s.kvBool("Star_link_user_has_watch_video"));
+  // The back key closes the stop layer and the clock goes on from where it stopped.
+  s.ok("back");
+  s.ok("frames 2");
+  EXPECT_FALSE(s.exists("star_link_stop_layer"));
+  s.ok("wait 2.2");
+  const auto st = s.state();
+  EXPECT_TRUE(st.clockRunning);
+  EXPECT_GE(st.elapsed, before + 1);
+  EXPECT_LE(st.elapsed, before + 4);
+  // With no layer open the back key leaves for the pass list.
+  s.ok("back");
+  s.ok("wait 1");
+  EXPECT_TRUE(s.exists("star_link_choose_pass_layer"));
   EXPECT_EQ(s.finish(), 0);
 }
 

@@ -72,6 +72,20 @@ TEST(StarLinkSelect, TheFirstChoiceStartsTheTutorialAndLaterOnesTheList) {
   EXPECT_EQ(s.finish(), 0);
 }
 
+TEST(StarLinkSelect, TheBackKeyOfTheLevelsReadsThisGamesOwnPopupFlag) {
+  StarSession s;
+  // The hex tangram's popup flag left set must not hold the back key here.
+  s.ok("setkv pjlbx_has_popup_layer bool true");
+  s.ok("starlink-levels");
+  s.ok("frames 2");
+  s.ok("back");
+  s.ok("wait 1");
+  EXPECT_FALSE(s.exists("star_link_choose_level_layer"));
+  float x = 0, y = 0;
+  EXPECT_TRUE(FindPicture(s, "MoreGameStartScene/shudu_LinePuzzle.png", x, y));
+  EXPECT_EQ(s.finish(), 0);
+}
+
 TEST(StarLinkSelect, PagesOfThirtyTheStoredPageAndStartingAPass) {
   StarSession s;
   // A page stored by the other game's longer list is clamped to this list's last page.
