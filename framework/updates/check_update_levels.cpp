@@ -157,14 +157,15 @@ int CCheckUpdateLevels::DownloadLevels(const std::string& updateName) {
     return -1;
   }
   if (downloading_.load() != 0) return 0;
-  store().setInt(updateName + "_updateGetData", 0);
   const std::string fileName = AnnouncementValue(updateName, "filename");
   if (!IsSafePackFileName(fileName)) {
-    // The flag stays: a corrected announcement on a later day is fetched again.
+    // Nothing is fetched and the installed pack stays in use; the flag stays, so a corrected
+    // announcement is fetched again.
     TLOGW(kTag, "%s: the announced pack name is not a plain file name", updateName.c_str());
     g_iUpdateLevelsStatus = kUpdateFailed;
     return 0;
   }
+  store().setInt(updateName + "_updateGetData", 0);
   downloading_ = 1;
   g_iUpdateLevelsStatus = kUpdateDownloading;
   Post({kJobPackage, serverUrl(updateName, fileName), updateName, ""});

@@ -210,6 +210,16 @@ void keepFiles(const fs::path& target, const fs::path& fresh, const std::vector<
   }
 }
 
+// Fresh folders of an unpacking that never ended (the app was stopped half-way); one target is
+// only ever unpacked by one thread at a time.
+void removeStaleFreshFolders(const fs::path& parent, const std::string& prefix) {
+  std::error_code ec;
+  std::vector<fs::path> stale;
+  for (auto it = fs::directory_iterator(parent, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+    if (it->path().filename().string().rfind(prefix, 0) == 0) stale.push_back(it->path());
+  for (const fs::path& p : stale) fs::remove_all(p, ec);
+}
+
 bool unpackOpened(unzFile zip, const std::string& folder, const UnpackOptions& options, std::string* why) {
   if (zip == nullptr) return fail(why, "not a zip archive");
   std::vector<EntryInfo> entries;
@@ -220,7 +230,9 @@ bool unpackOpened(unzFile zip, const std::string& folder, const UnpackOptions& o
   const fs::path target = withoutSlash(folder);
   std::error_code ec;
   fs::create_directories(target.parent_path(), ec);
-  std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".new-XXXXXX")).string();
+  const std::string freshPrefix = "." + target.filename().string() + ".new-";
+  removeStaleFreshFolders(target.parent_path(), freshPrefix);
+  std::string pattern = (target.parent_path() / (freshPrefix + "XXXXXX")).string();
   if (::mkdtemp(pattern.data()) == nullptr) {
     unzClose(zip);
     return fail(why, "cannot make a fresh folder");

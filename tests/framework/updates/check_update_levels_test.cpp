@@ -188,14 +188,21 @@ TEST_P(CheckUpdateLevelsTest, UnansweredAnd404ChecksAndUnsafeAnnouncements) {
   EXPECT_EQ(key("updatetime"), today());
   EXPECT_EQ(key("_updateflag"), 0);
 
-  // A pack name that is not a plain file name is never asked for.
+  // A pack name that is not a plain file name is never asked for, and the installed pack stays.
   appclock::setWall(kDay1 + kDay);
-  announce("1.3", "../../secret.zip");
+  announce("1.3");
+  serve("hex_update/pack.zip", makeZip({{"1_61.tmx", "pass 61"}}));
   check("1.2");
-  ASSERT_EQ(key("_updateflag"), 1);
   check("1.3");
+  ASSERT_EQ(key("_updateGetData"), 1);
+  appclock::setWall(kDay1 + 2 * kDay);
+  announce("1.4", "../../secret.zip");
+  check("1.3");
+  ASSERT_EQ(key("_updateflag"), 1);
+  check("1.4");
   EXPECT_EQ(g_iUpdateLevelsStatus.load(), ns_common::kUpdateFailed);
-  EXPECT_EQ(key("_updateGetData"), 0);
+  EXPECT_EQ(key("_updateGetData"), 1);
+  EXPECT_EQ(pack("1_61.tmx"), "pass 61");
 
   // Without an announcement a download request clears the flag.
   std::filesystem::remove(pathOf("hex_update/game_levels_update.txt"));

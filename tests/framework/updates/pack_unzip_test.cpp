@@ -71,6 +71,7 @@ TEST_F(PackUnzipTest, PacksOfInfoZipAndPythonUnpackWholeReplacingTheOldPackButKe
                   "[z.write('src/' + n, n) for n in ['json_g9/9_0_112.json', 'json_g9/a9_0_112.json', "
                   "'UpdateCount.json']]; z.close()\""))
       << "zip and python3 are needed (scripts/deps.sh --test)";
+  write(".game.new-AbCdEf/half.json", "left by an unpacking that never ended");
   for (const char* zip : {"infozip.zip", "python.zip"}) {
     SCOPED_TRACE(zip);
     UnpackOptions options;
