@@ -9,13 +9,8 @@ namespace ns_common {
 namespace {
 std::vector<std::string> splitOn(const std::string& text, const std::string& separator) {
   std::vector<std::string> parts;
-  size_t start = 0;
-  while (true) {
-    const size_t at = text.find(separator, start);
-    parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-    if (at == std::string::npos) return parts;
-    start = at + separator.size();
-  }
+  PUB_Split(text, separator, parts);  // an empty text gives no parts
+  return parts;
 }
 
 std::optional<int> number(const std::string& text) {
