@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "framework/local_date.h"
 #include "framework/updates/announcement.h"
 #include "framework/updates/pack_unzip.h"
 #include "net/http_client.h"
@@ -35,7 +36,9 @@ CCheckUpdateLevels*& instanceSlot() {
 }
 
 stage::KeyValueStore& store() { return stage::KeyValueStore::instance(); }
-int today() { return appclock::localTime(appclock::nowSeconds()).tm_mday; }
+// The whole local date: the day of the month alone would take the same day of a later month for
+// the day already checked.
+int today() { return todayStamp(); }
 
 std::string serverUrl(const std::string& updateName, const std::string& file) {
   std::string base = platform::settings().levelServer;

@@ -8,8 +8,8 @@
 // unpacked into the folder <name> (see pack_unzip.h: all or nothing, nothing outside the folder),
 // after which <name>"_updateGetData" is 1 and the games read it.
 //
-// Keys per update name G (integers in the key-value store, default 0): G"updatetime" the day of
-// the month of the last answered check, G"_updateflag" 1 while an announced pack is still to be
+// Keys per update name G (integers in the key-value store, default 0): G"updatetime" the local
+// date (YYYYMMDD, framework/local_date.h) of the last answered check, G"_updateflag" 1 while an announced pack is still to be
 // fetched, G"_updateGetData" 1 when a pack is unpacked and in use.
 //
 // Server paths under the setting "level_server": "kvl/" G "/game_levels_update.txt" and

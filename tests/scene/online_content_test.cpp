@@ -157,6 +157,37 @@ TEST(OnlineContent, TheShareCarriesTheServersTextAndPaysOnceADay) {
   EXPECT_EQ(app->finish(), 0);
 }
 
+TEST(OnlineContent, TheShareConfigurationIsFetchedOnceALocalDate) {
+  constexpr int64_t kJan28Late = 1769644790;  // 2026-01-28 23:59:50 UTC
+  constexpr int64_t kFeb28Late = 1772323190;  // 2026-02-28 23:59:50 UTC
+  constexpr int64_t kMar1 = 1772323210;       // 2026-03-01 00:00:10 UTC
+  OnlineApp online;
+  auto serve = [&](const std::string& text) {
+    writeFile(online.server.dataDir() / "share.json", R"({"*": {"kvl_sharecontent1": ")" + text + R"("}})");
+  };
+  auto shared = [](DriverSession& app) {
+    app.send("host");
+    app.send("shareapp -1");
+    const auto m = hostMethods(app, "shareApp", 1);
+    return m.empty() ? std::string() : m[0].substr(0, m[0].find(' '));
+  };
+  serve("first");
+  auto app = online.session(kJan28Late);
+  ASSERT_TRUE(ok(app->send("online-pass")));
+  EXPECT_EQ(shared(*app), "first");
+  serve("second");
+  ASSERT_TRUE(ok(app->send("online-pass")));
+  EXPECT_EQ(shared(*app), "first") << "the same day";
+  app->send("time " + std::to_string(kFeb28Late));
+  ASSERT_TRUE(ok(app->send("online-pass")));
+  EXPECT_EQ(shared(*app), "second") << "the 28th of the next month is another day";
+  serve("third");
+  app->send("time " + std::to_string(kMar1));
+  ASSERT_TRUE(ok(app->send("online-pass")));
+  EXPECT_EQ(shared(*app), "third") << "past midnight";
+  EXPECT_EQ(app->finish(), 0);
+}
+
 TEST(OnlineContent, TheRatingPromptFollowsFinishedGamesAndTheVisitPaysOnce) {
   OnlineApp online;
   int start = 0;

@@ -19,11 +19,12 @@ namespace packstest {
 constexpr int64_t kDay1 = 1767268800;  // 2026-01-01 12:00 UTC: noon, far from midnight
 constexpr int64_t kDay = 24 * 3600;
 
-inline int DayOfMonth(int64_t epoch) {
+// The local date of a moment as the daily check stores it (YYYYMMDD).
+inline int DateStamp(int64_t epoch) {
   const time_t t = time_t(epoch);
   std::tm local{};
   localtime_r(&t, &local);
-  return local.tm_mday;
+  return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
 }
 
 inline void WriteText(const std::filesystem::path& path, const std::string& text) {

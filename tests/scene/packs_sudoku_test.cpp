@@ -49,7 +49,7 @@ TEST(PacksSudoku, AnnouncedThenDownloadedThenItsLevelsAreInTheListAndTheNextDayA
   setup.extraArgs = service.appArgs(kDay1 + kDay);
   SudokuSession s(setup, dir.path());
   OpenListFromMenu(s, 2);
-  ASSERT_TRUE(WaitForKv(s, "shudu_updateupdatetime", DayOfMonth(kDay1 + kDay)));
+  ASSERT_TRUE(WaitForKv(s, "shudu_updateupdatetime", DateStamp(kDay1 + kDay)));
   EXPECT_EQ(KvInt(s, "shudu_update_updateflag"), 0) << "the installed version is not announced again";
   EXPECT_EQ(KvInt(s, "shudu_update_updateGetData"), 1);
   EXPECT_EQ(s.finish(), 0);

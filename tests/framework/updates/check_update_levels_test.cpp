@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "framework/local_date.h"
 #include "framework/updates/announcement.h"
 #include "framework/updates/check_update_levels.h"
 #include "net/http_client.h"
@@ -106,11 +107,20 @@ class CheckUpdateLevelsTest : public ProfileDirTest, public ::testing::WithParam
     settle();
   }
   static int key(const std::string& suffix) { return store().getInt(kGame + suffix, 0); }
-  static int today() { return appclock::localTime(appclock::nowSeconds()).tm_mday; }
+  static int today() { return ns_common::todayStamp(); }
   std::string pack(const std::string& rel) const { return fileBytes(std::string(kGame) + "/" + rel); }
 
   std::unique_ptr<PackServer> server_;
 };
+
+TEST_P(CheckUpdateLevelsTest, TheSameDayOfALaterMonthIsANewDay) {
+  announce("1.2");
+  check("1.2");
+  announce("1.3");
+  appclock::setWall(kDay1 + 31 * kDay);  // the 1st again, a month later
+  check("1.2");
+  EXPECT_EQ(key("_updateflag"), 1) << "the server is asked again and announces the new version";
+}
 
 TEST_P(CheckUpdateLevelsTest, FirstStartSameVersionOncePerDayThenANewVersionIsFetchedAndInstalled) {
   announce("1.2");
