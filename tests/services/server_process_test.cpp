@@ -128,16 +128,24 @@ TEST(ServerProcess, HostileClientsAreCutOffWhileOthersAreServed) {
 }
 
 TEST(ServerProcess, ConnectionsOverTheBoundAreRefusedAndServiceRecovers) {
-  testsvc::LocalServer server({"--deadline-ms", "800", "--max-connections", "3"});
+  testsvc::LocalServer server({"--deadline-ms", "2000", "--max-connections", "3"});
   ASSERT_GT(server.rankPort(), 0);
   std::vector<std::unique_ptr<FrameClient>> idle;
   for (int i = 0; i < 3; ++i) idle.push_back(std::make_unique<FrameClient>(server.rankPort()));
-  std::this_thread::sleep_for(100ms);
+  // The service takes connections in the order they came, so this one is the fourth.
   FrameClient over(server.rankPort());
-  EXPECT_TRUE(over.closedWithin(500));
-  // The idle ones pass their deadline; then the service answers again.
-  std::this_thread::sleep_for(900ms);
-  EXPECT_GT(registerDevice(server.rankPort(), "after"), 0);
+  EXPECT_TRUE(over.closedWithin(1500));
+  // Refused, not timed out: the idle ones, there before it, are still open.
+  for (auto& c : idle) EXPECT_FALSE(c->closedWithin(0));
+  // The idle ones pass their deadline; once they are gone the service answers again (it counts
+  // a connection out a moment after closing it, so the first try may still be refused).
+  for (auto& c : idle) EXPECT_TRUE(c->closedWithin(10000));
+  int32_t after = 0;
+  for (int i = 0; i < 100 && after <= 0; ++i) {
+    after = registerDevice(server.rankPort(), "after");
+    if (after <= 0) std::this_thread::sleep_for(50ms);
+  }
+  EXPECT_GT(after, 0);
 }
 
 TEST(ServerProcess, TwoInstancesOnOneRedisAgree) {

@@ -3,6 +3,7 @@
 // so the worker's own rules (registration first, the best-value record, the result lists) are
 // what the tests see.
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <string>
@@ -26,8 +27,21 @@ class FakeCmdManager : public kvlrank::ICmdManager {
   int32_t newId = 41;
   int setPointsCode = 0;
   kvlrank::SRankResult rank{{3, 5, 2}};
-  std::chrono::milliseconds customDelay{0};
   std::chrono::milliseconds createDelay{0};
+
+  // While held, a custom send waits until the test lets it go: a send exactly as slow as the
+  // test needs, with no guessed duration.
+  void holdCustomSends() {
+    std::lock_guard g(gateLock_);
+    held_ = true;
+  }
+  void releaseCustomSends() {
+    {
+      std::lock_guard g(gateLock_);
+      held_ = false;
+    }
+    gate_.notify_all();
+  }
 
   std::vector<Call> calls() {
     std::lock_guard g(lock_);
@@ -81,7 +95,8 @@ class FakeCmdManager : public kvlrank::ICmdManager {
   int SearchReferee(const kvlrank::SSearchReferee&, kvlrank::SSearchRefereeResult& r) override { r.result = 2; return 0; }
   int setCustomData(const void*, int, uint32_t) override {
     record({"custom"});
-    std::this_thread::sleep_for(customDelay);
+    std::unique_lock g(gateLock_);
+    gate_.wait(g, [this] { return !held_; });
     return 0;
   }
   int getCustomData(const void*, int, void*, int, int*, uint32_t) override { return 6; }
@@ -93,6 +108,9 @@ class FakeCmdManager : public kvlrank::ICmdManager {
   }
   std::mutex lock_;
   std::vector<Call> calls_;
+  std::mutex gateLock_;
+  std::condition_variable gate_;
+  bool held_ = false;
 };
 
 }  // namespace testrank

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <future>
 #include <thread>
 
 #include "framework/ranking/game_base_info.h"
@@ -43,11 +44,12 @@ class NetOperTest : public ProfileDirTest {
     ASSERT_TRUE(CNetOper::GetInstance()->Start(&fake_));
     CGameBaseInfo::Start("", 6600, 30);
   }
+  // Waits until the worker has nothing left, with limits generous enough for a loaded machine.
   void settle() {
-    for (int i = 0; i < 500 && !CNetOper::GetInstance()->idle(); ++i)
+    for (int i = 0; i < 5000 && !CNetOper::GetInstance()->idle(); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    for (int i = 0; i < 500 && !CNetOper::GetInstance()->idle(); ++i)
+    for (int i = 0; i < 5000 && !CNetOper::GetInstance()->idle(); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   testrank::FakeCmdManager fake_;
@@ -186,16 +188,25 @@ TEST_F(NetOperTest, RenameSendsThirtyOneCharactersAndSavesThem) {
 
 TEST_F(NetOperTest, ASlowCustomSendNeverHoldsUpWhoeverQueues) {
   start(7);
-  fake_.customDelay = std::chrono::milliseconds(400);
+  fake_.holdCustomSends();
+  struct Release {
+    testrank::FakeCmdManager& fake;
+    ~Release() { fake.releaseCustomSends(); }  // the worker must be free to stop at the end
+  } release{fake_};
   const char data[4] = {1, 2, 3, 4};
   CNetOper::GetInstance()->setCustomData(data, 4, 200);
-  for (int i = 0; i < 200 && fake_.names().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  for (int i = 0; i < 5000 && fake_.names().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   ASSERT_EQ(fake_.names(), std::vector<std::string>{"custom"});
-  const auto t0 = std::chrono::steady_clock::now();
-  const auto e = entry(1, 1, 5, "k", '1');
-  CGameBaseInfo::SendCmdForSetBestValue(&e, 1);
-  CNetOper::GetInstance()->setCustomData(data, 4, 200);
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(100)) << "queueing waited for the send";
+  // The worker stays inside that send until it is let go; queueing meanwhile must return.
+  auto queueing = std::async(std::launch::async, [&] {
+    const auto e = entry(1, 1, 5, "k", '1');
+    CGameBaseInfo::SendCmdForSetBestValue(&e, 1);
+    CNetOper::GetInstance()->setCustomData(data, 4, 200);
+  });
+  EXPECT_EQ(queueing.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "queueing waited for the send";
+  EXPECT_EQ(fake_.names(), std::vector<std::string>{"custom"}) << "the worker was still in the first send";
+  fake_.releaseCustomSends();
+  queueing.wait();
   settle();
 }
 
