@@ -60,6 +60,7 @@ class WorkerTest : public ProfileDirTest {
     r.cycleMs = 10;
     r.timeAttempts = 1;
     r.spreadSteps = 0;
+    r.autoPasses = !simulated;  // as the app runs headless: passes only when asked for
     w->setRhythm(r);
     w->init();
     return w;
@@ -173,6 +174,37 @@ TEST_F(WorkerTest, APassThatReachesNoServerKeepsEveryFileAndTriesAgain) {
   EXPECT_FALSE(fs::exists(pathOf("moreadsupdatetime.txt")));
   EXPECT_EQ(fileBytes("adsinfo1.txt"), "version:5;order:0;item:a,b,,0;");
   EXPECT_EQ(w->list(1)->version, "5");
+}
+
+TEST_F(WorkerTest, ReadersDuringPassesSeeOnlyWholeLists) {
+  auto* w = start();
+  for (int day = 0; day < 6; ++day) {
+    // Each day a list of another length: a half-replaced one would name records it lacks.
+    std::string items, order;
+    for (int i = 0; i <= day; ++i) {
+      items += "item:https://p.example/" + std::to_string(i) + ",T" + std::to_string(i) + "," + base() + "/kvl/pic/a.png;";
+      order += (i ? "," : "") + std::to_string(day - i);
+    }
+    writeFile(content() / "kvl/adsinfo1.txt", "version:" + std::to_string(day + 10) + ";order:" + order + ";{" + items + "}");
+    writeFile(content() / "kvl/pic/a.png", "picture");
+    appclock::setWall(kJan29 + day * 86400);
+    const int before = w->passes();
+    w->requestPass();
+    int reads = 0;
+    while (!w->waitForPasses(before + 1, 0) && reads < 1000000) {
+      if (auto l = w->list(1)) {
+        for (int id : l->order) ASSERT_LT(size_t(id), l->records.size());
+      }
+      std::string target, path;
+      w->getShowAdsURLPath(0, target);
+      w->getShowAdsPicPath(0, path);
+      w->setShowAdsNext(0);
+      ++reads;
+    }
+    ASSERT_TRUE(w->waitForPasses(before + 1, 20000));
+    ASSERT_TRUE(w->list(1));
+    EXPECT_EQ(w->list(1)->records.size(), size_t(day + 1));
+  }
 }
 
 TEST_F(WorkerTest, ARealClockRunsAPassAtOnceAndThenEveryFewCycles) {
