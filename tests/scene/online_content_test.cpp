@@ -4,9 +4,11 @@
 // the online rules choose.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "driver_session.h"
 #include "../services/local_processes.h"
@@ -242,10 +244,14 @@ TEST(OnlineContent, TheOnlineRulesAndTheRegionChooseTheRatingMode) {
   writeFile(online.server.dataDir() / "parameters.json",
             R"({"*": {"AdrCommentSet2": "other=1.0.0=2,desktop=1.0.0=1,desktop=1.0.0=0"}})");
   auto app = online.session(kStart);
+  // The rules are applied by the app's own threads once the region and the parameters came
+  // from the server: frames pass in simulated time at once, so wait in real time too, with a
+  // limit for a loaded machine.
   int mode = -1;
-  for (int i = 0; i < 100 && mode != 0; ++i) {
+  for (int i = 0; i < 1000 && mode != 0; ++i) {
     app->send("wait 0.05");
     mode = app->send("rating-mode")["mode"].GetInt();
+    if (mode != 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   EXPECT_EQ(mode, 0) << "the last entry of this channel and version wins";
   EXPECT_EQ(app->send("kv KVL_USER_AREA")["value"].GetString(), std::string("美国"));

@@ -43,10 +43,11 @@ std::string dataDirFor(int port) {
   return buf.data();
 }
 
-// Runs frames, in real time too, until the condition holds or five seconds passed.
+// Runs frames, in real time too, until the condition holds or twenty seconds passed (a limit for
+// a loaded machine running sanitizer builds; the answer usually comes within a few frames).
 template <typename F>
 bool eventually(F condition, tessera_test::DriverSession& app) {
-  for (int i = 0; i < 250; ++i) {
+  for (int i = 0; i < 1000; ++i) {
     if (condition()) return true;
     app.send("frames 1");
     std::this_thread::sleep_for(20ms);

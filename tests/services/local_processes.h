@@ -101,7 +101,7 @@ class LocalRedis {
   LocalRedis() : port_(freePort()), child_({"redis-server", "--port", std::to_string(port_), "--bind", "127.0.0.1",
                                             "--save", "", "--appendonly", "no", "--daemonize", "no",
                                             "--loglevel", "warning"}) {
-    for (int i = 0; i < 200 && !canConnect(port_); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 1000 && !canConnect(port_); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   int port() const { return port_; }
   bool up() const { return canConnect(port_); }
@@ -123,7 +123,8 @@ class LocalServer {
                                      "--http-port", "0"};
     argv.insert(argv.end(), extra.begin(), extra.end());
     child_ = std::make_unique<Child>(argv);
-    const std::string line = child_->readLine();
+    // A sanitizer build on a loaded machine can take a while to start; the line ends the wait.
+    const std::string line = child_->readLine(30000);
     std::sscanf(line.c_str(), "{\"rank_port\":%d,\"param_port\":%d,\"time_port\":%d,\"http_port\":%d}", &rank_,
                 &param_, &time_, &http_);
   }

@@ -172,7 +172,7 @@ TEST(ServerProcess, UnusableOptionsEndWithAClearMessage) {
   testsvc::Child bad({std::string(TESSERA_BINARY_DIR) + "/tessera-server", "--storage", "floppy"});
   EXPECT_EQ(bad.readLine(2000), "");
   testsvc::Child help({std::string(TESSERA_BINARY_DIR) + "/tessera-server", "--help"});
-  EXPECT_EQ(help.readLine(2000).rfind("usage: tessera-server", 0), 0u);
+  EXPECT_EQ(help.readLine(10000).rfind("usage: tessera-server", 0), 0u);
 }
 
 }  // namespace
