@@ -11,7 +11,12 @@ cpus=${3:-0,1}
 players=100000
 work=$(mktemp -d)
 pids=()
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null || true; rm -rf "$work"; }
+# Servers are started inside command substitutions, so their ids go through a file.
+cleanup() {
+  for p in "${pids[@]}" $(cat "$work/pids" 2>/dev/null); do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
 trap cleanup EXIT
 
 free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
@@ -20,7 +25,7 @@ start_server() { # extra args...
   local port; port=$(free_port)
   taskset -c "$cpus" "$build/tessera-server" --data-dir "$work/data-$port" --rank-port "$port" --param-port 0 \
     --time-port 0 --threads 2 "$@" > "$work/server-$port.out" 2>&1 &
-  pids+=($!)
+  echo $! >> "$work/pids"
   for _ in $(seq 100); do grep -q rank_port "$work/server-$port.out" 2>/dev/null && break; sleep 0.05; done
   echo "$port"
 }
