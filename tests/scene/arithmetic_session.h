@@ -28,12 +28,7 @@ class ArithSession {
   }
   rapidjson::Document Send(const std::string& line) { return app_.send(line); }
 
-  rapidjson::Document Find(const std::string& name) {
-    rapidjson::Document d = Ok("find " + name);
-    rapidjson::Document out;
-    if (d.HasMember("found") && d["found"].IsObject()) out.CopyFrom(d["found"], out.GetAllocator());
-    return out;
-  }
+  rapidjson::Document Find(const std::string& name) { return app_.findNode(name); }
   bool Exists(const std::string& name) { return Find(name).IsObject(); }
   bool Visible(const std::string& name) {
     rapidjson::Document d = Find(name);

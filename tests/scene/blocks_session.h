@@ -143,12 +143,7 @@ class BlocksSession {
 
   void TapAt(float x, float y) { Ok("tap " + std::to_string(x) + " " + std::to_string(y)); }
   // The node of that name without children; a null value when absent.
-  rapidjson::Document Find(const std::string& name) {
-    rapidjson::Document d = Ok("find " + name);
-    rapidjson::Document out;
-    if (d.HasMember("found") && d["found"].IsObject()) out.CopyFrom(d["found"], out.GetAllocator());
-    return out;
-  }
+  rapidjson::Document Find(const std::string& name) { return app_.findNode(name); }
   bool Exists(const std::string& name) { return Find(name).IsObject(); }
   // Taps the centre of the first node of that name; false when absent.
   bool TapNode(const std::string& name) {

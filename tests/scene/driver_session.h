@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -120,6 +121,29 @@ class DriverSession {
       d.AddMember("line", rapidjson::Value(line.c_str(), d.GetAllocator()), d.GetAllocator());
     }
     return d;
+  }
+
+  // The answer, expected to be ok (a failure names the command and the answer).
+  rapidjson::Document ok(const std::string& command) {
+    rapidjson::Document d = send(command);
+    EXPECT_TRUE(d.IsObject() && d.HasMember("ok") && d["ok"].GetBool()) << command << ": " << toJson(d);
+    return d;
+  }
+  // The node of that name without children; a null value when absent.
+  rapidjson::Document findNode(const std::string& name) {
+    rapidjson::Document d = ok("find " + name);
+    rapidjson::Document out;
+    if (d.HasMember("found") && d["found"].IsObject()) out.CopyFrom(d["found"], out.GetAllocator());
+    return out;
+  }
+  // A key-value store value, or def / false when absent or of another type.
+  int kvInt(const std::string& key, int def = -999) {
+    rapidjson::Document d = send("kv " + key);
+    return d.HasMember("value") && d["value"].IsInt() ? d["value"].GetInt() : def;
+  }
+  bool kvBool(const std::string& key) {
+    rapidjson::Document d = send("kv " + key);
+    return d.HasMember("value") && d["value"].IsBool() && d["value"].GetBool();
   }
 
   // Closes the input, waits for the end, returns the exit status (-1 when killed).

@@ -34,19 +34,6 @@ class StarSession : public tessera_test::DriverSession {
  public:
   explicit StarSession(std::vector<std::string> args = {}) : DriverSession(withDefaults(std::move(args))) {}
 
-  rapidjson::Document ok(const std::string& command) {
-    rapidjson::Document d = send(command);
-    EXPECT_TRUE(d.IsObject() && d["ok"].GetBool()) << command << ": " << toJson(d);
-    return d;
-  }
-  int kvInt(const std::string& key, int def = -999) {
-    rapidjson::Document d = send("kv " + key);
-    return d["value"].IsInt() ? d["value"].GetInt() : def;
-  }
-  bool kvBool(const std::string& key) {
-    rapidjson::Document d = send("kv " + key);
-    return d["value"].IsBool() && d["value"].GetBool();
-  }
   bool exists(const std::string& name) {
     rapidjson::Document d = send("find " + name);
     return d.IsObject() && d["found"].IsObject();
