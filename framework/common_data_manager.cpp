@@ -8,6 +8,7 @@
 
 #include "framework/file_rd.h"
 #include "util/log.h"
+#include "util/json_reader.h"
 
 namespace ns_common {
 
@@ -31,8 +32,7 @@ int CComonGameData::Init(const std::string& fileName) {
   std::string text;
   if (!file_->Read(text) || text.empty()) return -1;
   rapidjson::Document parsed;
-  parsed.Parse(text.data(), text.size());
-  if (parsed.HasParseError() || !parsed.IsObject()) {
+  if (!jsonread::parse(text, parsed) || !parsed.IsObject()) {
     TLOGW(kTag, "%s does not hold a JSON object; starting empty", fileName.c_str());
     return -1;
   }

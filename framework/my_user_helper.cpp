@@ -15,6 +15,7 @@
 #include "util/log.h"
 #include "util/pub_string.h"
 #include "util/pub_time.h"
+#include "util/json_reader.h"
 
 namespace ns_common {
 
@@ -151,8 +152,7 @@ bool MyUserHelper::init() {
   std::string text;
   if (shareConfigFile_->Read(text) && !text.empty()) {
     auto config = std::make_shared<ShareConfig>();
-    config->document.Parse(text.data(), text.size());
-    if (config->document.HasParseError() || !config->document.IsObject()) {
+    if (!jsonread::parse(text, config->document) || !config->document.IsObject()) {
       TLOGW(kTag, "the stored share configuration is not a JSON object");
     } else {
       std::lock_guard<std::mutex> lock(shareConfigMutex_);
@@ -314,8 +314,8 @@ int MyUserHelper::getCheckShareConfigTime() { return shareConfigDay_.load(); }
 void MyUserHelper::setCheckShareConfig(const char* text, int length) {
   if (text == nullptr || length < 1) return;
   auto config = std::make_shared<ShareConfig>();
-  config->document.Parse(text, static_cast<size_t>(length));
-  if (config->document.HasParseError() || !config->document.IsObject()) {
+  if (!jsonread::parse(std::string_view(text, static_cast<size_t>(length)), config->document) ||
+      !config->document.IsObject()) {
     TLOGW(kTag, "ignored a share configuration that is not a JSON object");
     return;
   }

@@ -1,7 +1,6 @@
 #include "platform/settings.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <algorithm>
 #include <fstream>
@@ -9,6 +8,7 @@
 
 #include "stage/data/file_utils.h"
 #include "util/log.h"
+#include "util/json_reader.h"
 
 namespace platform {
 
@@ -87,13 +87,7 @@ void setSettings(const Settings& s) { current() = s; }
 
 bool parseSettings(const std::string& text, Settings& out, std::string* error) {
   rapidjson::Document doc;
-  doc.Parse(text.c_str(), text.size());
-  if (doc.HasParseError()) {
-    if (error)
-      *error = std::string("not JSON: ") + rapidjson::GetParseError_En(doc.GetParseError()) +
-               " at offset " + std::to_string(doc.GetErrorOffset());
-    return false;
-  }
+  if (!jsonread::parse(text, doc, error)) return false;
   if (!doc.IsObject()) {
     if (error) *error = "not a JSON object";
     return false;

@@ -6,6 +6,7 @@
 #include <rapidjson/writer.h>
 
 #include "services/http/content_files.h"
+#include "util/json_reader.h"
 
 namespace httpsvc {
 
@@ -14,8 +15,7 @@ TextAnswer shareConfigAnswer(const std::filesystem::path& dataDir, const std::st
   const auto text = readWholeFile(dataDir / "share.json");
   if (!text) return answer;
   rapidjson::Document doc;
-  doc.Parse(text->c_str(), text->size());
-  if (doc.HasParseError() || !doc.IsObject()) return answer;
+  if (!jsonread::parse(*text, doc) || !doc.IsObject()) return answer;
   auto entry = doc.FindMember(language.c_str());
   if (entry == doc.MemberEnd() || !entry->value.IsObject()) entry = doc.FindMember("*");
   if (entry == doc.MemberEnd() || !entry->value.IsObject()) return answer;

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "util/json_reader.h"
+
 namespace paramsvc {
 
 void ParamStore::reloadIfChanged() {
@@ -22,8 +24,7 @@ void ParamStore::reloadIfChanged() {
   std::stringstream text;
   text << in.rdbuf();
   rapidjson::Document doc;
-  doc.Parse(text.str().c_str());
-  if (doc.HasParseError() || !doc.IsObject()) {
+  if (!jsonread::parse(text.str(), doc) || !doc.IsObject()) {
     std::fprintf(stderr, "tessera-server: %s is not a JSON object of packages; no parameters answered\n",
                  path_.c_str());
     return;

@@ -1,9 +1,8 @@
 #include "stage/data/json_fields.h"
 
-#include <rapidjson/error/en.h>
-
-#include <algorithm>
 #include <cstdio>
+
+#include "util/json_reader.h"
 
 namespace stage::jsonfields {
 
@@ -31,16 +30,9 @@ int hexDigit(char c) {
 }  // namespace
 
 bool parseDocument(std::string_view text, rapidjson::Document& doc, std::string& error) {
-  constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseCommentsFlag |
-                              rapidjson::kParseTrailingCommasFlag |
-                              rapidjson::kParseValidateEncodingFlag;
-  doc.Parse<kFlags>(text.data(), text.size());
-  if (!doc.HasParseError()) return true;
-  size_t offset = std::min(doc.GetErrorOffset(), text.size());
-  size_t line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + offset, '\n'));
-  error = "not valid JSON at line " + std::to_string(line) + ": " +
-          rapidjson::GetParseError_En(doc.GetParseError());
-  return false;
+  jsonread::Options options;
+  options.handWritten = true;
+  return jsonread::parse(text, doc, &error, options);
 }
 
 bool Fields::fail(const std::string& what) {

@@ -12,8 +12,8 @@
 
 namespace stage::jsonfields {
 
-// Parses with comments and trailing commas allowed (people write these files), iteratively so
-// that deep nesting cannot exhaust the stack. On failure fills error with the line and reason.
+// Reads a file people write by hand (comments and trailing commas allowed) through the app's one
+// JSON reader. On failure fills error with the line and reason.
 bool parseDocument(std::string_view text, rapidjson::Document& doc, std::string& error);
 
 class Fields {

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <strings.h>
@@ -22,6 +23,7 @@
 #include "stage/driver/draw_cost.h"
 #include "stage/driver/tree_json.h"
 #include "util/app_clock.h"
+#include "util/json_reader.h"
 
 namespace stage {
 
@@ -250,8 +252,7 @@ DriverReply cmdSetKv(const Args& a, const std::string& rest) {
   if (type == "string") {
     if (!value.empty() && value.front() == '"') {
       rapidjson::Document d;
-      d.Parse(value.c_str(), value.size());
-      if (d.HasParseError() || !d.IsString()) return DriverReply::failure("bad string literal: " + value);
+      if (!jsonread::parse(value, d) || !d.IsString()) return DriverReply::failure("bad string literal: " + value);
       value.assign(d.GetString(), d.GetStringLength());
     }
     kv.setString(key, value);
@@ -394,8 +395,10 @@ std::string Driver::format(const DriverReply& reply) {
   std::string out = reply.ok ? "{\"ok\":true" : "{\"ok\":false,\"error\":" + jsonString(reply.error);
   if (!reply.json.empty()) {
     rapidjson::Document d;
-    d.Parse(reply.json.c_str(), reply.json.size());
-    if (!d.HasParseError() && d.IsObject()) {
+    // The app's own answer, never walked below its top: a deep scene tree must not be refused.
+    jsonread::Options ownAnswer;
+    ownAnswer.maxDepth = std::numeric_limits<int>::max();
+    if (jsonread::parse(reply.json, d, nullptr, ownAnswer) && d.IsObject()) {
       if (d.MemberCount() > 0) {
         size_t open = reply.json.find('{');
         out += "," + reply.json.substr(open + 1, reply.json.rfind('}') - open - 1);

@@ -6,6 +6,7 @@
 
 #include "games/sudoku/rules/level_file.h"
 #include "games/sudoku/rules/sudoku_modes.h"
+#include "util/json_reader.h"
 
 namespace packbuilder {
 namespace {
@@ -135,8 +136,7 @@ PackPlan planStarLink(const std::string& version, const std::string& packFileNam
 
 int StarLinkPassesIn(const std::string& json, int n) {
   rapidjson::Document doc;
-  doc.Parse(json.data(), json.size());
-  if (doc.HasParseError() || !doc.IsArray()) return 0;
+  if (!jsonread::parse(json, doc) || !doc.IsArray()) return 0;
   int passes = 0;
   for (rapidjson::SizeType i = 1; i < doc.Size() && passes < kStarLinkPassesPerFile; ++i) {
     const auto& e = doc[i];

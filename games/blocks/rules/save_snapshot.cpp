@@ -5,6 +5,7 @@
 #include <rapidjson/writer.h>
 
 #include "games/blocks/rules/mode_record.h"
+#include "util/json_reader.h"
 
 namespace freeblock {
 
@@ -46,8 +47,7 @@ std::string EncodeSaveData(const SAVE_DATA_VALUE& data) {
 SAVE_DATA_VALUE DecodeSaveData(std::string_view text) {
   SAVE_DATA_VALUE out;
   rapidjson::Document doc;
-  doc.Parse(text.data(), text.size());
-  if (doc.HasParseError() || !doc.IsObject()) return out;
+  if (!jsonread::parse(text, doc) || !doc.IsObject()) return out;
   const rapidjson::Value* best = Member(doc, Mode().bestScoreKey);
   if (best && NonNegativeInt(*best)) out.bestScore = best->GetInt();
 

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include "util/json_reader.h"
+
 namespace plusone {
 
 namespace {
@@ -51,8 +53,7 @@ std::string EncodeSave(const SaveData& save) {
 SaveData DecodeSave(std::string_view text) {
   SaveData save;
   rapidjson::Document doc;
-  doc.Parse(text.data(), text.size());
-  if (doc.HasParseError() || !doc.IsObject()) return save;
+  if (!jsonread::parse(text, doc) || !doc.IsObject()) return save;
   save.previous = StringMember(doc, kPrevious);
   save.position = StringMember(doc, kPosition);
   save.score = IntMember(doc, kScore, 0);

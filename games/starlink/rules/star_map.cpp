@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "util/json_reader.h"
+
 namespace starlink {
 namespace {
 
@@ -106,8 +108,9 @@ bool CheckMap(StarMap& map, std::string& error) {
 
 bool ReadMapEntry(const std::string& fileText, int element, StarMap& out, std::string& error) {
   rapidjson::Document doc;
-  doc.Parse(fileText.c_str(), fileText.size());
-  if (doc.HasParseError() || !doc.IsArray()) return error = "map file is no JSON array", false;
+  std::string notRead;
+  if (!jsonread::parse(fileText, doc, &notRead)) return error = "map file: " + notRead, false;
+  if (!doc.IsArray()) return error = "map file is no JSON array", false;
   if (element < 1 || element >= static_cast<int>(doc.Size()))
     return error = "map file has no element " + std::to_string(element), false;
   const auto& e = doc[element];

@@ -6,6 +6,7 @@
 #include <charconv>
 
 #include "util/pub_string.h"
+#include "util/json_reader.h"
 
 namespace shudu {
 
@@ -30,8 +31,7 @@ bool ParseInt(std::string_view text, int32_t& out) {
 
 bool ParseLevelStrings(std::string_view jsonText, std::vector<std::string>& out) {
   rapidjson::Document doc;
-  doc.Parse(jsonText.data(), jsonText.size());
-  if (doc.HasParseError() || !doc.IsArray()) return false;
+  if (!jsonread::parse(jsonText, doc) || !doc.IsArray()) return false;
   for (const auto& inner : doc.GetArray()) {
     if (!inner.IsArray()) continue;
     for (const auto& item : inner.GetArray()) {

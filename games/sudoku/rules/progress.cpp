@@ -7,6 +7,7 @@
 #include "games/sudoku/rules/sudoku_modes.h"
 #include "games/sudoku/rules/sudoku_services.h"
 #include "util/log.h"
+#include "util/json_reader.h"
 
 namespace shudu {
 
@@ -19,8 +20,7 @@ int LimitMaxFinish(int mode, int difficulty, int level) {
 std::vector<UpdateCount> ParseUpdateCount(std::string_view jsonText) {
   std::vector<UpdateCount> list;
   rapidjson::Document doc;
-  doc.Parse(jsonText.data(), jsonText.size());
-  if (doc.HasParseError() || !doc.IsArray()) return list;
+  if (!jsonread::parse(jsonText, doc) || !doc.IsArray()) return list;
   const auto& all = doc.GetArray();
   for (rapidjson::SizeType i = 1; i < all.Size(); ++i) {
     const auto& e = all[i];
