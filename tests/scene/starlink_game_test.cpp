@@ -2,6 +2,8 @@
 // the win, first-finish gold, hints and their price, and the tutorial.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "starlink_session.h"
 
 namespace {
@@ -169,6 +171,57 @@ TEST(StarLinkGame, AFullGridWinsAndPaysFirstFinishGoldOnce) {
   EXPECT_FALSE(s.exists("star_link_end_layer"));
   EXPECT_EQ(s.kvInt("star_last_choose_pass"), 3);
   EXPECT_EQ(s.finish(), 0);
+}
+
+// The win is stored when the last road is lifted, not when the end layer shows half a second
+// later: an app that quits in between keeps the opened pass, the flag and the gold. Pause and the
+// shop do nothing in that half second, so nothing is left over the next pass.
+TEST(StarLinkGame, AWinIsStoredAtOnceAndThePauseWaitsForNothing) {
+  std::string dir;
+  {
+    StarSession s;
+    s.keepDataDir();
+    dir = s.dataDir();
+    s.ok("starlink-gold 40");
+    s.openPass(1, 1);  // 5 x 5: 5 gold
+    State st = s.state();
+    for (const auto& road : st.roads)
+      if (road.present) s.drawRoad(road.solution);
+    ASSERT_TRUE(s.state().over);
+    EXPECT_FALSE(s.exists("star_link_end_layer"));
+    EXPECT_TRUE(s.kvBool("star_link_has_finish_0_0"));
+    EXPECT_EQ(s.kvInt("star_link_has_pass_num_0"), 1);
+    EXPECT_EQ(s.state().gold, 45);
+    EXPECT_EQ(s.text("AtlasLabel_gold"), "45");
+    s.ok("quit");
+    s.finish();
+  }
+  {
+    StarSession s({}, dir);
+    s.openPass(1, 1);
+    EXPECT_EQ(s.state().gold, 45) << "the gold was paid before the quit";
+    EXPECT_TRUE(s.kvBool("star_link_has_finish_0_0"));
+    EXPECT_EQ(s.kvInt("star_link_has_pass_num_0"), 1);
+    // A replay wins again; pause and the shop pressed before the end layer shows do nothing.
+    for (const auto& road : s.state().roads)
+      if (road.present) s.drawRoad(road.solution);
+    ASSERT_TRUE(s.state().over);
+    ASSERT_TRUE(s.tapNode("star_btn_pause"));
+    ASSERT_TRUE(s.tapNode("star_btn_shop"));
+    s.ok("wait 0.7");
+    EXPECT_TRUE(s.exists("star_link_end_layer"));
+    EXPECT_FALSE(s.exists("star_link_stop_layer"));
+    EXPECT_FALSE(s.exists("star_link_shop_layer"));
+    EXPECT_FALSE(s.exists("AtlasLabel_addGold")) << "a replay pays nothing";
+    EXPECT_EQ(s.state().gold, 45);
+    ASSERT_TRUE(s.tapNode("star_popup_btn_18"));
+    const State next = s.state();
+    EXPECT_EQ(next.pass, 2);
+    EXPECT_TRUE(next.clockRunning);
+    EXPECT_EQ(s.finish(), 0);
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
 }
 
 TEST(StarLinkGame, HintsDrawASolutionRoadAndCostTenGoldWhenNoneAreLeft) {

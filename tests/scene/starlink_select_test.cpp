@@ -148,4 +148,36 @@ TEST(StarLinkSelect, APassWhoseMapCannotBeReadKeepsTheList) {
   EXPECT_EQ(s.finish(), 1);  // the refused command is the one failure
 }
 
+// Damaged stored numbers: counts beyond what the files hold, a hint count at the top of int. The
+// screens show them within their meaning and a purchase saturates.
+TEST(StarLinkSelect, DamagedCountsShowWithinWhatTheFilesHold) {
+  StarSession s;
+  s.ok("setkv star_link_pass_num_1 int 1000000");
+  s.ok("setkv star_link_has_pass_num_0 int 2147483647");
+  s.ok("setkv star_link_pass_num_2 int -40");
+  s.ok("setkv star_link_open_level int -7");
+  s.ok("starlink-levels");
+  s.ok("frames 2");
+  EXPECT_EQ(s.text("AtlasLabel_passNum_0"), "/50") << "the built-in file holds 50";
+  EXPECT_EQ(s.text("AtlasLabel_finishNum_0"), "50");
+  EXPECT_EQ(s.text("AtlasLabel_passNum_1"), "/0");
+  EXPECT_EQ(PictureOf(s, "star_level_btn_3"), "starLinkChooseLevelLayer/vantorChallenge.png");
+  s.ok("starlink-passes 1");
+  s.ok("frames 2");
+  EXPECT_TRUE(s.exists("pass_button_50"));
+  EXPECT_FALSE(s.exists("pass_button_51"));
+  // Hints at INT_MAX - 5: twelve more stay at INT_MAX, never negative.
+  s.ok("setkv star_link_hint_num int 2147483642");
+  s.ok("starlink-gold 100");
+  s.openPass(1, 1);
+  ASSERT_TRUE(s.tapNode("star_btn_shop"));
+  ASSERT_TRUE(s.tapNode("star_shop_buy_82"));
+  EXPECT_EQ(s.kvInt("star_link_hint_num"), 2147483647);
+  EXPECT_EQ(s.state().hints, 2147483647);
+  s.ok("setkv star_link_hint_num int -3");
+  ASSERT_TRUE(s.tapNode("star_shop_buy_81"));
+  EXPECT_EQ(s.state().hints, 0) << "no gold left: nothing bought, and -3 reads as none";
+  EXPECT_EQ(s.finish(), 0);
+}
+
 }  // namespace

@@ -32,7 +32,9 @@ struct State {
 
 class StarSession : public tessera_test::DriverSession {
  public:
-  explicit StarSession(std::vector<std::string> args = {}) : DriverSession(withDefaults(std::move(args))) {}
+  // dataDir: the data directory of an earlier session to go on from (empty: a new one).
+  explicit StarSession(std::vector<std::string> args = {}, std::string dataDir = "")
+      : DriverSession(withDefaults(std::move(args)), std::move(dataDir)) {}
 
   bool exists(const std::string& name) {
     rapidjson::Document d = send("find " + name);

@@ -1,13 +1,18 @@
 #include "games/starlink/common/star_common.h"
 
+#include <tinyxml2.h>
+
+#include <optional>
+#include <unordered_map>
+
 #include "framework/my_user_helper.h"
 #include "games/starlink/game/star_link_game_layer.h"
 #include "games/starlink/game/star_link_game_scene.h"
+#include "games/starlink/rules/star_progress.h"
 #include "games/starlink/select/star_choose_level_scene.h"
 #include "games/starlink/select/star_choose_pass_scene.h"
 #include "shell/audio_helpers.h"
 #include "shell/start_scene.h"
-#include "shell/xml_file_unit.h"
 #include "stage/data/file_utils.h"
 #include "stage/data/kv_store.h"
 #include "stage/director.h"
@@ -51,16 +56,61 @@ int CurrentLevel() {
 }
 int CurrentPass() {
   const int pass = Store().GetInt(keys::kChoosePass, 0);
-  return pass >= 0 ? pass : 0;
+  return pass >= 0 && pass < kMaxPassCount ? pass : 0;
 }
 
+namespace {
+std::optional<int> g_held[kDifficultyCount];
+}  // namespace
+
+int PassesHeld(int level) {
+  if (level < 0 || level >= kDifficultyCount) return 0;
+  if (!Store().GetBool(keys::kHadUpdated, false)) return kPassesPerFile;
+  if (!g_held[level]) {
+    g_held[level] = PassesHeldInPackage(GridSizeOf(level), kMaxPassCount, [](const std::string& name) -> std::optional<std::string> {
+      std::string bytes;
+      stage::FileUtils& files = stage::FileUtils::instance();
+      if (!files.readFile(files.writableDir() + kUpdateName + "/" + name, bytes)) return std::nullopt;
+      return bytes;
+    });
+  }
+  return *g_held[level];
+}
+
+void ForgetPassesHeld() {
+  for (auto& held : g_held) held.reset();
+}
+
+int PassCountOf(int level) { return PassCount(Store(), level, PassesHeld(level)); }
+
+namespace {
+
+// The texts file is read once: every label of every popup asks for its text.
+bool LoadTexts(std::unordered_map<std::string, std::string>& out) {
+  std::string text;
+  if (!stage::FileUtils::instance().readFile("starLinkContent.xml", text) || text.empty()) return false;
+  tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+  if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS || !doc.RootElement()) return false;
+  for (const tinyxml2::XMLElement* e = doc.RootElement()->FirstChildElement(); e; e = e->NextSiblingElement()) {
+    // The first element of a name counts, and only text is a value.
+    const tinyxml2::XMLNode* first = e->FirstChild();
+    const tinyxml2::XMLText* t = first ? first->ToText() : nullptr;
+    out.emplace(e->Name(), t && t->Value() ? t->Value() : "");
+  }
+  return true;
+}
+
+}  // namespace
+
 std::string Text(const std::string& key) {
-  XMLFileUnit texts;
-  if (!texts.init("starLinkContent.xml")) {
-    TLOGE("NDK_OUTPUT", "starLinkContent.xml not found, %s, %d", __FILE__, __LINE__);
+  static std::unordered_map<std::string, std::string> texts;
+  static bool loaded = false;
+  if (!loaded && !(loaded = LoadTexts(texts))) {
+    TLOGE("NDK_OUTPUT", "starLinkContent.xml not found or unreadable, %s, %d", __FILE__, __LINE__);
     return "";
   }
-  return texts.getStringByKey(key);
+  auto it = texts.find(key);
+  return it == texts.end() ? "" : it->second;
 }
 
 void PlayButtonSound() {

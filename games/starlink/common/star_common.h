@@ -27,6 +27,13 @@ StarStore& Store();
 int CurrentLevel();
 int CurrentPass();
 
+// How many passes the map files of the difficulty hold: the built-in file's 50, or once a
+// package was applied what its folder holds (read once, until ForgetPassesHeld).
+int PassesHeld(int level);
+void ForgetPassesHeld();
+// The difficulty's pass count as every screen uses it: the stored count within what is held.
+int PassCountOf(int level);
+
 // A text of "starLinkContent.xml" in the running language ("" when missing, logged).
 std::string Text(const std::string& key);
 

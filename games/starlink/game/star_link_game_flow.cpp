@@ -33,6 +33,7 @@ void StarLinkGameLayer::touchButton(int tag) {
       }
       return;
     case kTagPause:
+      if (over_) return;  // the end layer is on its way: a pause would stay over the next pass
       stopGameTime();
       showStopLayer();
       return;
@@ -47,6 +48,7 @@ void StarLinkGameLayer::touchButton(int tag) {
       resetGame();
       return;
     case kTagShop:
+      if (over_) return;
       openShop();
       return;
     case kTagNext:
@@ -74,7 +76,7 @@ void StarLinkGameLayer::touchButton(int tag) {
         return;
       }
       profile->changeUserGold(-starlink::kHintPrice);
-      store.SetInt(starlink::keys::kHintNum, 1);
+      starlink::AddHints(store, 1);
       hintOnce();
       return;
     }
@@ -97,7 +99,7 @@ void StarLinkGameLayer::resetGame() {
 }
 
 void StarLinkGameLayer::nextPass() {
-  const auto next = starlink::NextPass(starlink::Store(), level_, pass_);
+  const auto next = starlink::NextPass(starlink::Store(), level_, pass_, starlink::PassCountOf(level_));
   if (next.allDone) {
     zorvane::common::showToast(starlink::Text("star_link_pass_all"));
     allDone_ = true;
@@ -112,7 +114,7 @@ void StarLinkGameLayer::nextPass() {
 
 void StarLinkGameLayer::stopGameTime() {
   if (!clockRunning_) return;
-  elapsed_ = static_cast<int>(appclock::nowSeconds() - clockStart_);
+  elapsed_ = starlink::ElapsedSeconds(appclock::nowSeconds(), clockStart_);
   clockRunning_ = false;
 }
 
@@ -145,7 +147,7 @@ void StarLinkGameLayer::hintOnce() {
   auto& store = starlink::Store();
   hintRunning_ = true;
   zorvane::common::onEvent("item", "");
-  store.SetInt(starlink::keys::kHintNum, starlink::HintsOwned(store) - 1);
+  starlink::AddHints(store, -1);
   store.SetBool(starlink::keys::GameHint(c), true);
   refreshHintNum();
   refreshGoldNum();
@@ -197,7 +199,13 @@ void StarLinkGameLayer::gameOver() {
   const int n = starlink::GridSizeOf(level_);
   zorvane::common::onEvent("xlx_win", std::to_string(n) + "_" + std::to_string(pass_ + 1));
   zorvane::common::onEventDuration("playtime_xlx", std::to_string(n), static_cast<int64_t>(playSeconds_) * 1000);
-  starlink::UnlockOnWin(store, level_, pass_);
+  // The win is stored before anything is shown: a player who leaves (or an app killed) in the
+  // half second before the end layer keeps the opened pass, the flag and the gold.
+  winGold_ = starlink::RecordWin(store, level_, pass_, starlink::PassCountOf(level_));
+  if (winGold_ > 0) {
+    ns_common::MyUserHelper::getInstance()->changeUserGold(winGold_);
+    refreshGoldNum();
+  }
   scheduleOnce([this](float) { showEndLayer(); }, 0.5f, "star_end");
 }
 

@@ -100,6 +100,7 @@ void StarLinkGameLayer::startPass() {
   pass_ = starlink::CurrentPass();
   guide_ = store.GetBool(starlink::keys::kIsGuide, false);
   over_ = allDone_ = hintRunning_ = false;
+  winGold_ = 0;
   guideStep_ = 0;
   elapsed_ = 0;
   for (int c = 0; c < starlink::kMaxColours; ++c) store.SetBool(starlink::keys::GameHint(c), false);
@@ -133,7 +134,7 @@ void StarLinkGameLayer::startPass() {
   refreshClock();
   schedule([this](float) {
     if (!clockRunning_) return;
-    elapsed_ = static_cast<int>(appclock::nowSeconds() - clockStart_);
+    elapsed_ = starlink::ElapsedSeconds(appclock::nowSeconds(), clockStart_);
     refreshClock();
   }, 1.0f, "star_clock");
 }

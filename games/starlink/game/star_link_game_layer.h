@@ -94,4 +94,5 @@ class StarLinkGameLayer : public stage::Layer {
   long long clockStart_ = 0;
   int elapsed_ = 0;
   int playSeconds_ = 0;
+  int winGold_ = 0;  // the first-finish gold paid at the win, shown by the end layer
 };

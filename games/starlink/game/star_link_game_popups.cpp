@@ -77,11 +77,9 @@ void StarLinkGameLayer::showEndLayer() {
   widget->setName("star_end_widget");
   layer->addChild(widget, 2);
   PopupText(widget, "Label_title", starlink::Text("star_link_win_title"), 360, 945, 48);
-  // First finish of this pass: the difficulty's gold.
-  const int gold = starlink::TakeFirstFinishGold(starlink::Store(), level_, pass_);
+  // First finish of this pass: the gold paid at the win.
+  const int gold = winGold_;
   if (gold > 0) {
-    ns_common::MyUserHelper::getInstance()->changeUserGold(gold);
-    refreshGoldNum();
     auto* coin = stage::Sprite::create("starLinkEndLayer/imgGold.png");
     coin->setPosition(310, 790);
     widget->addChild(coin, 4);

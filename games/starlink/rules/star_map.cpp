@@ -106,14 +106,31 @@ bool CheckMap(StarMap& map, std::string& error) {
   return true;
 }
 
-bool ReadMapEntry(const std::string& fileText, int element, StarMap& out, std::string& error) {
+struct MapFile::Parsed {
   rapidjson::Document doc;
+};
+
+MapFile::MapFile() = default;
+MapFile::~MapFile() = default;
+MapFile::MapFile(MapFile&&) noexcept = default;
+MapFile& MapFile::operator=(MapFile&&) noexcept = default;
+
+bool MapFile::Read(const std::string& fileText, std::string& error) {
+  auto parsed = std::make_unique<Parsed>();
+  rapidjson::Document& doc = parsed->doc;
   std::string notRead;
   if (!jsonread::parse(fileText, doc, &notRead)) return error = "map file: " + notRead, false;
   if (!doc.IsArray()) return error = "map file is no JSON array", false;
-  if (element < 1 || element >= static_cast<int>(doc.Size()))
+  parsed_ = std::move(parsed);
+  return true;
+}
+
+int MapFile::Elements() const { return parsed_ ? static_cast<int>(parsed_->doc.Size()) : 0; }
+
+bool MapFile::Entry(int element, StarMap& out, std::string& error) const {
+  if (element < 1 || element >= Elements())
     return error = "map file has no element " + std::to_string(element), false;
-  const auto& e = doc[element];
+  const auto& e = parsed_->doc[element];
   if (!e.IsArray() || e.Size() < 4 || !e[1].IsInt() || !e[2].IsString() || !e[3].IsString())
     return error = "element " + std::to_string(element) + " is not [_, n, stars, solution]", false;
   StarMap map;
@@ -127,6 +144,11 @@ bool ReadMapEntry(const std::string& fileText, int element, StarMap& out, std::s
   if (!CheckMap(map, error)) return false;
   out = std::move(map);
   return true;
+}
+
+bool ReadMapEntry(const std::string& fileText, int element, StarMap& out, std::string& error) {
+  MapFile file;
+  return file.Read(fileText, error) && file.Entry(element, out, error);
 }
 
 }  // namespace starlink

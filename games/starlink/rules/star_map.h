@@ -6,6 +6,7 @@
 // the colour number (1 to 10) of the road that covers it.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,26 @@ int MapElementOfPass(int pass);
 // File name of pass P on an n x n grid: "starLinkMap%d.json" for the first 50 passes, else the
 // downloaded "starLinkMap%d_%d.json" with the pack number (P - 50) / 50.
 std::string MapFileName(int n, int pass);
+
+// A map file parsed once, whose passes are then read out one by one (a package's file holds 50;
+// parsing it again for every pass costs more than all the checks together).
+class MapFile {
+ public:
+  MapFile();
+  ~MapFile();
+  MapFile(MapFile&&) noexcept;
+  MapFile& operator=(MapFile&&) noexcept;
+  // False with a reason when the text is no JSON array.
+  bool Read(const std::string& fileText, std::string& error);
+  // The array's length, element 0 included (0 before a successful Read).
+  int Elements() const;
+  // Element `element` as ReadMapEntry reads it.
+  bool Entry(int element, StarMap& out, std::string& error) const;
+
+ private:
+  struct Parsed;
+  std::unique_ptr<Parsed> parsed_;
+};
 
 // Reads element `element` of a map file into out and checks it. False with a reason when the
 // text is no JSON array, the element is missing or malformed, or the pass is not sound: its size

@@ -1,6 +1,7 @@
 #include "games/starlink/rules/star_progress.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "games/starlink/rules/star_map.h"
 #include "games/starlink/rules/star_types.h"
@@ -17,13 +18,32 @@ std::string GameHint(int colour) { return "star_link_game_hint_" + std::to_strin
 std::string CurPage(int level) { return "choose_pass_cur_page_" + std::to_string(level + 1); }
 }  // namespace keys
 
-int PassCount(StarStore& store, int level) { return store.GetInt(keys::PassNum(level), kDefaultPassCount); }
-int OpenLevel(StarStore& store) { return store.GetInt(keys::kOpenLevel, kDefaultOpenLevel); }
-int HintsOwned(StarStore& store) { return store.GetInt(keys::kHintNum, kDefaultHints); }
+int PassCount(StarStore& store, int level, int held) {
+  return std::clamp(store.GetInt(keys::PassNum(level), kDefaultPassCount), 0, std::clamp(held, 0, kMaxPassCount));
+}
+int PassesWon(StarStore& store, int level, int passes) {
+  return std::clamp(store.GetInt(keys::HasPassNum(level), 0), 0, std::max(passes, 0));
+}
+int OpenLevel(StarStore& store) {
+  return std::clamp(store.GetInt(keys::kOpenLevel, kDefaultOpenLevel), kDefaultOpenLevel, kDifficultyCount - 1);
+}
+int HintsOwned(StarStore& store) { return std::max(store.GetInt(keys::kHintNum, kDefaultHints), 0); }
 
-void UnlockOnWin(StarStore& store, int level, int pass) {
-  const int reached = store.GetInt(keys::HasPassNum(level), 0);
-  if (reached == pass && reached < PassCount(store, level)) store.SetInt(keys::HasPassNum(level), pass + 1);
+void AddHints(StarStore& store, int count) {
+  const long long sum = static_cast<long long>(HintsOwned(store)) + count;
+  store.SetInt(keys::kHintNum, static_cast<int>(std::clamp<long long>(sum, 0, INT_MAX)));
+}
+
+int ElapsedSeconds(long long now, long long start) {
+  if (now <= start) return 0;
+  // now - start itself may overflow when start is far below zero.
+  if (start < 0 && now > LLONG_MAX + start) return INT_MAX;
+  return static_cast<int>(std::min<long long>(now - start, INT_MAX));
+}
+
+void UnlockOnWin(StarStore& store, int level, int pass, int passes) {
+  const int reached = PassesWon(store, level, passes);
+  if (reached == pass && reached < passes) store.SetInt(keys::HasPassNum(level), pass + 1);
   if (pass >= 19 && level < 4 && OpenLevel(store) <= level && (level == 2 || level == 3))
     store.SetInt(keys::kOpenLevel, level + 1);
 }
@@ -35,9 +55,14 @@ int TakeFirstFinishGold(StarStore& store, int level, int pass) {
   return kFirstFinishGold[level];
 }
 
-NextPassResult NextPass(StarStore& store, int level, int pass) {
+int RecordWin(StarStore& store, int level, int pass, int passes) {
+  UnlockOnWin(store, level, pass, passes);
+  return TakeFirstFinishGold(store, level, pass);
+}
+
+NextPassResult NextPass(StarStore& store, int level, int pass, int passes) {
   NextPassResult r{level, pass, false};
-  if (pass + 1 < PassCount(store, level)) {
+  if (pass < passes - 1) {
     r.pass = pass + 1;
   } else if (level >= kDifficultyCount - 1) {
     r.allDone = true;
@@ -57,9 +82,10 @@ std::map<int, bool> ApplyPackageCounts(StarStore& store, const std::map<int, int
     auto it = countsBySize.find(kGridSizes[level]);
     grew[level] = false;
     if (it == countsBySize.end() || it->second <= 0) continue;  // keep what the game has
-    const int before = PassCount(store, level);
-    store.SetInt(keys::PassNum(level), it->second);
-    if (it->second > before) {
+    const int before = PassCount(store, level, kMaxPassCount);
+    const int count = std::min(it->second, kMaxPassCount);
+    store.SetInt(keys::PassNum(level), count);
+    if (count > before) {
       store.SetBool(keys::PassNew(level), true);
       grew[level] = true;
     }
@@ -68,15 +94,24 @@ std::map<int, bool> ApplyPackageCounts(StarStore& store, const std::map<int, int
 }
 
 int PassesHeldInPackage(int n, int limit, const std::function<std::optional<std::string>(const std::string&)>& read) {
-  std::map<std::string, std::optional<std::string>> files;
+  // Passes come in files of 50: each file is parsed once, then its entries are checked.
+  std::map<std::string, std::optional<MapFile>> files;
   int held = 0;
-  for (; held < limit; ++held) {
+  for (limit = std::min(limit, kMaxPassCount); held < limit; ++held) {
     const std::string name = MapFileName(n, held);
     auto it = files.find(name);
-    if (it == files.end()) it = files.emplace(name, read(name)).first;
+    if (it == files.end()) {
+      std::optional<MapFile> file;
+      if (auto text = read(name)) {
+        std::string error;
+        file.emplace();
+        if (!file->Read(*text, error)) file.reset();
+      }
+      it = files.emplace(name, std::move(file)).first;
+    }
     StarMap map;
     std::string error;
-    if (!it->second || !ReadMapEntry(*it->second, MapElementOfPass(held), map, error) || map.n != n) break;
+    if (!it->second || !it->second->Entry(MapElementOfPass(held), map, error) || map.n != n) break;
   }
   return held;
 }

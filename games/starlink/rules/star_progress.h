@@ -11,17 +11,38 @@
 
 namespace starlink {
 
-int PassCount(StarStore& store, int level);
+// Every number read back from the store is clamped to what it can mean there: a damaged or
+// hostile value must neither overflow a sum nor make a screen build without end.
+
+// No difficulty ever has more passes than this, whatever a store or a package says.
+inline constexpr int kMaxPassCount = 10000;
+
+// The stored pass count of the difficulty, within 0 and what its map files hold (`held`, which
+// the caller knows from the files).
+int PassCount(StarStore& store, int level, int held);
+// Passes won in order (the index of the next pass to play), within 0 and the pass count.
+int PassesWon(StarStore& store, int level, int passes);
+// The highest open difficulty: the first three are always open.
 int OpenLevel(StarStore& store);
 int HintsOwned(StarStore& store);
+// Adds hints (a negative count spends them), never below 0 and saturating at INT_MAX.
+void AddHints(StarStore& store, int count);
+
+// The clock of a pass in whole seconds: never negative (a clock set back) and never past
+// INT_MAX (a clock far ahead).
+int ElapsedSeconds(long long now, long long start);
 
 // A won pass: the next pass of the difficulty unlocks when this was the newest one, and from
 // pass 20 on difficulty 2 opens 3 and 3 opens 4.
-void UnlockOnWin(StarStore& store, int level, int pass);
+void UnlockOnWin(StarStore& store, int level, int pass, int passes);
 
 // Gold paid for finishing the pass: the difficulty's first-finish gold the first time, else 0.
 // Marks the pass as paid.
 int TakeFirstFinishGold(StarStore& store, int level, int pass);
+
+// Everything a win earns, stored at the moment of the win: the next pass opened and the
+// first-finish flag set. Gives the first-finish gold the caller pays at once (0 on a replay).
+int RecordWin(StarStore& store, int level, int pass, int passes);
 
 struct NextPassResult {
   int level = 0;
@@ -29,17 +50,17 @@ struct NextPassResult {
   bool allDone = false;  // the last pass of the last difficulty was already reached
 };
 // The next-pass button after a win; stores the pass moved to and opens the next difficulty when
-// it moves there.
-NextPassResult NextPass(StarStore& store, int level, int pass);
+// it moves there. passes: the pass count of `level`.
+NextPassResult NextPass(StarStore& store, int level, int pass, int passes);
 
 // A package's announced pass counts by grid size ("curPassNum_%d"): a difficulty whose entry is
 // missing or 0 keeps its count. Gives, per difficulty, whether it gained passes.
 std::map<int, bool> ApplyPackageCounts(StarStore& store, const std::map<int, int>& countsBySize);
 
 // How many passes of the n x n grid a downloaded package really holds: the run from the first
-// pass whose map entries read as sound passes, at most limit. read(file name) gives a map file of
-// the package's folder, nothing when absent. A package's counts are cut down to this, whatever
-// its announcement says.
+// pass whose map entries read as sound passes, at most limit (and kMaxPassCount). read(file name)
+// gives a map file of the package's folder, nothing when absent; each file is read and parsed
+// once. A package's counts are cut down to this, whatever its announcement says.
 int PassesHeldInPackage(int n, int limit, const std::function<std::optional<std::string>(const std::string&)>& read);
 
 // Pass pages of 30.

@@ -124,9 +124,9 @@ void StarLinkChooseLevelLayer::refreshFinishPass() {
   auto& store = starlink::Store();
   for (int level = 0; level < starlink::kDifficultyCount; ++level) {
     if (auto* l = dynamic_cast<stage::CharMapLabel*>(childByName("AtlasLabel_passNum_" + std::to_string(level))))
-      l->setText("/" + std::to_string(starlink::PassCount(store, level)));
+      l->setText("/" + std::to_string(starlink::PassCountOf(level)));
     if (auto* l = dynamic_cast<stage::CharMapLabel*>(childByName("AtlasLabel_finishNum_" + std::to_string(level))))
-      l->setText(std::to_string(store.GetInt(starlink::keys::HasPassNum(level), 0)));
+      l->setText(std::to_string(starlink::PassesWon(store, level, starlink::PassCountOf(level))));
   }
 }
 
@@ -161,6 +161,7 @@ void StarLinkChooseLevelLayer::updatePassCallback() {
   for (const auto& [level, more] : grew)
     if (more && level <= open) showNewMark(level);
   store.SetBool(starlink::keys::kHadUpdated, true);
+  starlink::ForgetPassesHeld();
   refreshFinishPass();
 }
 

@@ -61,11 +61,11 @@ bool StarLinkChoosePassLayer::init() {
 
   auto& store = starlink::Store();
   level_ = starlink::CurrentLevel();
-  passes_ = starlink::PassCount(store, level_);
+  passes_ = starlink::PassCountOf(level_);
   if (passes_ < 1) passes_ = 1;
   pages_ = starlink::PageCount(passes_);
   page_ = starlink::StoredPage(store, level_, passes_);
-  unlocked_ = store.GetInt(starlink::keys::HasPassNum(level_), 0);
+  unlocked_ = starlink::PassesWon(store, level_, passes_);
   const stage::Size visible = stage::Director::instance().designSize();
   auto* bac = stage::Sprite::create(starlink::kBackground);
   bac->setPosition(visible.width / 2, visible.height / 2);

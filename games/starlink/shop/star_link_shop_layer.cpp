@@ -102,7 +102,7 @@ void StarLinkShopLayer::buy(int tag) {
   }
   profile->changeUserGold(-offer->price);
   auto& store = starlink::Store();
-  store.SetInt(starlink::keys::kHintNum, starlink::HintsOwned(store) + offer->hints);
+  starlink::AddHints(store, offer->hints);
   if (StarLinkGameLayer* game = RunningGame()) {
     game->refreshGoldNum();
     game->refreshHintNum();
