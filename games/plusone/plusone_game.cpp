@@ -63,14 +63,15 @@ DriverReply QueueNumbers(const Args& a, const std::string&) {
   return DriverReply::success();
 }
 
-// plusone-result SCORE: the result screen of a game that ended with that score, over the game.
+// plusone-result SCORE: a game ends with that score (its gold and rankings are recorded) and its
+// result screen shows over the game.
 DriverReply OpenResult(const Args& a, const std::string&) {
   int score = 0;
   if (a.size() != 1 || !ReadInt(a[0], score) || score < 0) return DriverReply::failure("usage: plusone-result SCORE");
   stage::Scene* running = stage::Director::instance().runningScene();
   auto* game = dynamic_cast<ClickMeAddOneScene*>(running);
   if (!game) return DriverReply::failure("the game is not open (plusone-open first)");
-  N2048_OverScene* over = N2048_OverScene::create(score);
+  N2048_OverScene* over = N2048_OverScene::create(RecordGameResult(score));
   if (!over) return DriverReply::failure("the result screen cannot be made");
   over->setCallbackFunc([layer = game->layer()] { layer->restartAfterGameOver(); });
   game->addChild(over, 300);

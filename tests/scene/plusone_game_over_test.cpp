@@ -107,6 +107,34 @@ TEST(PlusOneOver, ReviveForGoldOrForAVideo) {
   EXPECT_EQ(s.finish(), 0);
 }
 
+TEST(PlusOneOver, TheGoldOfAGameIsPaidWhenItEndsNotWhenItsResultShows) {
+  // A game that ends with 1000 points pays 2 gold; Back at once leaves before the result screen.
+  PlusOneSession s;
+  s.openBoard(QuietBoard(1), 1000, 1000);
+  s.ok("setkv ClickMeAddOneResurgence bool false");
+  s.ok("tap " + std::to_string(CellX(0)) + " " + std::to_string(CellY(0)));
+  s.ok("back");
+  s.ok("frames 2");
+  EXPECT_FALSE(s.exists("ClickMeAddOneLayer"));
+  EXPECT_EQ(s.kv("User_Gold"), "302");
+  s.ok("wait 1.5");
+  EXPECT_FALSE(s.exists("N2048_OverScene"));
+  EXPECT_EQ(s.kv("User_Gold"), "302") << "paid once";
+  // The game is over for good: the next visit starts a new one.
+  s.ok("plusone-open");
+  s.ok("wait 0.5");
+  EXPECT_EQ(s.text("txt_score_num"), "0");
+
+  // Played to the result screen, the gold is paid once, not again when the screen shows.
+  s.openBoard(QuietBoard(1), 1500, 1500);
+  s.ok("setkv ClickMeAddOneResurgence bool false");
+  s.tapCell(0, 0, 1.5);
+  ASSERT_TRUE(s.exists("N2048_OverScene"));
+  EXPECT_EQ(s.text("txt_reward_gold"), "You earned 3 gold");
+  EXPECT_EQ(s.kv("User_Gold"), "305");
+  EXPECT_EQ(s.finish(), 0);
+}
+
 TEST(PlusOneOver, TheResultScreenShowsScoreGoldAndTheNewBest) {
   PlusOneSession s;
   s.openBoard(QuietBoard(5), 0, 500);

@@ -2,6 +2,8 @@
 // the device registers, the best score goes in, and the share of players beaten is shown.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -95,6 +97,45 @@ TEST(RankingsGameOver, ClickPlusOneShowsTheShareOfPlayersBeaten) {
     EXPECT_TRUE(eventually([&] { return s.visible("txt_beat"); }, s.app()));
     // 500 among 50, 100, 500 (this player's best), 900, 1000: two beaten of five.
     EXPECT_EQ(s.text("txt_beat"), "You beat 40% of players");
+    EXPECT_EQ(s.finish(), 0);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// The best value the app remembers as accepted by the service under a key of NetBestValue.db;
+// -1 while it has none.
+int rememberedBest(const std::string& dir, const std::string& key) {
+  sqlite3* db = nullptr;
+  int value = -1;
+  if (sqlite3_open_v2((dir + "/NetBestValue.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT BestValue FROM NetBestValue WHERE HurdleKey=?", -1, &st, nullptr) ==
+        SQLITE_OK) {
+      sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(st) == SQLITE_ROW) value = sqlite3_column_int(st, 0);
+    }
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return value;
+}
+
+TEST(RankingsGameOver, ClickPlusOneSendsItsScoreEvenWhenThePlayerLeavesAtTheEnd) {
+  testsvc::LocalServer service;
+  ASSERT_GT(service.rankPort(), 0);
+  const std::string dir = dataDirFor(service.rankPort());
+  {
+    plusonetest::PlusOneSession s("en_US", dir);
+    ASSERT_TRUE(eventually([&] { return s.kv("GameFlag") != "null" && s.kv("GameFlag") != "0"; }, s.app()));
+    s.openBoard(plusonetest::QuietBoard(1), 700, 700);
+    s.ok("setkv ClickMeAddOneResurgence bool false");  // the last life ends the game
+    s.ok("tap " + std::to_string(plusonetest::CellX(0)) + " " + std::to_string(plusonetest::CellY(0)));
+    s.ok("back");  // at once, long before the result screen would open
+    s.ok("frames 2");
+    ASSERT_FALSE(s.exists("ClickMeAddOneLayer"));
+    EXPECT_TRUE(eventually([&] { return rememberedBest(dir, "11_0_rank") == 700; }, s.app()))
+        << "the service accepted the game's best";
+    EXPECT_FALSE(s.exists("N2048_OverScene"));
     EXPECT_EQ(s.finish(), 0);
   }
   std::filesystem::remove_all(dir);

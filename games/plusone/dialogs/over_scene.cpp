@@ -1,16 +1,13 @@
 #include "games/plusone/dialogs/over_scene.h"
 
-#include "framework/my_user_helper.h"
 #include "framework/rating/game_reputation_layer.h"
 #include "games/plusone/rules/addone_mode.h"
-#include "games/plusone/rules/game_items.h"
 #include "games/plusone/texts.h"
 #include "platform/zorvane_ad.h"
 #include "shell/base_scene.h"
 #include "shell/rewards.h"
 #include "shell/share_app.h"
 #include "shell/start_scene.h"
-#include "stage/data/kv_store.h"
 #include "stage/director.h"
 #include "stage/input.h"
 #include "stage/ui/button.h"
@@ -44,14 +41,15 @@ void AddOne_OverShow(int flag, stage::Node* node) {
 
 int N2048_OverScene::finishedGames() { return g_finishedGames; }
 
-N2048_OverScene* N2048_OverScene::create(int finalScore) {
-  return stage::makeAutoreleased<N2048_OverScene>(finalScore);
+N2048_OverScene* N2048_OverScene::create(const GameResult& result) {
+  return stage::makeAutoreleased<N2048_OverScene>(result);
 }
 
-bool N2048_OverScene::init(int finalScore) {
+bool N2048_OverScene::init(const GameResult& result) {
   if (!stage::Layer::init()) return false;
   setName(kName);
-  score_ = finalScore;
+  result_ = result;
+  rankRequest_ = result.rankRequest;
   root_ = stage::loadLayout("OverLayer_2.json");
   if (root_) {
     addChild(root_);
@@ -61,7 +59,7 @@ bool N2048_OverScene::init(int finalScore) {
     };
     button("btn_restart", [this] { onRestart(); });
     button("btn_gohome", [] { GoHome(); });
-    button("btn_share", [this] { shareApp(score_); });
+    button("btn_share", [this] { shareApp(result_.score); });
     if (auto* mark = stage::findWidgetByName(root_, "btn_NewMark")) mark->setVisible(false);
     if (auto* caption = stage::findWidgetAs<stage::Text>(root_, "txt_score")) caption->setText(N2048_Ln_ThisTimeScoreStr);
     if (auto* beat = stage::findWidgetByName(root_, "txt_beat")) beat->setVisible(false);
@@ -81,27 +79,11 @@ bool N2048_OverScene::init(int finalScore) {
 void N2048_OverScene::onEnter() {
   stage::Layer::onEnter();
   ++g_finishedGames;
-  auto& store = stage::KeyValueStore::instance();
-  const int best = store.getInt(N2048_CurGameSet.bestScoreKey, score_);
+  const int gold = result_.gold;
   if (root_) {
-    if (auto* mark = stage::findWidgetByName(root_, "btn_NewMark")) mark->setVisible(best == score_);
+    if (auto* mark = stage::findWidgetByName(root_, "btn_NewMark")) mark->setVisible(result_.best == result_.score);
     if (auto* digits = stage::findWidgetAs<stage::DigitText>(root_, "txt_score_num"))
-      digits->setText(PUB_strformat("%d", score_));
-  }
-
-  ns_common::_best_value entry;
-  entry.mode = N2048_CurGameSet.rankMode;
-  entry.value = best;
-  snprintf(entry.name, sizeof(entry.name), "%s", "rank");
-  ns_common::CGameBaseInfo::SendCmdForSetBestValue(&entry, 1);
-  int request = 0;
-  if (ns_common::CGameBaseInfo::SendCmdForGetScoreRank(N2048_CurGameSet.rankMode, 0, score_, '1', "rank",
-                                                       &request) == 0)
-    rankRequest_ = request;
-
-  const int gold = RewardGold(N2048_CurGameSet.mode, score_);
-  if (gold >= 1) ns_common::MyUserHelper::getInstance()->changeUserGold(gold);
-  if (root_) {
+      digits->setText(PUB_strformat("%d", result_.score));
     if (auto* reward = stage::findWidgetAs<stage::Text>(root_, "txt_reward_gold")) {
       // A score too small for any gold says how gold is earned instead of "0 gold".
       const std::string line = gold >= 1 ? FormatCount(N2048_Ln_RewardGold, gold) : std::string(N2048_Ln_NoRewardGold);

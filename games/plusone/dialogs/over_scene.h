@@ -1,12 +1,14 @@
 #pragma once
 // The result screen of a finished game ("OverLayer_2.json"), shown over the game: the score, a
 // mark for a new best, the gold the score earned, the share of players it beat once the rankings
-// answer, and buttons to play again, go home, share the score and watch a video for coins.
+// answer, and buttons to play again, go home, share the score and watch a video for coins. The
+// gold and the rankings were taken care of when the game ended (game_result.h); this only shows.
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "framework/ranking/game_base_info.h"
+#include "games/plusone/dialogs/game_result.h"
 #include "stage/layer.h"
 
 namespace stage {
@@ -17,8 +19,8 @@ namespace plusone {
 
 class N2048_OverScene : public stage::Layer {
  public:
-  static N2048_OverScene* create(int finalScore);
-  bool init(int finalScore);
+  static N2048_OverScene* create(const GameResult& result);
+  bool init(const GameResult& result);
   void onEnter() override;
   void onEnterTransitionDidFinish() override;
   void update(float dt) override;
@@ -34,7 +36,7 @@ class N2048_OverScene : public stage::Layer {
  private:
   void onRestart();
 
-  int score_ = 0;
+  GameResult result_;
   stage::Widget* root_ = nullptr;
   std::function<void()> restart_;
   std::optional<int> rankRequest_;  // the score-rank request whose answer is awaited

@@ -92,11 +92,13 @@ void ClickMeAddOneLayer::gameEnd() {
   touchEnabled_ = false;
   Stat_GameOverTimes(N2048_CurGameSet.saveName);
   saveGame();  // the board text "": a finished game is not resumed
-  const int finalScore = state_.score.score;
+  // The gold and the rankings are the game's result: they are settled now, and only the result
+  // screen waits, so a player who leaves at once keeps them.
+  const GameResult result = RecordGameResult(state_.score.score);
   scheduleOnce(
-      [this, finalScore](float) {
+      [this, result](float) {
         AddOne_OverShow(1, this);
-        N2048_OverScene* over = N2048_OverScene::create(finalScore);
+        N2048_OverScene* over = N2048_OverScene::create(result);
         if (!over) return;
         over->setCallbackFunc([this] { restartAfterGameOver(); });
         if (stage::Node* owner = scene()) owner->addChild(over, kOverZ);
