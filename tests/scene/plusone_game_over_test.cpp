@@ -135,6 +135,25 @@ TEST(PlusOneOver, TheGoldOfAGameIsPaidWhenItEndsNotWhenItsResultShows) {
   EXPECT_EQ(s.finish(), 0);
 }
 
+TEST(PlusOneOver, AScoreAtTheTopStaysThereAndEndsAsAGame) {
+  // A saved score and best two below the largest int: the merge of nine stops there, and the
+  // game still ends with its gold.
+  PlusOneSession s;
+  s.openBoard(NineBoard(1), 2147483645, 2147483645);
+  s.tapCell(0, 0);
+  EXPECT_EQ(s.text("txt_score_num"), "2147483647");
+  EXPECT_EQ(s.text("txt_bestscore_num"), "2147483647");
+  EXPECT_EQ(s.kv("bestScoreADDONE"), "2147483647");
+  s.openBoard(QuietBoard(1), 2147483647, 2147483647);
+  s.ok("setkv ClickMeAddOneResurgence bool false");
+  s.tapCell(0, 0, 1.5);
+  ASSERT_TRUE(s.exists("N2048_OverScene"));
+  EXPECT_EQ(s.textUnder("N2048_OverScene", "txt_score_num"), "2147483647");
+  EXPECT_EQ(s.kv("User_Gold"), "4295267");  // 300 to start with and 2147483647 / 500
+  EXPECT_TRUE(s.visible("btn_NewMark"));
+  EXPECT_EQ(s.finish(), 0);
+}
+
 TEST(PlusOneOver, TheResultScreenShowsScoreGoldAndTheNewBest) {
   PlusOneSession s;
   s.openBoard(QuietBoard(5), 0, 500);

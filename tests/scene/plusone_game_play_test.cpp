@@ -61,8 +61,13 @@ TEST(PlusOnePlay, LeavingDuringPlayRestoresBoardLivesAndScoreExactly) {
 }
 
 TEST(PlusOnePlay, AnUnsoundSaveStartsANewGame) {
+  std::string holes;
+  for (int i = 0; i < 25; ++i) holes += "-1,";
+  // Besides damaged texts: a board of holes (it could never end), a board with one hole, and one
+  // with three 1s in a row already (a group the game would have merged before saving).
   const std::string bad[] = {QuietBoard(-3), QuietBoard(9), "1,2,3,5", "0," + QuietBoard(2).substr(2),
-                             "1,2,x" + QuietBoard(2).substr(5)};
+                             "1,2,x" + QuietBoard(2).substr(5), holes + "5", "-1" + QuietBoard(3).substr(1),
+                             "1,1,1" + QuietBoard(3).substr(5)};
   PlusOneSession s;
   for (const std::string& board : bad) {
     s.openBoard(board, 77);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "games/plusone/rules/group.h"
 #include "games/plusone/rules/save_file.h"
 #include "games/plusone/rules/turn.h"
 
@@ -34,7 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const plusone::SaveData save = plusone::DecodeSave(bytes);
   if (plusone::DecodeSave(plusone::EncodeSave(save)) != save) __builtin_trap();
-  if (auto resumed = plusone::ResumeFrom(save)) Check(resumed->board);
+  if (auto resumed = plusone::ResumeFrom(save)) {
+    // A resumed board is one the game could have saved: full and at rest.
+    if (resumed->board.blockCount() != plusone::kCells || plusone::FindMergingCell(resumed->board)) __builtin_trap();
+    if (resumed->score < 0) __builtin_trap();
+    Check(resumed->board);
+  }
   if (auto board = plusone::BoardFromText(bytes)) Check(*board);
   return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "framework/stat_counters.h"
 #include "games/plusone/rules/addone_mode.h"
+#include "games/plusone/rules/game_items.h"
 #include "games/plusone/rules/new_board.h"
 #include "platform/zorvane_ad.h"
 #include "shell/audio_helpers.h"
@@ -205,7 +206,7 @@ void ClickMeAddOneLayer::initGame(bool restart) {
   }
   clearBlocks();
   if (resumed) {
-    changeUses_ = std::max(0, Store().getInt(N2048_CurGameSet.buyChangeNumberKey, 0));
+    changeUses_ = std::clamp(Store().getInt(N2048_CurGameSet.buyChangeNumberKey, 0), 0, kMaxItemUses);
     state_.board = resumed->board;
     state_.score.score = resumed->score;
     buildBoard(state_.board, kResumeGrowSeconds);

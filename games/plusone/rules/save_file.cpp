@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "games/plusone/rules/group.h"
 #include "util/json_reader.h"
 
 namespace plusone {
@@ -68,7 +69,7 @@ SaveData DecodeSave(std::string_view text) {
 std::optional<ResumedGame> ResumeFrom(const SaveData& save) {
   if (save.position.empty() || save.score < 0) return std::nullopt;
   std::optional<Board> board = BoardFromText(save.position);
-  if (!board) return std::nullopt;
+  if (!board || board->blockCount() != kCells || FindMergingCell(*board)) return std::nullopt;
   return ResumedGame{*board, save.score};
 }
 

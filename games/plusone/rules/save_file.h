@@ -31,8 +31,10 @@ std::string EncodeSave(const SaveData& save);
 // member of the wrong type (or an integer out of range) gives its default.
 SaveData DecodeSave(std::string_view text);
 
-// The game a save resumes: its board when the board text is sound (BoardFromText) and the score
-// is not negative; nothing means a new game.
+// The game a save resumes: its board when the board text is sound (BoardFromText) and is a board
+// at rest, as the game saves it (every cell holds a block and no group waits to merge; a board of
+// holes could never be played to its end), and the score is not negative; nothing means a new
+// game.
 struct ResumedGame {
   Board board;
   int score = 0;

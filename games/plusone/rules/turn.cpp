@@ -1,13 +1,16 @@
 #include "games/plusone/rules/turn.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 namespace plusone {
 
 bool Score::add(int points) {
   if (points < 1) return false;
-  score += points;
+  // A score read back from a save may already be near the top: it stops there.
+  const long long sum = (long long)score + points;
+  score = sum > INT_MAX ? INT_MAX : int(sum);
   if (score <= best) return false;
   best = score;
   return true;

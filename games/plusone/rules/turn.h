@@ -45,7 +45,8 @@ struct NewBlock {
 struct Score {
   int score = 0;
   int best = 0;
-  // Adds points (ignored below 1); true when the best score rose with it.
+  // Adds points (ignored below 1), stopping at the largest int; true when the best score rose
+  // with it.
   bool add(int points);
 };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "games/plusone/rules/board.h"
 #include "games/plusone/rules/save_file.h"
 
@@ -76,7 +78,8 @@ TEST(SaveFile, BrokenOrForeignTextGivesDefaults) {
 }
 
 TEST(SaveFile, OnlyASoundBoardWithAScoreResumes) {
-  const std::string board = "1,2,3,4,5,1,2,3,4,5,1,2,3,4,5,1,2,3,4,5,1,2,3,4,5,2";
+  // No two neighbours equal: a board at rest, as the game saves it.
+  const std::string board = "1,3,5,2,4,2,4,1,3,5,3,5,2,4,1,4,1,3,5,2,5,2,4,1,3,2";
   SaveData s;
   s.position = board;
   s.score = 30;
@@ -91,6 +94,32 @@ TEST(SaveFile, OnlyASoundBoardWithAScoreResumes) {
   EXPECT_FALSE(ResumeFrom(s));
   s.position = board.substr(0, board.size() - 1) + "-3";
   EXPECT_FALSE(ResumeFrom(s));
+  // A score at the very top still resumes; what it gains stops there.
+  s.position = board;
+  s.score = INT_MAX;
+  ASSERT_TRUE(ResumeFrom(s));
+}
+
+TEST(SaveFile, ABoardTheGameCouldNotHaveSavedIsNoSavedGame) {
+  // The game saves only at rest: every cell filled and no group of three waiting. A board of
+  // holes could never end (no block to tap, no life to lose); a waiting group would never merge.
+  std::string allHoles;
+  for (int i = 0; i < kCells; ++i) allHoles += "-1,";
+  const std::string quiet = "1,3,5,2,4,2,4,1,3,5,3,5,2,4,1,4,1,3,5,2,5,2,4,1,3,";
+  const std::string cases[] = {
+      allHoles + "5",
+      allHoles + "0",
+      "-1" + quiet.substr(1) + "5",               // one hole at the lower left
+      quiet.substr(0, quiet.size() - 2) + "-1,5",  // one hole at the top right
+      "1,1,1" + quiet.substr(5) + "5",            // three 1s in the bottom row
+      "4,4,5,2,4,4" + quiet.substr(11) + "5",     // a square of four 4s
+  };
+  for (const std::string& text : cases) {
+    ASSERT_TRUE(BoardFromText(text)) << "a well-formed text: " << text;
+    SaveData s;
+    s.position = text;
+    EXPECT_FALSE(ResumeFrom(s)) << text;
+  }
 }
 
 }  // namespace

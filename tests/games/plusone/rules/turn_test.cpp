@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <random>
 
 #include "games/plusone/rules/group.h"
@@ -92,6 +93,43 @@ TEST(Tap, ATwoBesideTwoThreesScoresNineAndKeepsTheLife) {
   const std::vector<NewBlock> fresh = {{{1, 4}, 6}, {{2, 4}, 6}};
   EXPECT_EQ(m.newBlocks, fresh);
   EXPECT_EQ(s.board.blockCount(), kCells);
+}
+
+TEST(Score, SumsStopAtTheLargestIntAndNegativePointsCountNothing) {
+  struct Case {
+    int score, best, points;
+    int scoreAfter, bestAfter;
+    bool raised;
+  };
+  const Case cases[] = {
+      {0, 0, 9, 9, 9, true},
+      {10, 50, 9, 19, 50, false},
+      {INT_MAX - 3, INT_MAX - 3, 9, INT_MAX, INT_MAX, true},
+      {INT_MAX, INT_MAX, 9, INT_MAX, INT_MAX, false},
+      {INT_MAX, 0, INT_MAX, INT_MAX, INT_MAX, true},
+      {5, 5, 0, 5, 5, false},
+      {5, 5, INT_MIN, 5, 5, false},
+  };
+  for (const Case& c : cases) {
+    Score s{c.score, c.best};
+    EXPECT_EQ(s.add(c.points), c.raised) << c.score << " + " << c.points;
+    EXPECT_EQ(s.score, c.scoreAfter) << c.score << " + " << c.points;
+    EXPECT_EQ(s.best, c.bestAfter) << c.score << " + " << c.points;
+  }
+  // A merge on a score at the top keeps it there.
+  Board b = Quiet(4);
+  b.set(0, 0, 2);
+  b.set(1, 0, 3);
+  b.set(2, 0, 3);
+  b.set(1, 1, 1);
+  b.set(2, 1, 4);
+  GameState st = StateOf(b);
+  st.score = {INT_MAX - 1, INT_MAX - 1};
+  Script numbers{6, 6};
+  const TapResult r = Tap(st, {0, 0}, numbers);
+  ASSERT_EQ(r.merges.size(), 1u);
+  EXPECT_EQ(r.merges[0].scoreAfter, INT_MAX);
+  EXPECT_EQ(st.score.best, INT_MAX);
 }
 
 TEST(Chain, FiveOnesScoreFiveAndTheTargetBecomesTwo) {
