@@ -71,6 +71,42 @@ TEST(ArithmeticLevels, StoredGradeTotalAndBestTimesShowAndTheLadderTakesTheFirst
   EXPECT_EQ(s.finish(), 0);
 }
 
+TEST(ArithmeticLevels, DamagedStoredValuesShowAsWhatTheyMean) {
+  ArithSession s("en_US", {"SSMyUserHelperExist bool true", "TagIntegral int -500", "TagGrade int 42",
+                           "Timeas1 int -75", "Time24S int -2147483648"});
+  s.Ok("arithmetic-levels");
+  s.Ok("frames 2");
+  EXPECT_EQ(s.Picture("gradePicture"), "susuan_typeselect/professor.png");
+  EXPECT_EQ(s.Text("gradeTotal"), "0");
+  EXPECT_FALSE(s.Visible("badge_1")) << "a negative time is no record, not -1'-15\"";
+  EXPECT_FALSE(s.Visible("badge_9"));
+  EXPECT_EQ(s.finish(), 0);
+}
+
+// The result layer's bar after nine right hands of the 24 game, over a stored total.
+void ExpectTheBarWithinItsFrame(const std::string& storedTotal, const std::string& totalAfter) {
+  SCOPED_TRACE(storedTotal);
+  ArithSession s("en_US", {"SSMyUserHelperExist bool true", "TagIntegral int " + storedTotal, "TagGrade int 0"});
+  s.StartGame(9);
+  for (int h = 1; h <= 9; ++h) s.Play24(true);
+  ASSERT_TRUE(s.Exists("CSusuanGOverLayer"));
+  s.Ok("wait 2.5");
+  EXPECT_EQ(s.Kv("TagIntegral"), totalAfter);
+  rapidjson::Document bar = s.Find("overBar");
+  rapidjson::Document panel = s.Find("overPanel");
+  ASSERT_TRUE(bar.IsObject() && panel.IsObject());
+  // The bar grows to the right from its anchor at the frame's left end, and never past the panel.
+  EXPECT_GE(bar["box"][0].GetFloat(), bar["x"].GetFloat() - 0.5f);
+  EXPECT_GE(bar["box"][2].GetFloat(), 0.f);
+  EXPECT_LE(bar["box"][2].GetFloat(), panel["box"][2].GetFloat());
+  EXPECT_EQ(s.finish(), 0);
+}
+
+TEST(ArithmeticResult, ATotalNearTheTopOrBelowZeroKeepsTheBarInItsFrame) {
+  ExpectTheBarWithinItsFrame("2147483640", "2147483647");
+  ExpectTheBarWithinItsFrame("-500", "9");
+}
+
 TEST(ArithmeticLevels, ModeButtonsOpenTheirGameBehindTheStartPanel) {
   ArithSession s;
   s.Ok("arithmetic-levels");

@@ -1,6 +1,7 @@
 #include "games/arithmetic/rules/grades.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace susuan {
 
@@ -37,15 +38,17 @@ const char* ResultGradePicture(int grade) { return kResultPictures[ClampGrade(gr
 
 Progress ProgressOf(int oldTotal, int oldGrade, int points) {
   Progress p;
-  p.oldTotal = oldTotal;
-  p.newTotal = oldTotal + std::max(points, 0);
+  p.oldTotal = std::max(oldTotal, 0);
+  // The total saturates: a record near the top stays at the top instead of turning negative.
+  const long long sum = (long long)p.oldTotal + std::max(points, 0);
+  p.newTotal = int(std::min<long long>(sum, INT_MAX));
   p.gradeBefore = ClampGrade(oldGrade);
   p.gradeAfter = GradeForTotal(p.newTotal, p.gradeBefore);
   p.threshold = ThresholdOf(p.gradeBefore);
-  p.counterStart = oldTotal;
+  p.counterStart = p.oldTotal;
   const float t = float(p.threshold);
-  p.barStart = std::min(float(p.counterStart), t) / t;
-  p.barEnd = std::min(float(p.newTotal), t) / t;
+  p.barStart = std::clamp(float(p.counterStart) / t, 0.f, 1.f);
+  p.barEnd = std::clamp(float(p.newTotal) / t, 0.f, 1.f);
   return p;
 }
 

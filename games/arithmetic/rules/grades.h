@@ -32,6 +32,7 @@ struct Progress {
   // Seconds between two steps of the counter (the run takes 1.5 s whatever its length).
   float stepSeconds() const;
 };
+// A total below 0 counts as 0, the sum stops at the largest int, the bar stays within 0 to 1.
 Progress ProgressOf(int oldTotal, int oldGrade, int points);
 
 inline constexpr float kBarSeconds = 1.5f;

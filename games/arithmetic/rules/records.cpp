@@ -1,5 +1,7 @@
 #include "games/arithmetic/rules/records.h"
 
+#include <algorithm>
+
 #include "games/arithmetic/rules/grades.h"
 #include "games/arithmetic/rules/modes.h"
 
@@ -19,21 +21,25 @@ SSMyUserHelper::SSMyUserHelper(IIntStore& store) : store_(store) {
   for (int mode = kFirstQuizMode; mode <= kTwentyFourLarge; ++mode) store_.SetInt(BestTimeKey(mode), 0);
 }
 
-int SSMyUserHelper::total() { return store_.GetInt(TAG_INTEGRAL, 0); }
-int SSMyUserHelper::grade() { return store_.GetInt(TAG_GRADE, 0); }
+// The store may hold anything (an old build, a damaged file, a hand edit): every value is read
+// back as what it means.
+int SSMyUserHelper::total() { return std::max(store_.GetInt(TAG_INTEGRAL, 0), 0); }
+int SSMyUserHelper::grade() { return std::clamp(store_.GetInt(TAG_GRADE, 0), 0, kTopGrade); }
 int SSMyUserHelper::bestTime(int mode) {
   const std::string key = BestTimeKey(mode);
-  return key.empty() ? 0 : store_.GetInt(key, 0);
+  // A time below zero is no time: the mode has no record.
+  return key.empty() ? 0 : std::max(store_.GetInt(key, 0), 0);
 }
 
 void SSMyUserHelper::changeUserIntegral(int total) {
+  total = std::max(total, 0);
   store_.SetInt(TAG_INTEGRAL, total);
   store_.SetInt(TAG_GRADE, GradeForTotal(total, grade()));
 }
 
 bool SSMyUserHelper::offerTime(int mode, int right, int seconds) {
   const std::string key = BestTimeKey(mode);
-  if (key.empty() || !IsNewBestTime(right, seconds, store_.GetInt(key, 0))) return false;
+  if (key.empty() || seconds < 0 || !IsNewBestTime(right, seconds, bestTime(mode))) return false;
   store_.SetInt(key, seconds);
   return true;
 }

@@ -31,10 +31,13 @@ class SSMyUserHelper {
   // The first use of a store writes the defaults once per installation.
   explicit SSMyUserHelper(IIntStore& store);
 
+  // Read back as what they mean: the total never below 0, the grade 0 to 8, a best time below 0
+  // as no record (0).
   int total();
   int grade();
   int bestTime(int mode);
-  // Stores the total and the grade it reaches (a total below 50 leaves the grade as it is).
+  // Stores the total (never below 0) and the grade it reaches (a total below 50 leaves the grade
+  // as it is).
   void changeUserIntegral(int total);
   // Stores seconds as the mode's best time when the game earns it; true when it did.
   bool offerTime(int mode, int right, int seconds);

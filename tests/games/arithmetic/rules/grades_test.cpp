@@ -1,6 +1,7 @@
 // Grades, the result layer's progress and the player's records in the store.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <map>
 #include <string>
 
@@ -80,6 +81,56 @@ TEST(Progress, AtTheTopGradeTheLastThresholdHoldsAndTheBarStaysFull) {
   EXPECT_FLOAT_EQ(p.barEnd, 1.f);
   EXPECT_EQ(p.gradeAfter, 8);
   EXPECT_FALSE(p.gradeChanges());
+}
+
+TEST(Progress, DamagedTotalsNeverTurnTheBarAroundOrPastItsEnd) {
+  struct Case {
+    int oldTotal, oldGrade, points;
+    int newTotal, counterStart;
+    float barStart, barEnd;
+  };
+  const Case cases[] = {
+      // A total near the top stays at the top; the bar is full, not 18.9 million units wide.
+      {INT_MAX - 5, 0, 18, INT_MAX, INT_MAX - 5, 1.f, 1.f},
+      {INT_MAX, 8, 18, INT_MAX, INT_MAX, 1.f, 1.f},
+      // A negative total counts from 0: the bar is never drawn mirrored.
+      {-500, 0, 4, 4, 0, 0.f, 4.f / 50},
+      {INT_MIN, 3, 18, 18, 0, 0.f, 18.f / 1000},
+      // A grade out of its range is the nearest real one.
+      {60, 99, 2, 62, 60, 60.f / 50000, 62.f / 50000},
+      {60, -4, 2, 62, 60, 1.f, 1.f},
+      // Negative points add nothing.
+      {30, 0, -7, 30, 30, 30.f / 50, 30.f / 50},
+  };
+  for (const Case& c : cases) {
+    const Progress p = ProgressOf(c.oldTotal, c.oldGrade, c.points);
+    EXPECT_EQ(p.newTotal, c.newTotal) << c.oldTotal << " + " << c.points;
+    EXPECT_EQ(p.counterStart, c.counterStart) << c.oldTotal;
+    EXPECT_FLOAT_EQ(p.barStart, c.barStart) << c.oldTotal;
+    EXPECT_FLOAT_EQ(p.barEnd, c.barEnd) << c.oldTotal;
+    EXPECT_GE(p.stepSeconds(), 0.f);
+  }
+}
+
+TEST(Records, DamagedStoredValuesAreReadBackAsWhatTheyMean) {
+  MemoryStore store;
+  SSMyUserHelper helper(store);
+  store.ints[TAG_INTEGRAL] = -500;
+  store.ints[TAG_GRADE] = 42;
+  store.ints["Timeas1"] = -75;
+  store.ints["Time24S"] = INT_MIN;
+  EXPECT_EQ(helper.total(), 0);
+  EXPECT_EQ(helper.grade(), kTopGrade);
+  store.ints[TAG_GRADE] = -3;
+  EXPECT_EQ(helper.grade(), 0);
+  EXPECT_EQ(helper.bestTime(1), 0) << "a negative time is no record";
+  // ...so the next game with nine right answers sets one.
+  EXPECT_TRUE(helper.offerTime(1, 9, 40));
+  EXPECT_EQ(store.ints["Timeas1"], 40);
+  EXPECT_TRUE(helper.offerTime(9, 9, 3));
+  EXPECT_FALSE(helper.offerTime(2, 9, -1)) << "a negative game time is no time";
+  helper.changeUserIntegral(-20);
+  EXPECT_EQ(store.ints[TAG_INTEGRAL], 0);
 }
 
 TEST(Records, DefaultsAreWrittenOnceAndTotalsRaiseTheGrade) {
