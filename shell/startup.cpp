@@ -13,6 +13,7 @@
 #include "shell/base_scene.h"
 #include "shell/language.h"
 #include "shell/share_content.h"
+#include "shell/store_notice.h"
 #include "shell/tetris_free_dict.h"
 #include "stage/data/kv_store.h"
 #include "stage/director.h"
@@ -127,6 +128,8 @@ bool runStartup() {
   stage::Scene* first = factory ? factory() : nullptr;
   if (!first) first = CBaseScene::create();
   stage::Director::instance().runWithScene(first);
+  // Over the first scene, so the player sees it.
+  showStoreNotice();
   return started;
 }
 

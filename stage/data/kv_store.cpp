@@ -8,13 +8,17 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <chrono>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
+#include <thread>
 
+#include "stage/data/kv_store_sqlite.h"
 #include "util/log.h"
 
 namespace stage {
@@ -104,6 +108,7 @@ struct KeyValueStore::Impl {
   sqlite3_stmt* setStmt = nullptr;
   sqlite3_stmt* delStmt = nullptr;
   std::string path;
+  KeyValueStore::OpenReport report;
 
   ~Impl() { closeLocked(); }
 
@@ -119,36 +124,24 @@ struct KeyValueStore::Impl {
     db = nullptr;
   }
 
-  bool exec(const char* sql) {
-    char* err = nullptr;
-    int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
-    if (rc != SQLITE_OK) {
-      TLOGE(kTag, "%s: %s failed: %s", path.c_str(), sql, err ? err : sqlite3_errstr(rc));
-      sqlite3_free(err);
+  // Takes over an open connection: its statements, and what the open found.
+  bool adopt(sqlite3* opened, KeyValueStore::Health health) {
+    db = opened;
+    const bool ok = prepare("SELECT type, value FROM kv WHERE key = ?1", &getStmt) &&
+                    prepare("INSERT OR REPLACE INTO kv (key, type, value) VALUES (?1, ?2, ?3)", &setStmt) &&
+                    prepare("DELETE FROM kv WHERE key = ?1", &delStmt);
+    if (!ok) {
+      closeLocked();
+      report = {};
       return false;
     }
+    report.health = health;
     return true;
   }
 
-  bool openLocked(const std::string& file) {
-    path = file;
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-      TLOGE(kTag, "cannot open %s: %s", file.c_str(), db ? sqlite3_errmsg(db) : "out of memory");
-      sqlite3_close_v2(db);
-      db = nullptr;
-      return false;
-    }
-    sqlite3_busy_timeout(db, 5000);
-    bool ok = exec("PRAGMA journal_mode=WAL") && exec("PRAGMA synchronous=NORMAL") &&
-              exec("CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, "
-                   "type INTEGER NOT NULL, value)");
-    ok = ok && prepare("SELECT type, value FROM kv WHERE key = ?1", &getStmt) &&
-         prepare("INSERT OR REPLACE INTO kv (key, type, value) VALUES (?1, ?2, ?3)", &setStmt) &&
-         prepare("DELETE FROM kv WHERE key = ?1", &delStmt);
-    if (!ok) closeLocked();
-    return ok;
-  }
+  bool openFile(const std::string& file, const KeyValueStore::OpenPatience& patience);
+  bool salvage(const std::string& why, const KeyValueStore::OpenPatience& patience);
+  bool runUnsaved(const std::string& why, const std::string& from, const KeyValueStore::OpenPatience& patience);
 
   bool prepare(const char* sql, sqlite3_stmt** stmt) {
     if (sqlite3_prepare_v2(db, sql, -1, stmt, nullptr) != SQLITE_OK) {
@@ -215,26 +208,124 @@ KeyValueStore& KeyValueStore::instance() {
 KeyValueStore::KeyValueStore() : impl_(std::make_unique<Impl>()) {}
 KeyValueStore::~KeyValueStore() = default;
 
-bool KeyValueStore::open(const std::string& path) {
+namespace {
+
+bool fileExists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::exists(path, ec);
+}
+
+// Beside the file, a name no earlier damaged copy has taken.
+std::string freeAsideName(const std::string& path) {
+  std::string name = path + ".damaged";
+  for (int n = 2; fileExists(name) && n < 100; ++n) name = path + ".damaged-" + std::to_string(n);
+  return name;
+}
+
+// Moves a database file with its log; the shared-memory index is derived and simply dropped.
+bool moveStore(const std::string& from, const std::string& to) {
+  if (std::rename(from.c_str(), to.c_str()) != 0) return false;
+  if (fileExists(from + "-wal")) std::rename((from + "-wal").c_str(), (to + "-wal").c_str());
+  std::remove((from + "-shm").c_str());
+  return true;
+}
+
+}  // namespace
+
+bool KeyValueStore::Impl::openFile(const std::string& file, const KeyValueStore::OpenPatience& patience) {
+  path = file;
+  report = {};
+  const int attempts = patience.attempts < 1 ? 1 : patience.attempts;
+  kvsqlite::Opened o;
+  for (int i = 0; i < attempts; ++i) {
+    if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(patience.pauseMs));
+    o = kvsqlite::openWritable(file, patience.busyMs);
+    if (o.db) return adopt(o.db, Health::Good);
+    if (o.damaged) return salvage(o.why, patience);
+    TLOGW(kTag, "%s cannot be opened for writing (try %d of %d): %s", file.c_str(), i + 1, attempts, o.why.c_str());
+  }
+  // The file may well be sound: a full disk, an I/O error or another process in the way says
+  // nothing about it, so it stays where it is, untouched.
+  return runUnsaved(o.why, file, patience);
+}
+
+bool KeyValueStore::Impl::salvage(const std::string& why, const KeyValueStore::OpenPatience& patience) {
+  const std::string aside = freeAsideName(path);
+  if (!moveStore(path, aside)) {
+    TLOGE(kTag, "%s is damaged (%s) but cannot be moved aside", path.c_str(), why.c_str());
+    return runUnsaved(why, path, patience);
+  }
+  kvsqlite::Opened fresh = kvsqlite::openWritable(path, patience.busyMs);
+  if (!fresh.db) {
+    // No new store can be made here now; the damaged one goes back, so the next start finds it.
+    std::remove(path.c_str());
+    moveStore(aside, path);
+    TLOGE(kTag, "%s is damaged (%s) and no new store can be made: %s", path.c_str(), why.c_str(), fresh.why.c_str());
+    return runUnsaved(why, path, patience);
+  }
+  int kept = 0;
+  for (bool immutable : {false, true}) {
+    kvsqlite::Opened from = kvsqlite::openForReading(aside, immutable, patience.busyMs);
+    if (!from.db) continue;
+    kept = kvsqlite::copyReadableRows(from.db, fresh.db);
+    sqlite3_close_v2(from.db);
+    if (kept > 0) break;
+  }
+  TLOGE(kTag, "%s was damaged (%s); kept as %s, and %d values that still read went into a new store", path.c_str(),
+        why.c_str(), aside.c_str(), kept);
+  if (!adopt(fresh.db, Health::Salvaged)) return false;
+  report.valuesKept = kept;
+  report.keptAs = aside;
+  report.why = why;
+  return true;
+}
+
+bool KeyValueStore::Impl::runUnsaved(const std::string& why, const std::string& from,
+                                     const KeyValueStore::OpenPatience& patience) {
+  if (!fileExists(from)) {
+    TLOGE(kTag, "no store can be made at %s: %s", from.c_str(), why.c_str());
+    report.why = why;
+    return false;
+  }
+  kvsqlite::Opened memory = kvsqlite::openInMemory();
+  if (!memory.db) return false;
+  int kept = 0;
+  // Through SQLite's locks and log first, which sees the latest values; straight from the main
+  // file when that cannot be read (a lock held, no room for the log's index).
+  for (bool immutable : {false, true}) {
+    kvsqlite::Opened source = kvsqlite::openForReading(from, immutable, patience.busyMs);
+    if (!source.db) {
+      TLOGW(kTag, "%s cannot be read%s: %s", from.c_str(), immutable ? " directly" : "", source.why.c_str());
+      continue;
+    }
+    bool readError = false;
+    kept = kvsqlite::copyReadableRows(source.db, memory.db, &readError);
+    sqlite3_close_v2(source.db);
+    if (kept > 0 || !readError) break;
+  }
+  TLOGE(kTag, "%s cannot be written (%s); running on the %d values read from it, and nothing set now is saved",
+        from.c_str(), why.c_str(), kept);
+  if (!adopt(memory.db, Health::Unsaved)) return false;
+  report.valuesKept = kept;
+  report.why = why;
+  return true;
+}
+
+bool KeyValueStore::open(const std::string& path, const OpenPatience& patience) {
   std::lock_guard<std::mutex> lock(impl_->mutex);
   impl_->closeLocked();
-  if (impl_->openLocked(path)) return true;
-  // A file that is not a database (damaged, or something else under that name) would leave the
-  // app without any store at all; keep it aside for inspection and start an empty one.
-  FILE* probe = std::fopen(path.c_str(), "rb");
-  if (!probe) return false;
-  std::fclose(probe);
-  std::string aside = path + ".damaged";
-  if (std::rename(path.c_str(), aside.c_str()) != 0) return false;
-  std::remove((path + "-wal").c_str());
-  std::remove((path + "-shm").c_str());
-  TLOGE(kTag, "%s was unreadable; kept as %s and started empty", path.c_str(), aside.c_str());
-  return impl_->openLocked(path);
+  return impl_->openFile(path, patience);
+}
+
+KeyValueStore::OpenReport KeyValueStore::openReport() {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  return impl_->report;
 }
 
 void KeyValueStore::close() {
   std::lock_guard<std::mutex> lock(impl_->mutex);
   impl_->closeLocked();
+  impl_->report = {};
 }
 
 int KeyValueStore::getInt(const std::string& key, int def) {
