@@ -2,49 +2,82 @@
 // Accepts connections on one port and answers length-prefixed scrambled frames with a handler,
 // on an Asio event loop shared by every port (a few threads, never one per connection).
 //
-// Each connection has an overall deadline: a client that trickles bytes, stalls or never closes
-// is cut off when it passes. A length prefix outside 1 .. maxPayload closes the connection before
-// anything is allocated. At most maxConnections are served at once over all ports; one more is
-// closed at once.
+// What bounds a hostile client:
+// - each connection has an overall deadline, however it paces its bytes, and is closed sooner
+//   when no byte comes for the idle time;
+// - a length prefix outside 1 .. the port's largest request closes the connection before anything
+//   is read, and a payload's buffer grows only as its bytes arrive;
+// - at most maxConnections are served at once over all ports, at most maxPerAddress of them from
+//   one peer address; one more is closed at once;
+// - when the process runs out of descriptors, accepting pauses instead of spinning.
+// A handler that may block (storage) runs on a pool of its own, never on the loop.
 #include <asio.hpp>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace framesvc {
 
 struct Limits {
   int maxConnections = 1024;
+  int maxPerAddress = 64;
   std::chrono::milliseconds connectionDeadline{10000};
+  std::chrono::milliseconds idleTimeout{3000};
   int32_t maxPayload = 1 << 20;
   uint32_t key = 0;
+  // How long accepting pauses after the process ran out of descriptors.
+  std::chrono::milliseconds acceptBackoff{100};
 };
 
 // The reply payload for a request payload; nothing closes the connection.
 using Handler = std::function<std::optional<std::vector<uint8_t>>(std::span<const uint8_t>)>;
 
+struct PortSpec {
+  Handler handler;
+  // The largest request this port takes (capped by Limits::maxPayload).
+  int32_t maxRequest = 1 << 20;
+  // Where the handler runs; nullptr runs it on the loop (only for handlers that never block).
+  asio::thread_pool* work = nullptr;
+};
+
+// Counts since start, for the operator.
+struct Counters {
+  std::atomic<uint64_t> accepted{0};
+  std::atomic<uint64_t> refusedOverBound{0};
+  std::atomic<uint64_t> refusedOverShare{0};
+  std::atomic<uint64_t> acceptFailures{0};
+  std::atomic<uint64_t> closedIdle{0};
+  std::atomic<uint64_t> closedDeadline{0};
+};
+
 class FrameServer {
  public:
   FrameServer(asio::io_context& io, Limits limits);
+  ~FrameServer();
   // Listens on address:port (0: a free port) and answers with the handler; the port listened on,
   // or 0 with *error set.
-  uint16_t listen(const std::string& address, uint16_t port, Handler handler, std::string* error);
+  uint16_t listen(const std::string& address, uint16_t port, PortSpec spec, std::string* error);
+  // Stops accepting; connections already open go on until they end or pass their deadline.
   void stop();
-  int activeConnections() const { return active_->load(); }
+  int activeConnections() const;
+  const Counters& counters() const;
+
+  struct Shared;
 
  private:
   struct Listener;
   void accept(std::shared_ptr<Listener> l);
 
   asio::io_context& io_;
-  Limits limits_;
-  std::shared_ptr<std::atomic<int>> active_ = std::make_shared<std::atomic<int>>(0);
+  std::shared_ptr<Shared> shared_;
   std::vector<std::shared_ptr<Listener>> listeners_;
 };
 

@@ -1,5 +1,6 @@
 // tessera-server: the ranking, named-parameter and time services on one event loop, and the HTTP
 // service (content files, share configuration, region) beside it.
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <asio.hpp>
@@ -18,6 +19,32 @@
 #include "services/ranking/sqlite_store.h"
 #include "services/server_options.h"
 
+namespace {
+
+// Descriptors kept for everything that is not a client connection: the store's connections, the
+// database, the listeners, the HTTP side, log and data files.
+constexpr int kReservedDescriptors = 128;
+
+// Raises the soft descriptor limit as far as the hard one allows, and keeps the connection bound
+// below it: a process that runs out of descriptors first can accept no one, not even to refuse.
+int connectionBudget(int wanted) {
+  rlimit lim{};
+  if (::getrlimit(RLIMIT_NOFILE, &lim) != 0) return wanted;
+  if (lim.rlim_cur < lim.rlim_max) {
+    rlimit raised = lim;
+    raised.rlim_cur = lim.rlim_max;
+    if (::setrlimit(RLIMIT_NOFILE, &raised) == 0) lim = raised;
+  }
+  const long long room = lim.rlim_cur == RLIM_INFINITY ? wanted : (long long)lim.rlim_cur - kReservedDescriptors;
+  if (room >= wanted) return wanted;
+  const int bound = room < 1 ? 1 : int(room);
+  std::fprintf(stderr, "tessera-server: %llu descriptors allowed; serving at most %d connections instead of %d\n",
+               (unsigned long long)lim.rlim_cur, bound, wanted);
+  return bound;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   tesserasvc::ServerOptions o;
   std::string error;
@@ -35,6 +62,8 @@ int main(int argc, char** argv) {
   std::unique_ptr<rankingsvc::RankingStore> store;
   if (o.storage == "redis")
     store = rankingsvc::RedisStore::open(o.redisHost, o.redisPort, o.redisPrefix, &error);
+  else if (o.storage == "redis-cluster")
+    store = rankingsvc::RedisStore::openCluster(o.redisHost, o.redisPort, o.redisPrefix, &error);
   else
     store = rankingsvc::SqliteStore::open(o.dataDir + "/rankings.db", &error);
   if (!store) {
@@ -45,21 +74,27 @@ int main(int argc, char** argv) {
 
   asio::io_context io;
   framesvc::Limits limits;
-  limits.maxConnections = o.maxConnections;
+  limits.maxConnections = connectionBudget(o.maxConnections);
+  limits.maxPerAddress = o.maxPerAddress;
   limits.connectionDeadline = std::chrono::milliseconds(o.deadlineMs);
+  limits.idleTimeout = std::chrono::milliseconds(o.idleMs);
   limits.maxPayload = o.maxPayload;
   limits.key = o.key;
   framesvc::FrameServer server(io, limits);
 
-  const uint16_t rank = server.listen(o.bind, uint16_t(o.rankPort), [&](std::span<const uint8_t> p) {
-    return rankingsvc::handleRankingRequest(*store, p);
-  }, &error);
-  const uint16_t param = rank ? server.listen(o.bind, uint16_t(o.paramPort), [&](std::span<const uint8_t> p) {
-    return paramsvc::handleParamRequest(params, p);
-  }, &error) : 0;
-  const uint16_t time = param ? server.listen(o.bind, uint16_t(o.timePort), [](std::span<const uint8_t> p) {
-    return paramsvc::handleTimeRequest(p, std::time(nullptr));
-  }, &error) : 0;
+  // Storage calls may wait on a disk or a network: they never run on the loop that accepts and
+  // answers, so a stalled store leaves the time and parameter ports served.
+  asio::thread_pool storeThreads(static_cast<size_t>(o.storeThreads));
+
+  framesvc::PortSpec ranking{[&](std::span<const uint8_t> p) { return rankingsvc::handleRankingRequest(*store, p); },
+                             rankingsvc::kMaxRankingRequest, &storeThreads};
+  framesvc::PortSpec parameters{[&](std::span<const uint8_t> p) { return paramsvc::handleParamRequest(params, p); },
+                                int32_t(paramsvc::kParamRequestSize), nullptr};
+  framesvc::PortSpec clock{[](std::span<const uint8_t> p) { return paramsvc::handleTimeRequest(p, std::time(nullptr)); },
+                           4, nullptr};
+  const uint16_t rank = server.listen(o.bind, uint16_t(o.rankPort), std::move(ranking), &error);
+  const uint16_t param = rank ? server.listen(o.bind, uint16_t(o.paramPort), std::move(parameters), &error) : 0;
+  const uint16_t time = param ? server.listen(o.bind, uint16_t(o.timePort), std::move(clock), &error) : 0;
   httpsvc::HttpService http(o.dataDir);
   const uint16_t web = time ? http.start(o.bind, o.httpPort, &error) : 0;
   if (!web) {
@@ -80,5 +115,6 @@ int main(int argc, char** argv) {
   for (int i = 1; i < o.threads; ++i) threads.emplace_back([&] { io.run(); });
   io.run();
   for (auto& t : threads) t.join();
+  storeThreads.join();
   return 0;
 }

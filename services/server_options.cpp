@@ -26,12 +26,16 @@ std::string serverUsage() {
          "  --param-port N        named parameters (default 6500)\n"
          "  --time-port N         server time (default 6701)\n"
          "  --http-port N         HTTP: the files of DIR/content, share configuration, region (default 8080)\n"
-         "  --storage KIND        sqlite (default) or redis\n"
+         "  --storage KIND        sqlite (default), redis or redis-cluster\n"
          "  --redis HOST:PORT     the Redis server for --storage redis (default 127.0.0.1:6379)\n"
+         "  --redis-cluster HOST:PORT  any node of a Redis Cluster (implies --storage redis-cluster)\n"
          "  --redis-prefix TEXT   prefix of every Redis key (default tessera:)\n"
          "  --threads N           event-loop threads (default 2)\n"
          "  --max-connections N   connections served at once (default 1024)\n"
+         "  --max-per-address N   connections one peer address may hold at once (default 64)\n"
+         "  --idle-ms N           close a connection that sends nothing for this long (default 3000)\n"
          "  --deadline-ms N       the longest one connection may stay open (default 10000)\n"
+         "  --store-threads N     threads that call the store, off the event loop (default 4)\n"
          "  --max-frame N         largest frame payload accepted, in bytes (default 1048576)\n"
          "  --scramble-key K      the frame scrambling key (default: the app's built-in key)\n"
          "  --help                this text\n"
@@ -68,15 +72,19 @@ bool parseServerOptions(int argc, char** argv, ServerOptions& o, std::string* er
     else if (opt == "--param-port") { if (!number(v, 0, 65535, n)) return bad(); o.paramPort = int(n); }
     else if (opt == "--time-port") { if (!number(v, 0, 65535, n)) return bad(); o.timePort = int(n); }
     else if (opt == "--http-port") { if (!number(v, 0, 65535, n)) return bad(); o.httpPort = int(n); }
-    else if (opt == "--storage") { if (v != "sqlite" && v != "redis") return bad(); o.storage = v; }
-    else if (opt == "--redis") {
+    else if (opt == "--storage") { if (v != "sqlite" && v != "redis" && v != "redis-cluster") return bad(); o.storage = v; }
+    else if (opt == "--redis" || opt == "--redis-cluster") {
       const auto colon = v.rfind(':');
-      if (colon == std::string::npos || !number(v.substr(colon + 1), 1, 65535, n)) return bad();
+      if (colon == std::string::npos || colon == 0 || !number(v.substr(colon + 1), 1, 65535, n)) return bad();
       o.redisHost = v.substr(0, colon);
       o.redisPort = int(n);
+      if (opt == "--redis-cluster") o.storage = "redis-cluster";
     } else if (opt == "--redis-prefix") o.redisPrefix = v;
     else if (opt == "--threads") { if (!number(v, 1, 256, n)) return bad(); o.threads = int(n); }
     else if (opt == "--max-connections") { if (!number(v, 1, 1000000, n)) return bad(); o.maxConnections = int(n); }
+    else if (opt == "--max-per-address") { if (!number(v, 1, 1000000, n)) return bad(); o.maxPerAddress = int(n); }
+    else if (opt == "--idle-ms") { if (!number(v, 1, 3600000, n)) return bad(); o.idleMs = int(n); }
+    else if (opt == "--store-threads") { if (!number(v, 1, 256, n)) return bad(); o.storeThreads = int(n); }
     else if (opt == "--deadline-ms") { if (!number(v, 1, 3600000, n)) return bad(); o.deadlineMs = int(n); }
     else if (opt == "--max-frame") { if (!number(v, 16, 1 << 30, n)) return bad(); o.maxPayload = int32_t(n); }
     else if (opt == "--scramble-key") { if (!number(v, 0, 0xFFFFFFFFLL, n)) return bad(); o.key = uint32_t(n); }

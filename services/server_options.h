@@ -12,12 +12,15 @@ struct ServerOptions {
   int paramPort = 6500;            // --param-port
   int timePort = 6701;             // --time-port
   int httpPort = 8080;             // --http-port: content files, share configuration, region
-  std::string storage = "sqlite";  // --storage sqlite|redis
+  std::string storage = "sqlite";  // --storage sqlite|redis|redis-cluster
   std::string redisHost = "127.0.0.1";
-  int redisPort = 6379;            // --redis HOST:PORT
+  int redisPort = 6379;            // --redis HOST:PORT, or --redis-cluster HOST:PORT (any one node)
   std::string redisPrefix = "tessera:";  // --redis-prefix
   int threads = 2;                 // --threads
   int maxConnections = 1024;       // --max-connections
+  int maxPerAddress = 64;          // --max-per-address: the share of the bound one peer address may take
+  int idleMs = 3000;               // --idle-ms: a connection with no byte for this long is closed
+  int storeThreads = 4;            // --store-threads: where storage calls run, off the event loop
   int deadlineMs = 10000;          // --deadline-ms: the longest a connection may stay
   int32_t maxPayload = 1 << 20;    // --max-frame: the largest frame payload accepted
   uint32_t key = 0;                // --scramble-key (hex or decimal); the shared default otherwise

@@ -72,10 +72,13 @@ bool exchange(int port, const std::vector<uint8_t>& payload, std::vector<uint8_t
   return ok;
 }
 
+// The device that registered a user: populate registers "bench-i" as user i + 1.
+std::string deviceOf(int32_t user) { return "bench-" + std::to_string(user - 1); }
+
 std::vector<uint8_t> prefix(int32_t user) {
   std::vector<uint8_t> b(56, 0);
   kvlframe::putI32(&b[0], 30);
-  kvlframe::putText(&b[4], 48, ("bench-" + std::to_string(user)).c_str());
+  kvlframe::putText(&b[4], 48, deviceOf(user).c_str());
   kvlframe::putI32(&b[52], user);
   return b;
 }
@@ -129,7 +132,7 @@ int main(int argc, char** argv) {
         for (int i; (i = next++) < o.players;) {
           if (!exchange(o.port, createUser(i), reply) || reply.size() != 16) { ++failed; continue; }
           const int32_t id = kvlframe::getI32(&reply[12]);
-          if (!exchange(o.port, setPoints(id, int32_t(rng() % 100000)), reply)) ++failed;
+          if (id != i + 1 || !exchange(o.port, setPoints(id, int32_t(rng() % 100000)), reply)) ++failed;
         }
       });
     for (auto& t : ts) t.join();

@@ -1,6 +1,9 @@
 #include "services/ranking/ranking_protocol.h"
 
 #include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstdlib>
 
 #include "net/frame/kvl_frame.h"
 
@@ -52,16 +55,22 @@ std::vector<uint8_t> records(uint32_t command, const std::vector<RankRecord>& li
   return reply(command, body);
 }
 
-std::vector<RankRecord> withNames(RankingStore& store, std::vector<RankRecord> list) {
-  for (auto& r : list)
-    if (r.name.empty()) r.name = store.userName(r.userId);
-  return list;
+// The ownership check of every command that acts for the player named in its prefix: nothing
+// when the prefix's user id is the one its device registered, else the reply to give.
+std::optional<std::vector<uint8_t>> notOwner(RankingStore& store, const Request& rq) {
+  switch (store.owner(rq.userId(), rq.gameId(), rq.deviceId())) {
+    case Ownership::kOwner: return std::nullopt;
+    case Ownership::kNotOwner: return code(rq.command, kUnknownUser);
+    case Ownership::kFailed: break;
+  }
+  return code(rq.command, kStorageFailed);
 }
 
 std::vector<uint8_t> setMissionPoints(RankingStore& store, const Request& rq) {
   const size_t entries = (rq.body.size() - kPrefixSize) / kPointEntrySize;
-  if (entries == 0 || (rq.body.size() - kPrefixSize) % kPointEntrySize != 0) return code(rq.command, kBadRequest);
-  if (!store.userExists(rq.userId())) return code(rq.command, kUnknownUser);
+  if (entries == 0 || entries > kMaxEntries || (rq.body.size() - kPrefixSize) % kPointEntrySize != 0)
+    return code(rq.command, kBadRequest);
+  if (auto refused = notOwner(store, rq)) return *refused;
   std::vector<uint8_t> codes(entries);
   for (size_t i = 0; i < entries; ++i) {
     const uint8_t* e = &rq.body[kPrefixSize + i * kPointEntrySize];
@@ -79,28 +88,65 @@ std::vector<uint8_t> setMissionPoints(RankingStore& store, const Request& rq) {
 
 std::vector<uint8_t> searchUserRank(RankingStore& store, const Request& rq) {
   const size_t keys = (rq.body.size() - kPrefixSize) / kKeySize;
-  if (keys == 0 || (rq.body.size() - kPrefixSize) % kKeySize != 0) return code(rq.command, kBadRequest);
+  if (keys == 0 || keys > kMaxEntries || (rq.body.size() - kPrefixSize) % kKeySize != 0)
+    return code(rq.command, kBadRequest);
+  if (auto refused = notOwner(store, rq)) return *refused;
   std::vector<uint8_t> body(keys * 16);
   for (size_t i = 0; i < keys; ++i) {
     const auto s = store.standing(rq.userId(), getText(&rq.body[kPrefixSize + i * kKeySize], kKeySize));
-    putI32(&body[i * 16], s.value);
-    putI32(&body[i * 16 + 4], s.rank);
-    putI32(&body[i * 16 + 8], s.total);
-    putI32(&body[i * 16 + 12], s.best);
+    if (!s) return code(rq.command, kStorageFailed);
+    putI32(&body[i * 16], s->value);
+    putI32(&body[i * 16 + 4], s->rank);
+    putI32(&body[i * 16 + 8], s->total);
+    putI32(&body[i * 16 + 12], s->best);
   }
   return reply(rq.command, body);
+}
+
+std::vector<uint8_t> list(uint32_t command, const std::optional<std::vector<RankRecord>>& got) {
+  return got ? records(command, *got) : code(command, kStorageFailed);
 }
 
 std::vector<uint8_t> nearBy(RankingStore& store, const Request& rq) {
   const int32_t count = getI32(&rq.body[kPrefixSize]);
   const std::string key = getText(&rq.body[kPrefixSize + 4], kKeySize);
   if (count <= 0 || count % 2 == 0) return code(rq.command, kBadRequest);
+  if (auto refused = notOwner(store, rq)) return *refused;
   const auto me = store.standing(rq.userId(), key);
-  if (me.rank == 0) return code(rq.command, kNotRanked);
+  if (!me) return code(rq.command, kStorageFailed);
+  if (me->rank == 0) return code(rq.command, kNotRanked);
   const int32_t n = count > kMaxListRecords ? kMaxListRecords - 1 : count;  // stays odd: the cap is even
-  int32_t first = me.rank - n / 2;
+  int32_t first = me->rank - n / 2;
   if (first < 1) first = 1;
-  return records(rq.command, withNames(store, store.range(key, first, n)));
+  return list(rq.command, store.range(key, first, n));
+}
+
+std::vector<uint8_t> myPosition(RankingStore& store, const Request& rq) {
+  if (auto refused = notOwner(store, rq)) return *refused;
+  const auto me = store.standing(rq.userId(), getText(&rq.body[kPrefixSize], kLongKeySize));
+  if (!me) return code(rq.command, kStorageFailed);
+  if (me->rank == 0) return code(rq.command, kNotRanked);
+  const auto name = store.userName(rq.userId());
+  if (!name) return code(rq.command, kStorageFailed);
+  return records(rq.command, {RankRecord{rq.userId(), me->value, *name, me->rank}});
+}
+
+// The order of the referee checks is the protocol's, whatever the store: the referee text, then
+// naming oneself, then (in the store) both players registered, then a referee named before.
+std::vector<uint8_t> fixReferee(RankingStore& store, const Request& rq) {
+  const int32_t userId = getI32(&rq.body[0]);
+  const std::string text = getText(&rq.body[4], 64);
+  char* end = nullptr;
+  const long long ref = std::strtoll(text.c_str(), &end, 10);
+  int32_t result;
+  if (text.empty() || *end != '\0' || !std::isdigit(static_cast<unsigned char>(text[0])) || ref <= 0 ||
+      ref > INT32_MAX)
+    result = 2;
+  else if (ref == userId)
+    result = 3;
+  else
+    result = store.fixReferee(userId, static_cast<int32_t>(ref));
+  return int32Reply(rq.command, {result});
 }
 
 }  // namespace
@@ -121,7 +167,7 @@ std::optional<std::vector<uint8_t>> handleRankingRequest(RankingStore& store, st
     }
     case kvlframe::kModifyUserName: {
       if (n != kPrefixSize + kNameSize) return code(rq.command, kBadRequest);
-      if (!store.userExists(rq.userId())) return code(rq.command, kUnknownUser);
+      if (auto refused = notOwner(store, rq)) return *refused;
       return code(rq.command, store.renameUser(rq.userId(), getText(&rq.body[kPrefixSize], kNameSize))
                                   ? kOk : kStorageFailed);
     }
@@ -131,7 +177,8 @@ std::optional<std::vector<uint8_t>> handleRankingRequest(RankingStore& store, st
     case kvlframe::kSearchRankOnce: {
       if (n != kPrefixSize + 4 + kKeySize) return code(rq.command, kBadRequest);
       const auto c = store.rankOnce(getText(&rq.body[kPrefixSize + 4], kKeySize), getI32(&rq.body[kPrefixSize]));
-      return int32Reply(rq.command, {c.better, c.worse, c.equal});
+      if (!c) return code(rq.command, kStorageFailed);
+      return int32Reply(rq.command, {c->better, c->worse, c->equal});
     }
     case kvlframe::kSearchUserRank:
       if (n <= kPrefixSize) return code(rq.command, kBadRequest);
@@ -142,25 +189,21 @@ std::optional<std::vector<uint8_t>> handleRankingRequest(RankingStore& store, st
       const int32_t count = getI32(&rq.body[kPrefixSize + 4]);
       if (first < 1 || count < 1) return code(rq.command, kBadRequest);
       const std::string key = getText(&rq.body[kPrefixSize + 8], kKeySize);
-      return records(rq.command, withNames(store, store.range(key, first, std::min(count, kMaxListRecords))));
+      return list(rq.command, store.range(key, first, std::min(count, kMaxListRecords)));
     }
     case kvlframe::kSearchNearBy:
       if (n != kPrefixSize + 4 + kKeySize) return code(rq.command, kBadRequest);
       return nearBy(store, rq);
-    case kvlframe::kSearchMyPostion: {
+    case kvlframe::kSearchMyPostion:
       if (n != kPrefixSize + kLongKeySize) return code(rq.command, kBadRequest);
-      const std::string key = getText(&rq.body[kPrefixSize], kLongKeySize);
-      const auto me = store.standing(rq.userId(), key);
-      if (me.rank == 0) return code(rq.command, kNotRanked);
-      return records(rq.command, withNames(store, {RankRecord{rq.userId(), me.value, "", me.rank}}));
-    }
-    case kvlframe::kFixReferee: {
+      return myPosition(store, rq);
+    case kvlframe::kFixReferee:
       if (n != 4 + 64) return code(rq.command, kBadRequest);
-      return int32Reply(rq.command, {store.fixReferee(getI32(&rq.body[0]), getText(&rq.body[4], 64))});
-    }
+      return fixReferee(store, rq);
     case kvlframe::kSearchReferee:
       if (n != 4) return code(rq.command, kBadRequest);
-      return int32Reply(rq.command, {store.refereeCount(getI32(&rq.body[0]))});
+      if (const auto count = store.refereeCount(getI32(&rq.body[0]))) return int32Reply(rq.command, {*count});
+      return code(rq.command, kStorageFailed);
     case kvlframe::kChaptRequest:
       // No chapters are offered: an empty list.
       if (n != 28) return code(rq.command, kBadRequest);

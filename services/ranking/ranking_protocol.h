@@ -1,6 +1,7 @@
 #pragma once
 // The ranking commands: one request payload in, one reply payload out. Byte layouts and the
 // meaning of every reply field are written down in services/PROTOCOL.md.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -25,6 +26,13 @@ enum ServiceCode : uint8_t {
 // The reply payload (header and body) to a request payload; nothing when the request is not even
 // a command header, and the connection should simply be closed.
 std::optional<std::vector<uint8_t>> handleRankingRequest(RankingStore& store, std::span<const uint8_t> payload);
+
+// The most entries one request carries (points to set, keys to look up): the app sends at most 16.
+inline constexpr size_t kMaxEntries = 16;
+
+// The largest ranking request taken: far above any the protocol allows (a prefix and 16 entries
+// are 452 bytes), so that too many entries get their code instead of a closed connection.
+inline constexpr int32_t kMaxRankingRequest = 4096;
 
 // The most records one list reply carries, so a reply stays far below any frame cap.
 inline constexpr int32_t kMaxListRecords = 100;

@@ -4,7 +4,8 @@
 //
 // A ranking key is the client's opaque key text (game id, mode, level and name). Each key has a
 // preference fixed by its first submission: '1' higher values are better, '0' lower ones are.
-// Rank 1 is the best value; equal values share no rank order beyond a stable tie-break.
+// Rank 1 is the best value; among equal values the lower user id (the player registered first)
+// ranks first, in every store.
 //
 // Every method is safe to call from several threads at once.
 #include <cstdint>
@@ -36,28 +37,38 @@ struct UserStanding {
   int32_t best = 0;   // the best value under the key; 0 when nobody is ranked
 };
 
+// Whether a user id is the one a device registered.
+enum class Ownership { kOwner, kNotOwner, kFailed };
+
+// Every method answers a failure of storage as such (0, false, kFailed, -1 or nothing), never as
+// data: an unreachable store must not read as "nobody is ranked".
 class RankingStore {
  public:
   virtual ~RankingStore() = default;
 
   // The id of this device in this game, made on its first registration; 0 when storage failed.
   virtual int32_t createUser(int32_t gameId, const std::string& deviceId) = 0;
-  virtual bool userExists(int32_t userId) = 0;
+  // Whether userId is the id this game and device registered (kNotOwner also for unknown ids).
+  virtual Ownership owner(int32_t userId, int32_t gameId, const std::string& deviceId) = 0;
+  // False when storage failed.
   virtual bool renameUser(int32_t userId, const std::string& name) = 0;
-  virtual std::string userName(int32_t userId) = 0;
+  // The player's name (kDefaultName for one who never renamed); nothing when storage failed.
+  virtual std::optional<std::string> userName(int32_t userId) = 0;
 
   // Keeps the better of the stored and the new value. False when storage failed.
   virtual bool setPoints(int32_t userId, const std::string& key, int32_t value, char pref) = 0;
-  virtual RankCounts rankOnce(const std::string& key, int32_t value) = 0;
-  virtual UserStanding standing(int32_t userId, const std::string& key) = 0;
-  // Records ranked firstRank .. firstRank + count - 1 (fewer at the end of the list).
-  virtual std::vector<RankRecord> range(const std::string& key, int32_t firstRank, int32_t count) = 0;
+  virtual std::optional<RankCounts> rankOnce(const std::string& key, int32_t value) = 0;
+  virtual std::optional<UserStanding> standing(int32_t userId, const std::string& key) = 0;
+  // Records ranked firstRank .. firstRank + count - 1 (fewer at the end of the list), names filled.
+  virtual std::optional<std::vector<RankRecord>> range(const std::string& key, int32_t firstRank,
+                                                       int32_t count) = 0;
 
-  // A player names the player who referred them, once. 0 stored; 1 already named one; 2 no such
-  // referee; 3 a player cannot name themselves; -1 storage failed.
-  virtual int32_t fixReferee(int32_t userId, const std::string& referee) = 0;
-  // How many players named this player (by id, as text) as their referee.
-  virtual int32_t refereeCount(int32_t userId) = 0;
+  // A registered player names another registered player as the one who referred them, once:
+  // 0 stored; 1 already named one; 2 this player or the referee is not registered; -1 storage
+  // failed. (Naming oneself is refused before the store is asked.)
+  virtual int32_t fixReferee(int32_t userId, int32_t refereeId) = 0;
+  // How many players named this player as their referee; nothing when storage failed.
+  virtual std::optional<int32_t> refereeCount(int32_t userId) = 0;
 };
 
 // The default name of a player who never renamed.

@@ -74,7 +74,8 @@ bool SqliteStore::load(std::string* error) {
   while (users.step() == SQLITE_ROW) {
     const auto id = static_cast<int32_t>(users.integer(0));
     devices_[deviceKey(static_cast<int32_t>(users.integer(1)), users.text(2))] = id;
-    User u{users.text(3), static_cast<int32_t>(users.integer(4))};
+    User u{deviceKey(static_cast<int32_t>(users.integer(1)), users.text(2)), users.text(3),
+           static_cast<int32_t>(users.integer(4))};
     if (u.referee) ++referrals_[u.referee];
     users_[id] = std::move(u);
   }
@@ -95,13 +96,15 @@ int32_t SqliteStore::createUser(int32_t gameId, const std::string& deviceId) {
   if (ins.step() != SQLITE_DONE) return 0;
   const auto id = static_cast<int32_t>(sqlite3_last_insert_rowid(db_));
   devices_[dk] = id;
-  users_[id] = User{kDefaultName, 0};
+  users_[id] = User{dk, kDefaultName, 0};
   return id;
 }
 
-bool SqliteStore::userExists(int32_t userId) {
+Ownership SqliteStore::owner(int32_t userId, int32_t gameId, const std::string& deviceId) {
   std::shared_lock guard(lock_);
-  return users_.count(userId) != 0;
+  auto it = users_.find(userId);
+  return it != users_.end() && it->second.deviceKey == deviceKey(gameId, deviceId) ? Ownership::kOwner
+                                                                                    : Ownership::kNotOwner;
 }
 
 bool SqliteStore::renameUser(int32_t userId, const std::string& name) {
@@ -115,7 +118,7 @@ bool SqliteStore::renameUser(int32_t userId, const std::string& name) {
   return true;
 }
 
-std::string SqliteStore::userName(int32_t userId) {
+std::optional<std::string> SqliteStore::userName(int32_t userId) {
   std::shared_lock guard(lock_);
   auto it = users_.find(userId);
   return it == users_.end() ? std::string(kDefaultName) : it->second.name;
@@ -143,17 +146,17 @@ bool SqliteStore::setPoints(int32_t userId, const std::string& key, int32_t valu
   return true;
 }
 
-RankCounts SqliteStore::rankOnce(const std::string& key, int32_t value) {
+std::optional<RankCounts> SqliteStore::rankOnce(const std::string& key, int32_t value) {
   std::shared_lock guard(lock_);
   return index_.counts(key, value);
 }
 
-UserStanding SqliteStore::standing(int32_t userId, const std::string& key) {
+std::optional<UserStanding> SqliteStore::standing(int32_t userId, const std::string& key) {
   std::shared_lock guard(lock_);
   return index_.standing(key, userId);
 }
 
-std::vector<RankRecord> SqliteStore::range(const std::string& key, int32_t firstRank, int32_t count) {
+std::optional<std::vector<RankRecord>> SqliteStore::range(const std::string& key, int32_t firstRank, int32_t count) {
   std::shared_lock guard(lock_);
   auto out = index_.range(key, firstRank, count);
   for (auto& r : out) {
@@ -163,25 +166,20 @@ std::vector<RankRecord> SqliteStore::range(const std::string& key, int32_t first
   return out;
 }
 
-int32_t SqliteStore::fixReferee(int32_t userId, const std::string& referee) {
-  char* end = nullptr;
-  const long ref = std::strtol(referee.c_str(), &end, 10);
+int32_t SqliteStore::fixReferee(int32_t userId, int32_t refereeId) {
   std::unique_lock guard(lock_);
   auto me = users_.find(userId);
-  if (me == users_.end()) return 2;
+  if (me == users_.end() || !users_.count(refereeId)) return 2;
   if (me->second.referee != 0) return 1;
-  if (referee.empty() || *end != '\0' || ref <= 0 || ref > INT32_MAX || !users_.count(static_cast<int32_t>(ref)))
-    return 2;
-  if (ref == userId) return 3;
   Statement up(db_, "UPDATE users SET referee = ? WHERE id = ? AND referee = 0");
-  up.bind(1, ref).bind(2, userId);
+  up.bind(1, refereeId).bind(2, userId);
   if (up.step() != SQLITE_DONE) return -1;
-  me->second.referee = static_cast<int32_t>(ref);
-  ++referrals_[static_cast<int32_t>(ref)];
+  me->second.referee = refereeId;
+  ++referrals_[refereeId];
   return 0;
 }
 
-int32_t SqliteStore::refereeCount(int32_t userId) {
+std::optional<int32_t> SqliteStore::refereeCount(int32_t userId) {
   std::shared_lock guard(lock_);
   auto it = referrals_.find(userId);
   return it == referrals_.end() ? 0 : it->second;

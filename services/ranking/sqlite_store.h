@@ -20,15 +20,15 @@ class SqliteStore : public RankingStore {
   ~SqliteStore() override;
 
   int32_t createUser(int32_t gameId, const std::string& deviceId) override;
-  bool userExists(int32_t userId) override;
+  Ownership owner(int32_t userId, int32_t gameId, const std::string& deviceId) override;
   bool renameUser(int32_t userId, const std::string& name) override;
-  std::string userName(int32_t userId) override;
+  std::optional<std::string> userName(int32_t userId) override;
   bool setPoints(int32_t userId, const std::string& key, int32_t value, char pref) override;
-  RankCounts rankOnce(const std::string& key, int32_t value) override;
-  UserStanding standing(int32_t userId, const std::string& key) override;
-  std::vector<RankRecord> range(const std::string& key, int32_t firstRank, int32_t count) override;
-  int32_t fixReferee(int32_t userId, const std::string& referee) override;
-  int32_t refereeCount(int32_t userId) override;
+  std::optional<RankCounts> rankOnce(const std::string& key, int32_t value) override;
+  std::optional<UserStanding> standing(int32_t userId, const std::string& key) override;
+  std::optional<std::vector<RankRecord>> range(const std::string& key, int32_t firstRank, int32_t count) override;
+  int32_t fixReferee(int32_t userId, int32_t refereeId) override;
+  std::optional<int32_t> refereeCount(int32_t userId) override;
 
  private:
   SqliteStore() = default;
@@ -36,6 +36,7 @@ class SqliteStore : public RankingStore {
   bool exec(const char* sql);
 
   struct User {
+    std::string deviceKey;  // "game/device" that registered this id
     std::string name;
     int32_t referee = 0;  // the referring player's id; 0 none
   };

@@ -22,13 +22,14 @@ using namespace std::chrono_literals;
 void seedPlayers(int port, const std::string& key, std::initializer_list<int> values) {
   int n = 0;
   for (int v : values) {
+    const std::string device = key + std::to_string(n);
     testsvc::FrameClient reg(port);
-    ASSERT_TRUE(reg.sendFrame(testsvc::request(1, testsvc::Body().i32(30).text(key + std::to_string(n), 48).bytes)));
+    ASSERT_TRUE(reg.sendFrame(testsvc::request(1, testsvc::Body().i32(30).text(device, 48).bytes)));
     auto id = reg.readFrame();
     ASSERT_TRUE(id && id->size() == 16);
     testsvc::FrameClient put(port);
     ASSERT_TRUE(put.sendFrame(testsvc::request(
-        3, testsvc::Body().prefix(30, "seed", testsvc::i32At(*id, 12)).i32(v).text(key, 16).byte('1').byte(0).byte(0).byte(0).bytes)));
+        3, testsvc::Body().prefix(30, device, testsvc::i32At(*id, 12)).i32(v).text(key, 16).byte('1').byte(0).byte(0).byte(0).bytes)));
     ASSERT_TRUE(put.readFrame());
     ++n;
   }

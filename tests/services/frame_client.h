@@ -30,8 +30,15 @@ inline void unscrambleBytes(std::vector<uint8_t>& p) {
 
 class FrameClient {
  public:
-  explicit FrameClient(int port) {
+  // from: the loopback address the connection comes from (the whole 127/8 is this machine).
+  explicit FrameClient(int port, const char* from = nullptr) {
     fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (from) {
+      sockaddr_in f{};
+      f.sin_family = AF_INET;
+      ::inet_pton(AF_INET, from, &f.sin_addr);
+      ::bind(fd_, reinterpret_cast<sockaddr*>(&f), sizeof f);
+    }
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(uint16_t(port));
@@ -65,6 +72,11 @@ class FrameClient {
     if (!readAll(p.data(), n, timeoutMs)) return std::nullopt;
     unscrambleBytes(p);
     return p;
+  }
+  // True when a reply (or a close) is waiting to be read now.
+  bool readable() {
+    pollfd p{fd_, POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0;
   }
   // True when the peer closed the connection within the time.
   bool closedWithin(int timeoutMs) {

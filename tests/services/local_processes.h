@@ -75,6 +75,8 @@ class Child {
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;
   bool started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
+  void signal(int sig) { if (pid_ > 0) ::kill(pid_, sig); }
   // One line of standard output, or "" when none comes within the time.
   std::string readLine(int timeoutMs = 5000) {
     std::string line;
@@ -103,8 +105,13 @@ class LocalRedis {
                                             "--loglevel", "warning"}) {
     for (int i = 0; i < 1000 && !canConnect(port_); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+  ~LocalRedis() { child_.signal(SIGCONT); }
   int port() const { return port_; }
   bool up() const { return canConnect(port_); }
+  // Stops and continues the server as SIGSTOP and SIGCONT do: it holds its connections and
+  // answers nothing meanwhile.
+  void pause() { child_.signal(SIGSTOP); }
+  void resume() { child_.signal(SIGCONT); }
 
  private:
   int port_;

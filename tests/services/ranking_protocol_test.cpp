@@ -5,6 +5,7 @@
 
 #include <array>
 #include <filesystem>
+#include <map>
 #include <memory>
 
 #include "services/ranking/redis_store.h"
@@ -51,10 +52,14 @@ class RankingProtocol : public ::testing::TestWithParam<std::string> {
   }
   int32_t registerDevice(const std::string& device) {
     auto b = send(1, Body().i32(30).text(device, 48));
-    return b.size() == 4 ? i32At(b, 0) : 0;
+    const int32_t id = b.size() == 4 ? i32At(b, 0) : 0;
+    if (id > 0) devices_[id] = device;
+    return id;
   }
+  // The prefix a registered player's own device sends.
+  Body as(int32_t user) { return Body().prefix(30, devices_.count(user) ? devices_[user] : "nobody", user); }
   std::vector<uint8_t> submit(int32_t user, const std::string& key, int32_t value, char pref) {
-    return send(3, Body().prefix(30, "d", user).i32(value).text(key, 16).byte(uint8_t(pref)).byte(0).byte(0).byte(0));
+    return send(3, as(user).i32(value).text(key, 16).byte(uint8_t(pref)).byte(0).byte(0).byte(0));
   }
   // (better, worse, equal)
   std::array<int32_t, 3> rankOnce(const std::string& key, int32_t value) {
@@ -64,13 +69,14 @@ class RankingProtocol : public ::testing::TestWithParam<std::string> {
     return {i32At(b, 0), i32At(b, 4), i32At(b, 8)};
   }
   std::array<int32_t, 4> standing(int32_t user, const std::string& key) {
-    auto b = send(4, Body().prefix(30, "d", user).text(key, 16));
+    auto b = send(4, as(user).text(key, 16));
     EXPECT_EQ(b.size(), 16u);
     if (b.size() != 16) return {};
     return {i32At(b, 0), i32At(b, 4), i32At(b, 8), i32At(b, 12)};
   }
 
   std::unique_ptr<testsvc::LocalRedis> redis_;
+  std::map<int32_t, std::string> devices_;
   std::filesystem::path dir_;
   std::unique_ptr<rankingsvc::RankingStore> store_;
 };
@@ -185,6 +191,103 @@ TEST_P(RankingProtocol, RefereeIsNamedOnce) {
   EXPECT_EQ(i32At(count, 0), 1);
 }
 
+TEST_P(RankingProtocol, OnlyTheRegisteringDeviceActsForAUserId) {
+  const std::string key = "30_5_0_own";
+  const int32_t a = registerDevice("own-a");
+  const int32_t b = registerDevice("own-b");
+  ASSERT_EQ(send(2, as(b).text("bee", 32)), std::vector<uint8_t>{0});
+  ASSERT_EQ(submit(b, key, 50, '1'), std::vector<uint8_t>{0});
+  struct Case { const char* what; uint32_t command; Body body; };
+  const Body aForB = Body().prefix(30, "own-a", b);
+  const Body otherGame = Body().prefix(31, "own-b", b);
+  const Body noDevice = Body().prefix(30, "", b);
+  const Case cases[] = {
+      {"rename another device's user", 2, Body(aForB).text("mallory", 32)},
+      {"store points under another device's user", 3, Body(aForB).i32(999).text(key, 16).byte('1').byte(0).byte(0).byte(0)},
+      {"the same device of another game", 3, Body(otherGame).i32(999).text(key, 16).byte('1').byte(0).byte(0).byte(0)},
+      {"no device at all", 2, Body(noDevice).text("mallory", 32)},
+      {"another's standing", 4, Body(aForB).text(key, 16)},
+      {"another's neighbours", 6, Body(aForB).i32(3).text(key, 16)},
+      {"another's position", 12, Body(aForB).text(key, 32)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(send(c.command, c.body), std::vector<uint8_t>{1}) << c.what;
+  // Nothing of b changed.
+  auto top = send(5, as(a).i32(1).i32(10).text(key, 16));
+  ASSERT_EQ(top.size(), 44u);
+  EXPECT_EQ(i32At(top, 0), b);
+  EXPECT_EQ(i32At(top, 4), 50);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&top[8])), "bee");
+}
+
+TEST_P(RankingProtocol, EntriesPerRequestAreCapped) {
+  const int32_t u = registerDevice("many");
+  auto points = [&](int n) {
+    Body b = as(u);
+    for (int i = 0; i < n; ++i) b.i32(i).text("cap" + std::to_string(i), 16).byte('1').byte(0).byte(0).byte(0);
+    return send(3, b);
+  };
+  auto keys = [&](int n) {
+    Body b = as(u);
+    for (int i = 0; i < n; ++i) b.text("cap" + std::to_string(i), 16);
+    return send(4, b);
+  };
+  EXPECT_EQ(points(16), std::vector<uint8_t>(16, 0));
+  EXPECT_EQ(points(17), std::vector<uint8_t>{2});
+  EXPECT_EQ(keys(16).size(), 16 * 16u);
+  EXPECT_EQ(keys(17), std::vector<uint8_t>{2});
+}
+
+// Both stores order equal values the same way (the player registered first ranks first) and run
+// the referee checks in the same order. Ids from 9 on cross a digit, where text order is not
+// number order.
+TEST_P(RankingProtocol, TiesStandByUserIdAndRefereeChecksRunInOneOrder) {
+  std::vector<int32_t> p;
+  for (int i = 0; i < 12; ++i) p.push_back(registerDevice("tie" + std::to_string(i)));
+  ASSERT_EQ(p[8], p[0] + 8);
+  struct Submission { int who; int32_t value; };
+  struct Case { const char* key; char pref; std::vector<Submission> sent; std::vector<int> expectedOrder; };
+  const Case cases[] = {
+      {"30_6_0_hi", '1', {{10, 20}, {9, 20}, {1, 10}, {8, 20}}, {8, 9, 10, 1}},
+      {"30_6_0_lo", '0', {{10, 5}, {1, 5}, {9, 5}, {8, 3}}, {8, 1, 9, 10}},
+  };
+  for (const auto& c : cases) {
+    for (const auto& s : c.sent) ASSERT_EQ(submit(p[s.who], c.key, s.value, c.pref), std::vector<uint8_t>{0});
+    auto top = send(5, as(p[0]).i32(1).i32(10).text(c.key, 16));
+    ASSERT_EQ(top.size(), c.expectedOrder.size() * 44) << c.key;
+    for (size_t i = 0; i < c.expectedOrder.size(); ++i) {
+      EXPECT_EQ(i32At(top, i * 44), p[c.expectedOrder[i]]) << c.key << " place " << i + 1;
+      EXPECT_EQ(i32At(top, i * 44 + 40), int32_t(i + 1)) << c.key;
+      EXPECT_EQ(standing(p[c.expectedOrder[i]], c.key)[1], int32_t(i + 1)) << c.key << " standing of place " << i + 1;
+    }
+    // Near by the second place: the first three places, in the same order.
+    auto near = send(6, as(p[c.expectedOrder[1]]).i32(3).text(c.key, 16));
+    ASSERT_EQ(near.size(), 3 * 44u) << c.key;
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(i32At(near, i * 44), p[c.expectedOrder[i]]) << c.key;
+  }
+
+  auto fix = [&](int32_t who, const std::string& ref) {
+    auto r = send(13, Body().i32(who).text(ref, 64));
+    return r.size() == 4 ? i32At(r, 0) : -100;
+  };
+  const int32_t named = p[2], referee = p[3], other = p[4], nobody = 999999;
+  ASSERT_EQ(fix(named, std::to_string(referee)), 0);
+  struct Order { const char* what; int32_t who; std::string ref; int32_t result; };
+  const Order order[] = {
+      {"referee text first, before registration", nobody, "abc", 2},
+      {"naming oneself before registration", nobody, std::to_string(nobody), 3},
+      {"referee text before a referee named earlier", named, "12x", 2},
+      {"naming oneself before a referee named earlier", named, std::to_string(named), 3},
+      {"an unregistered referee before a referee named earlier", named, std::to_string(nobody), 2},
+      {"a referee named earlier", named, std::to_string(other), 1},
+      {"an unregistered referee", other, std::to_string(nobody), 2},
+      {"a negative referee", other, "-5", 2},
+  };
+  for (const auto& o : order) EXPECT_EQ(fix(o.who, o.ref), o.result) << o.what;
+  auto count = send(14, Body().i32(referee));
+  ASSERT_EQ(count.size(), 4u);
+  EXPECT_EQ(i32At(count, 0), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, RankingProtocol, ::testing::Values("sqlite", "redis"));
 
 }  // namespace
@@ -206,18 +309,56 @@ TEST(SqliteStore, PointsNamesAndRefereesSurviveAReopen) {
     ASSERT_TRUE(s->setPoints(a, "k", 90, '0'));
     ASSERT_TRUE(s->setPoints(b, "k", 120, '0'));
     ASSERT_TRUE(s->renameUser(a, "it's me"));
-    ASSERT_EQ(s->fixReferee(b, std::to_string(a)), 0);
+    ASSERT_EQ(s->fixReferee(b, a), 0);
   }
   auto s = rankingsvc::SqliteStore::open(path, &error);
   ASSERT_TRUE(s) << error;
   EXPECT_EQ(s->createUser(30, "a"), a);
-  EXPECT_EQ(s->standing(a, "k").rank, 1);
-  EXPECT_EQ(s->standing(b, "k").value, 120);
+  EXPECT_EQ(s->standing(a, "k")->rank, 1);
+  EXPECT_EQ(s->standing(b, "k")->value, 120);
   EXPECT_EQ(s->userName(a), "it's me");
   EXPECT_EQ(s->refereeCount(a), 1);
-  EXPECT_EQ(s->fixReferee(b, std::to_string(a)), 1);
+  EXPECT_EQ(s->fixReferee(b, a), 1);
   s.reset();
   std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// With its store gone, every command answers that the store failed, never data that reads as
+// "nobody is ranked" or "not registered".
+TEST(RankingStoreFailure, EveryCommandAnswersStoreFailed) {
+  auto redis = std::make_unique<testsvc::LocalRedis>();
+  ASSERT_TRUE(redis->up()) << "redis-server did not start";
+  std::string error;
+  auto store = rankingsvc::RedisStore::open("127.0.0.1", redis->port(), "f:", &error);
+  ASSERT_TRUE(store) << error;
+  auto send = [&](uint32_t command, const Body& body) {
+    auto r = rankingsvc::handleRankingRequest(*store, request(command, body.bytes));
+    return r && r->size() >= 12 ? std::vector<uint8_t>(r->begin() + 12, r->end()) : std::vector<uint8_t>{};
+  };
+  const int32_t a = store->createUser(30, "fa"), b = store->createUser(30, "fb");
+  ASSERT_TRUE(store->setPoints(a, "k", 10, '1'));
+  ASSERT_EQ(send(11, Body().prefix(30, "fa", a).i32(5).text("k", 16)).size(), 12u);
+  redis.reset();
+
+  const Body mine = Body().prefix(30, "fa", a);
+  struct Case { const char* what; uint32_t command; Body body; std::vector<uint8_t> reply; };
+  const Case cases[] = {
+      {"create user", 1, Body().i32(30).text("fresh", 48), {0, 0, 0, 0}},
+      {"rename", 2, Body(mine).text("n", 32), {3}},
+      {"set points", 3, Body(mine).i32(20).text("k", 16).byte('1').byte(0).byte(0).byte(0), {3}},
+      {"user rank", 4, Body(mine).text("k", 16), {3}},
+      {"top list", 5, Body(mine).i32(1).i32(10).text("k", 16), {3}},
+      {"near by", 6, Body(mine).i32(3).text("k", 16), {3}},
+      {"rank once", 11, Body(mine).i32(5).text("k", 16), {3}},
+      {"my position", 12, Body(mine).text("k", 32), {3}},
+      {"fix referee", 13, Body().i32(a).text(std::to_string(b), 64), {0xFF, 0xFF, 0xFF, 0xFF}},
+      {"search referee", 14, Body().i32(a), {3}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(send(c.command, c.body), c.reply) << c.what;
 }
 
 }  // namespace

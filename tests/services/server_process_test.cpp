@@ -31,8 +31,9 @@ int32_t registerDevice(int port, const std::string& device) {
   return r && r->size() == 4 ? i32At(*r, 0) : 0;
 }
 
-std::optional<std::vector<uint8_t>> submit(int port, int32_t user, const std::string& key, int32_t value) {
-  return exchange(port, 3, Body().prefix(30, "d", user).i32(value).text(key, 16).byte('1').byte(0).byte(0).byte(0));
+std::optional<std::vector<uint8_t>> submit(int port, const std::string& device, int32_t user, const std::string& key,
+                                           int32_t value) {
+  return exchange(port, 3, Body().prefix(30, device, user).i32(value).text(key, 16).byte('1').byte(0).byte(0).byte(0));
 }
 
 std::optional<std::vector<uint8_t>> rankOnce(int port, const std::string& key, int32_t value) {
@@ -54,8 +55,8 @@ TEST(ServerProcess, RankingParameterAndTimeServicesAnswer) {
   const int32_t a = registerDevice(server.rankPort(), "alpha");
   const int32_t b = registerDevice(server.rankPort(), "beta");
   ASSERT_GT(a, 0);
-  ASSERT_EQ(submit(server.rankPort(), a, "30_3_0_free", 200), std::vector<uint8_t>{0});
-  ASSERT_EQ(submit(server.rankPort(), b, "30_3_0_free", 100), std::vector<uint8_t>{0});
+  ASSERT_EQ(submit(server.rankPort(), "alpha", a, "30_3_0_free", 200), std::vector<uint8_t>{0});
+  ASSERT_EQ(submit(server.rankPort(), "beta", b, "30_3_0_free", 100), std::vector<uint8_t>{0});
   auto counts = rankOnce(server.rankPort(), "30_3_0_free", 150);
   ASSERT_TRUE(counts);
   ASSERT_EQ(counts->size(), 12u);
@@ -159,13 +160,79 @@ TEST(ServerProcess, TwoInstancesOnOneRedisAgree) {
   const int32_t a = registerDevice(one.rankPort(), "shared-device");
   EXPECT_EQ(registerDevice(two.rankPort(), "shared-device"), a);
   const int32_t b = registerDevice(two.rankPort(), "second-device");
-  ASSERT_EQ(submit(one.rankPort(), a, "30_9_0_k", 10), std::vector<uint8_t>{0});
-  ASSERT_EQ(submit(two.rankPort(), b, "30_9_0_k", 30), std::vector<uint8_t>{0});
+  ASSERT_EQ(submit(one.rankPort(), "shared-device", a, "30_9_0_k", 10), std::vector<uint8_t>{0});
+  ASSERT_EQ(submit(two.rankPort(), "second-device", b, "30_9_0_k", 30), std::vector<uint8_t>{0});
   EXPECT_EQ(rankOnce(one.rankPort(), "30_9_0_k", 20), rankOnce(two.rankPort(), "30_9_0_k", 20));
   auto counts = rankOnce(one.rankPort(), "30_9_0_k", 20);
   ASSERT_TRUE(counts && counts->size() == 12);
   EXPECT_EQ(i32At(*counts, 0), 1);
   EXPECT_EQ(i32At(*counts, 4), 1);
+}
+
+TEST(ServerProcess, OnePeerAddressTakesOnlyItsShareAndSilentConnectionsCloseEarly) {
+  testsvc::LocalServer server({"--max-per-address", "3", "--idle-ms", "300", "--deadline-ms", "20000"});
+  ASSERT_GT(server.rankPort(), 0);
+  std::vector<std::unique_ptr<FrameClient>> mine;
+  for (int i = 0; i < 3; ++i) mine.push_back(std::make_unique<FrameClient>(server.rankPort(), "127.0.0.2"));
+  FrameClient fourth(server.rankPort(), "127.0.0.2");
+  EXPECT_TRUE(fourth.closedWithin(1500)) << "a fourth connection from one address is over its share";
+  // Another address is served meanwhile.
+  EXPECT_GT(registerDevice(server.rankPort(), "other-address"), 0);
+  // A trickling connection stays while the silent ones are closed, long before the deadline.
+  FrameClient trickle(server.rankPort(), "127.0.0.3");
+  const uint32_t hundred = 100;
+  ASSERT_TRUE(trickle.sendRaw(&hundred, 4));
+  bool silentClosed = false;
+  for (int i = 0; i < 200 && !silentClosed; ++i) {
+    const uint8_t one = 0;
+    trickle.sendRaw(&one, 1);
+    silentClosed = mine[0]->closedWithin(50);
+  }
+  EXPECT_TRUE(silentClosed) << "a connection that sends nothing is closed at the idle time";
+  EXPECT_FALSE(trickle.closedWithin(0)) << "one that sends is not idle";
+  for (auto& c : mine) EXPECT_TRUE(c->closedWithin(10000));
+  FrameClient again(server.rankPort(), "127.0.0.2");
+  ASSERT_TRUE(again.sendFrame(request(1, Body().i32(30).text("back", 48).bytes)));
+  EXPECT_TRUE(again.readFrame(10000)) << "the address's share is free again";
+}
+
+TEST(ServerProcess, AStalledStoreLeavesTheOtherPortsServedAndAnswersStoreFailed) {
+  testsvc::LocalRedis redis;
+  ASSERT_TRUE(redis.up()) << "redis-server did not start";
+  testsvc::LocalServer server({"--storage", "redis", "--redis", "127.0.0.1:" + std::to_string(redis.port()),
+                               "--threads", "2", "--store-threads", "2"});
+  ASSERT_GT(server.rankPort(), 0);
+  const int32_t a = registerDevice(server.rankPort(), "stall");
+  ASSERT_GT(a, 0);
+  redis.pause();
+  // More ranking requests than the service has loop threads, all waiting on the store.
+  std::vector<std::unique_ptr<FrameClient>> waiting;
+  for (int i = 0; i < 6; ++i) {
+    waiting.push_back(std::make_unique<FrameClient>(server.rankPort()));
+    ASSERT_TRUE(waiting.back()->sendFrame(request(11, Body().prefix(30, "stall", a).i32(5).text("k", 16).bytes)));
+  }
+  std::this_thread::sleep_for(200ms);  // let them reach the store
+  FrameClient t(server.timePort());
+  ASSERT_TRUE(t.sendFrame({1, 1, 0x01, 0x10}));
+  auto time = t.readFrame(10000);
+  ASSERT_TRUE(time);
+  EXPECT_EQ(time->size(), 40u);
+  // The time came while every ranking request still waited on the store.
+  for (auto& w : waiting) EXPECT_FALSE(w->readable());
+  // Those that waited answer "store failed", never counts that read as "nobody ranked".
+  for (auto& w : waiting) {
+    auto r = w->readFrame(30000);
+    ASSERT_TRUE(r && r->size() == 13);
+    EXPECT_EQ((*r)[12], 3);
+  }
+  redis.resume();
+  std::optional<std::vector<uint8_t>> after;
+  for (int i = 0; i < 100; ++i) {
+    after = exchange(server.rankPort(), 11, Body().prefix(30, "stall", a).i32(5).text("k", 16));
+    if (after && after->size() == 12) break;
+    std::this_thread::sleep_for(100ms);
+  }
+  EXPECT_TRUE(after && after->size() == 12) << "the store answers again once it is back";
 }
 
 TEST(ServerProcess, UnusableOptionsEndWithAClearMessage) {

@@ -1,0 +1,338 @@
+#include "services/ranking/redis_link.h"
+
+#include <hiredis/hiredis.h>
+
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <mutex>
+#include <shared_mutex>
+#include <thread>
+#include <unordered_map>
+
+#include "services/ranking/redis_slots.h"
+
+namespace rankingsvc {
+
+RedisReply::RedisReply(redisReply* r) : r_(r) {}
+RedisReply::RedisReply(RedisReply&& o) noexcept : r_(o.r_) { o.r_ = nullptr; }
+RedisReply& RedisReply::operator=(RedisReply&& o) noexcept {
+  if (this != &o) {
+    if (r_) freeReplyObject(r_);
+    r_ = o.r_;
+    o.r_ = nullptr;
+  }
+  return *this;
+}
+RedisReply::~RedisReply() {
+  if (r_) freeReplyObject(r_);
+}
+bool RedisReply::failed() const { return !r_ || r_->type == REDIS_REPLY_ERROR; }
+bool RedisReply::nil() const { return r_ && r_->type == REDIS_REPLY_NIL; }
+long long RedisReply::integer() const { return r_ && r_->type == REDIS_REPLY_INTEGER ? r_->integer : 0; }
+std::string RedisReply::str() const {
+  return r_ && (r_->type == REDIS_REPLY_STRING || r_->type == REDIS_REPLY_STATUS) ? std::string(r_->str, r_->len)
+                                                                                 : std::string();
+}
+std::string RedisReply::error() const {
+  return r_ && r_->type == REDIS_REPLY_ERROR ? std::string(r_->str, r_->len) : std::string();
+}
+std::vector<std::string> RedisReply::strings() const {
+  std::vector<std::string> out;
+  if (!r_ || r_->type != REDIS_REPLY_ARRAY) return out;
+  for (size_t i = 0; i < r_->elements; ++i) {
+    const redisReply* e = r_->element[i];
+    if (e->type == REDIS_REPLY_INTEGER) out.push_back(std::to_string(e->integer));
+    else if (e->type == REDIS_REPLY_STRING || e->type == REDIS_REPLY_STATUS) out.emplace_back(e->str, e->len);
+    else out.emplace_back();
+  }
+  return out;
+}
+
+namespace {
+
+// One connection; a broken one is dropped by its pool and the next caller opens a new one.
+class Connection {
+ public:
+  Connection(const std::string& host, int port) {
+    timeval tv{2, 0};
+    ctx_ = redisConnectWithTimeout(host.c_str(), port, tv);
+    if (ctx_ && !ctx_->err) redisSetTimeout(ctx_, tv);
+  }
+  ~Connection() {
+    if (ctx_) redisFree(ctx_);
+  }
+  bool usable() const { return ctx_ && !ctx_->err; }
+  std::string error() const { return ctx_ ? ctx_->errstr : "out of memory"; }
+
+  std::vector<RedisReply> pipeline(const std::vector<const RedisCommand*>& commands) {
+    for (const RedisCommand* args : commands) {
+      std::vector<const char*> argv;
+      std::vector<size_t> lens;
+      for (const auto& a : *args) {
+        argv.push_back(a.data());
+        lens.push_back(a.size());
+      }
+      if (usable()) redisAppendCommandArgv(ctx_, int(argv.size()), argv.data(), lens.data());
+    }
+    std::vector<RedisReply> replies;
+    for (size_t i = 0; i < commands.size(); ++i) {
+      void* r = nullptr;
+      if (usable() && redisGetReply(ctx_, &r) == REDIS_OK) replies.emplace_back(static_cast<redisReply*>(r));
+      else replies.emplace_back();
+    }
+    return replies;
+  }
+
+ private:
+  redisContext* ctx_ = nullptr;
+};
+
+// Idle connections to one server, shared by the threads that call it.
+class Pool {
+ public:
+  Pool(std::string host, int port) : host_(std::move(host)), port_(port) {}
+  const std::string& host() const { return host_; }
+  int port() const { return port_; }
+
+  std::vector<RedisReply> pipeline(const std::vector<const RedisCommand*>& commands) {
+    std::unique_ptr<Connection> c;
+    {
+      std::lock_guard guard(lock_);
+      if (!idle_.empty()) {
+        c = std::move(idle_.back());
+        idle_.pop_back();
+      }
+    }
+    if (!c) c = std::make_unique<Connection>(host_, port_);
+    auto replies = c->pipeline(commands);
+    std::lock_guard guard(lock_);
+    if (c->usable()) idle_.push_back(std::move(c));
+    else lastError_ = host_ + ":" + std::to_string(port_) + ": " + c->error();
+    return replies;
+  }
+  std::string lastError() {
+    std::lock_guard guard(lock_);
+    return lastError_;
+  }
+
+ private:
+  const std::string host_;
+  const int port_;
+  std::mutex lock_;  // guards the members below
+  std::vector<std::unique_ptr<Connection>> idle_;
+  std::string lastError_;
+};
+
+class SingleLink : public RedisLink {
+ public:
+  SingleLink(std::string host, int port) : pool_(std::move(host), port) {}
+  std::vector<RedisReply> pipeline(const std::vector<RedisCommand>& commands) override {
+    std::vector<const RedisCommand*> all;
+    for (const auto& c : commands) all.push_back(&c);
+    return pool_.pipeline(all);
+  }
+  std::string lastError() override { return pool_.lastError(); }
+
+ private:
+  Pool pool_;
+};
+
+// A cluster: each command goes to the master that owns its key's slot. The slot map is read at
+// start and again when a node answers MOVED or cannot be reached; ASK is followed once with
+// ASKING; a command is redirected a bounded number of times, then fails like any store failure.
+class ClusterLink : public RedisLink {
+ public:
+  static constexpr int kMaxRedirects = 5;
+
+  ClusterLink(std::string host, int port) { pool(host, port); }
+
+  bool refresh() {
+    // Refreshes are rate-limited: a dead master makes every caller want one at once.
+    {
+      std::lock_guard guard(refreshLock_);
+      const auto now = std::chrono::steady_clock::now();
+      if (haveMap_ && now - lastRefresh_ < std::chrono::milliseconds(200)) return true;
+      lastRefresh_ = now;
+    }
+    std::vector<Pool*> candidates;
+    {
+      std::shared_lock guard(lock_);
+      for (auto& [_, p] : pools_) candidates.push_back(p.get());
+    }
+    for (Pool* p : candidates) {
+      const RedisCommand ask{"CLUSTER", "SLOTS"};
+      auto r = p->pipeline({&ask});
+      if (r[0].failed() || !r[0].raw() || r[0].raw()->type != REDIS_REPLY_ARRAY) continue;
+      std::array<Pool*, kSlotCount> next{};
+      bool any = false;
+      const redisReply* top = r[0].raw();
+      for (size_t i = 0; i < top->elements; ++i) {
+        const redisReply* range = top->element[i];
+        if (range->type != REDIS_REPLY_ARRAY || range->elements < 3) continue;
+        const redisReply* master = range->element[2];
+        if (master->type != REDIS_REPLY_ARRAY || master->elements < 2) continue;
+        const long long lo = range->element[0]->integer, hi = range->element[1]->integer;
+        if (lo < 0 || hi >= (long long)kSlotCount || lo > hi) continue;
+        Pool* owner = pool(std::string(master->element[0]->str, master->element[0]->len),
+                           int(master->element[1]->integer));
+        for (long long s = lo; s <= hi; ++s) next[size_t(s)] = owner;
+        // Replicas are remembered too: after a failover one of them is whom to ask.
+        for (size_t k = 3; k < range->elements; ++k) {
+          const redisReply* replica = range->element[k];
+          if (replica->type == REDIS_REPLY_ARRAY && replica->elements >= 2)
+            pool(std::string(replica->element[0]->str, replica->element[0]->len), int(replica->element[1]->integer));
+        }
+        any = true;
+      }
+      if (!any) continue;
+      std::unique_lock guard(lock_);
+      slots_ = next;
+      haveMap_ = true;
+      return true;
+    }
+    return false;
+  }
+
+  std::vector<RedisReply> pipeline(const std::vector<RedisCommand>& commands) override {
+    std::vector<RedisReply> replies(commands.size());
+    // The commands go grouped by the node that owns them, one round trip per node.
+    std::unordered_map<Pool*, std::vector<size_t>> byNode;
+    for (size_t i = 0; i < commands.size(); ++i) byNode[owner(commands[i])].push_back(i);
+    for (auto& [node, which] : byNode) {
+      if (!node) {
+        refresh();
+        for (size_t i : which) replies[i] = single(commands[i]);
+        continue;
+      }
+      std::vector<const RedisCommand*> batch;
+      for (size_t i : which) batch.push_back(&commands[i]);
+      auto got = node->pipeline(batch);
+      for (size_t k = 0; k < which.size(); ++k) {
+        if (needsRedirect(got[k])) got[k] = single(commands[which[k]]);
+        replies[which[k]] = std::move(got[k]);
+      }
+    }
+    return replies;
+  }
+
+  std::string lastError() override {
+    std::shared_lock guard(lock_);
+    for (auto& [_, p] : pools_)
+      if (auto e = p->lastError(); !e.empty()) return e;
+    return "no slot map";
+  }
+
+ private:
+  static bool needsRedirect(const RedisReply& r) {
+    if (!r.raw()) return true;  // the node did not answer: the map may be out of date
+    const std::string e = r.error();
+    return e.rfind("MOVED ", 0) == 0 || e.rfind("ASK ", 0) == 0 || e.rfind("TRYAGAIN", 0) == 0;
+  }
+
+  // "MOVED 3999 127.0.0.1:6381" -> the pool of 127.0.0.1:6381.
+  Pool* target(const std::string& error) {
+    const size_t space = error.rfind(' ');
+    const size_t colon = error.rfind(':');
+    if (space == std::string::npos || colon == std::string::npos || colon < space) return nullptr;
+    const int port = std::atoi(error.c_str() + colon + 1);
+    if (port <= 0 || port > 65535) return nullptr;
+    return pool(error.substr(space + 1, colon - space - 1), port);
+  }
+
+  // One command followed through its redirects.
+  RedisReply single(const RedisCommand& command) {
+    Pool* node = owner(command);
+    bool asking = false;
+    RedisReply r;
+    for (int hop = 0; hop <= kMaxRedirects; ++hop) {
+      if (!node) {
+        refresh();
+        node = owner(command);
+        if (!node) return RedisReply();
+      }
+      if (asking) {
+        const RedisCommand ask{"ASKING"};
+        auto two = node->pipeline({&ask, &command});
+        r = std::move(two[1]);
+      } else {
+        r = std::move(node->pipeline({&command})[0]);
+      }
+      asking = false;
+      if (!needsRedirect(r)) return r;
+      const std::string e = r.error();
+      if (!r.raw()) {
+        // The node is down or gone: ask the cluster who owns the slot now. Until a replica is
+        // promoted the answer is the same dead node, and the command fails as a store failure.
+        refresh();
+        Pool* now = owner(command);
+        if (now == node) return r;
+        node = now;
+      } else if (e.rfind("MOVED ", 0) == 0) {
+        node = target(e);
+        refresh();
+      } else if (e.rfind("ASK ", 0) == 0) {
+        node = target(e);
+        asking = true;
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // TRYAGAIN: a slot is moving
+      }
+    }
+    return r;
+  }
+
+  Pool* owner(const RedisCommand& command) {
+    if (command.size() < 2) return anyNode();
+    std::shared_lock guard(lock_);
+    return slots_[keySlot(command[1])];
+  }
+
+  Pool* anyNode() {
+    std::shared_lock guard(lock_);
+    for (Pool* p : slots_)
+      if (p) return p;
+    return pools_.empty() ? nullptr : pools_.begin()->second.get();
+  }
+
+  Pool* pool(const std::string& host, int port) {
+    const std::string name = host + ":" + std::to_string(port);
+    {
+      std::shared_lock guard(lock_);
+      if (auto it = pools_.find(name); it != pools_.end()) return it->second.get();
+    }
+    std::unique_lock guard(lock_);
+    auto& p = pools_[name];
+    if (!p) p = std::make_unique<Pool>(host, port);
+    return p.get();
+  }
+
+  std::shared_mutex lock_;  // guards the slot map and the pools
+  std::array<Pool*, kSlotCount> slots_{};
+  std::unordered_map<std::string, std::unique_ptr<Pool>> pools_;
+  std::mutex refreshLock_;  // guards the two below
+  bool haveMap_ = false;
+  std::chrono::steady_clock::time_point lastRefresh_{};
+};
+
+}  // namespace
+
+std::unique_ptr<RedisLink> connectRedis(const std::string& host, int port, std::string* error) {
+  auto link = std::make_unique<SingleLink>(host, port);
+  if (link->run({"PING"}).failed()) {
+    if (error) *error = "redis at " + host + ":" + std::to_string(port) + " does not answer: " + link->lastError();
+    return nullptr;
+  }
+  return link;
+}
+
+std::unique_ptr<RedisLink> connectRedisCluster(const std::string& host, int port, std::string* error) {
+  auto link = std::make_unique<ClusterLink>(host, port);
+  if (!link->refresh()) {
+    if (error)
+      *error = "redis cluster at " + host + ":" + std::to_string(port) + " gives no slot map: " + link->lastError();
+    return nullptr;
+  }
+  return link;
+}
+
+}  // namespace rankingsvc

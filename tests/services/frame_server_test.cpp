@@ -1,0 +1,101 @@
+// The frame server in this process, where a test can take its descriptors away.
+#include "services/frame_server.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "tests/services/frame_client.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+int openDescriptors() {
+  int n = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+  return n;
+}
+
+// Out of descriptors, the accept loop pauses instead of failing again at once, and serves again
+// when descriptors are free.
+TEST(FrameServer, RunningOutOfDescriptorsPausesAcceptingInsteadOfSpinning) {
+  asio::io_context io;
+  framesvc::Limits limits;
+  limits.key = testsvc::kKey;
+  framesvc::FrameServer server(io, limits);
+  framesvc::PortSpec echo{[](std::span<const uint8_t> p) { return std::vector<uint8_t>(p.begin(), p.end()); }, 64,
+                          nullptr};
+  std::string error;
+  const uint16_t port = server.listen("127.0.0.1", 0, std::move(echo), &error);
+  ASSERT_GT(port, 0) << error;
+  std::thread loop([&] { io.run(); });
+
+  rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+  rlimit tight = before;
+  tight.rlim_cur = rlim_t(openDescriptors() + 12);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+  // Clients until this process (the clients and the server alike) has no descriptor left: the
+  // last connections wait in the backlog while accepting fails.
+  std::vector<std::unique_ptr<testsvc::FrameClient>> clients;
+  for (int i = 0; i < 40; ++i) {
+    auto c = std::make_unique<testsvc::FrameClient>(port);
+    if (!c->connected()) break;
+    clients.push_back(std::move(c));
+  }
+  const uint64_t failedAtFirst = server.counters().acceptFailures.load();
+  std::this_thread::sleep_for(1s);
+  const uint64_t failed = server.counters().acceptFailures.load() - failedAtFirst;
+  EXPECT_GT(server.counters().acceptFailures.load(), 0u) << "the test did run the process out of descriptors";
+  EXPECT_LT(failed, 100u) << "accepting pauses after a failure for want of descriptors";
+
+  clients.resize(clients.size() / 2);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &before), 0);
+  testsvc::FrameClient honest(port);
+  ASSERT_TRUE(honest.sendFrame({1, 2, 3, 4}));
+  auto reply = honest.readFrame(10000);
+  EXPECT_EQ(reply, (std::vector<uint8_t>{1, 2, 3, 4})) << "served again once descriptors are free";
+
+  clients.clear();
+  server.stop();
+  io.stop();
+  loop.join();
+}
+
+// A length prefix costs nothing until its bytes come, and one above the port's largest request
+// closes at once.
+TEST(FrameServer, APortTakesNoRequestLongerThanItsOwnLimit) {
+  asio::io_context io;
+  framesvc::Limits limits;
+  limits.key = testsvc::kKey;
+  framesvc::FrameServer server(io, limits);
+  framesvc::PortSpec echo{[](std::span<const uint8_t> p) { return std::vector<uint8_t>(p.begin(), p.end()); }, 8,
+                          nullptr};
+  std::string error;
+  const uint16_t port = server.listen("127.0.0.1", 0, std::move(echo), &error);
+  ASSERT_GT(port, 0) << error;
+  std::thread loop([&] { io.run(); });
+  testsvc::FrameClient longer(port);
+  ASSERT_TRUE(longer.sendFrame(std::vector<uint8_t>(9, 7)));
+  EXPECT_TRUE(longer.closedWithin(5000));
+  // A payload that arrives in pieces is answered whole.
+  testsvc::FrameClient pieces(port);
+  std::vector<uint8_t> p = {1, 2, 3, 4, 5, 6, 7, 8};
+  testsvc::scrambleBytes(p);
+  const uint32_t n = 8;
+  ASSERT_TRUE(pieces.sendRaw(&n, 4));
+  for (uint8_t b : p) {
+    ASSERT_TRUE(pieces.sendRaw(&b, 1));
+    std::this_thread::sleep_for(5ms);
+  }
+  EXPECT_EQ(pieces.readFrame(10000), (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+  server.stop();
+  io.stop();
+  loop.join();
+}
+
+}  // namespace
