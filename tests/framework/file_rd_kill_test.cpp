@@ -29,6 +29,18 @@ long numberOf(const std::string& payload) {
   return payload == killWriterPayload(n) ? n : -1;
 }
 
+// Whether a record numbered from firstNumber on appears in the file within a minute.
+bool writerHasWritten(const std::string& path, long firstNumber) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < end) {
+    CFileRD reader(path);
+    std::string payload;
+    if (reader.Read(payload) && numberOf(payload) >= firstNumber) return true;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return false;
+}
+
 TEST_F(RecordFileKill, AKilledWriterAlwaysLeavesACompleteRecord) {
   const std::string path = pathOf("killed.dat");
   {
@@ -39,7 +51,6 @@ TEST_F(RecordFileKill, AKilledWriterAlwaysLeavesACompleteRecord) {
   std::mt19937 random(20240601);
   std::uniform_int_distribution<int> delayMicros(0, 25000);
   long previous = 0;
-  int roundsWithNewRecord = 0;
   const int rounds = 120;
   for (int round = 1; round <= rounds; ++round) {
     const long firstNumber = round * 1000000L;
@@ -61,6 +72,9 @@ TEST_F(RecordFileKill, AKilledWriterAlwaysLeavesACompleteRecord) {
     const ssize_t got = read(ready[0], &signal, 1);
     close(ready[0]);
     ASSERT_EQ(got, 1) << "the writer did not start in round " << round;
+    // The kill must land while the writer is at work, however slowly a loaded machine lets it
+    // start: the random wait begins once its first record is on file.
+    ASSERT_TRUE(writerHasWritten(path, firstNumber)) << "the writer wrote nothing in round " << round;
     std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
     ASSERT_EQ(kill(child, SIGKILL), 0);
     int status = 0;
@@ -75,11 +89,8 @@ TEST_F(RecordFileKill, AKilledWriterAlwaysLeavesACompleteRecord) {
     // Either the record from before the round, or one this round's writer finished.
     ASSERT_TRUE(n == previous || (n >= firstNumber && n < firstNumber + 1000000L))
         << "round " << round << " found record " << n << ", before it was " << previous;
-    if (n != previous) ++roundsWithNewRecord;
     previous = n;
   }
-  // The kills landed while the writer was at work, not only before it started.
-  EXPECT_GT(roundsWithNewRecord, rounds / 4);
 }
 
 }  // namespace

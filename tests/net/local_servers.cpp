@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 namespace nettest {
@@ -81,6 +82,42 @@ bool waitUntil(Pred pred, int ms) {
 
 int freeTcpPort() { return freePort(SOCK_STREAM); }
 int freeUdpPort() { return freePort(SOCK_DGRAM); }
+
+namespace {
+bool bindsAt(int type, int port) {
+  const int fd = socket(AF_INET, type | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  sockaddr_in a = loopback(port);
+  const bool ok = bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  close(fd);
+  return ok;
+}
+
+// The lowest port the kernel hands out for outgoing connections.
+int ephemeralLow() {
+  std::ifstream in("/proc/sys/net/ipv4/ip_local_port_range");
+  int low = 0;
+  return in >> low ? low : 0;
+}
+}  // namespace
+
+int freeUdpAndTcpPort() {
+  const int low = ephemeralLow();
+  if (low >= 12000) {
+    std::random_device seed;
+    std::mt19937 pick(seed());
+    std::uniform_int_distribution<int> below(10000, low - 1);
+    for (int i = 0; i < 200; ++i) {
+      const int port = below(pick);
+      if (bindsAt(SOCK_DGRAM, port) && bindsAt(SOCK_STREAM, port)) return port;
+    }
+  }
+  for (int i = 0; i < 200; ++i) {
+    const int port = freeUdpPort();
+    if (port > 0 && bindsAt(SOCK_STREAM, port)) return port;
+  }
+  return freeUdpPort();
+}
 
 TempDir::TempDir() {
   std::string templ = (fs::temp_directory_path() / "tessera-net-XXXXXX").string();
@@ -207,7 +244,7 @@ bool Dnsmasq::start(const std::vector<std::string>& lines, const std::string& re
 bool Dnsmasq::startOnce(const std::vector<std::string>& lines, const std::string& readyName, std::string* why) {
   const std::string d = dir_.path();
   process_.stop();
-  port_ = freeUdpPort();
+  port_ = freeUdpAndTcpPort();
   std::vector<std::string> argv = {"dnsmasq", "--keep-in-foreground", "--conf-file=/dev/null", "--no-resolv",
                                    "--no-hosts", "--no-poll", "--pid-file", "--bind-interfaces",
                                    "--listen-address=127.0.0.1", "--port=" + std::to_string(port_),

@@ -17,6 +17,10 @@ namespace nettest {
 // A port nothing listens on right now (bound once to port 0 and closed again).
 int freeTcpPort();
 int freeUdpPort();
+// A port free for both UDP and TCP (a DNS server listens on both), taken below the kernel's
+// range for outgoing connections, so no connection of a busy machine takes its TCP side before
+// the server binds it.
+int freeUdpAndTcpPort();
 
 // A fresh directory under the temporary folder, removed with everything in it on destruction.
 class TempDir {
