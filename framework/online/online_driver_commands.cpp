@@ -54,9 +54,7 @@ void registerOnlineDriverCommands() {
     int mode = 0;
     if (args.size() != 1 || !intArg(args, 0, mode)) return stage::DriverReply::failure("usage: rating-dialog MODE");
     stage::Scene* scene = stage::Director::instance().runningScene();
-    auto* dialog = scene ? GameReputationLayer::create(mode) : nullptr;
-    if (!dialog) return stage::DriverReply::failure("no dialog");
-    scene->addChild(dialog, GameReputationLayer::kZOrder);
+    if (!GameReputationLayer::openOn(scene, mode)) return stage::DriverReply::failure("no dialog");
     return stage::DriverReply::success();
   });
 }

@@ -1,9 +1,15 @@
 #include "framework/rating/game_reputation_layer.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "framework/rating/reputation_rules.h"
 #include "platform/zorvane_common.h"
 #include "stage/actions.h"
 #include "stage/data/file_utils.h"
+#include "stage/director.h"
+#include "stage/scene.h"
+#include "stage/scheduler.h"
 #include "stage/ease.h"
 #include "stage/input.h"
 #include "stage/sprite.h"
@@ -24,14 +30,25 @@ const GameReputationLayer::Look GameReputationLayer::kLooks[2] = {
 
 bool GameReputationLayer::needReputation() { return zc::getCommentMode() == 2 && !zc::isRewardComment(); }
 
-bool GameReputationLayer::showReputationDialog(stage::Node* parent, int requests, int maxPrompts) {
+bool GameReputationLayer::showReputationDialog(stage::Node* onScreen, int requests, int maxPrompts) {
   const int answer = KVL_ShowReputation2(requests, maxPrompts);
   if (answer == -1) return true;
-  if (answer <= 0 || !parent) return false;
-  auto* dialog = create(answer);
-  if (!dialog) return false;
-  parent->addChild(dialog, kZOrder);
-  return true;
+  if (answer <= 0) return false;
+  stage::Scene* scene = onScreen ? onScreen->scene() : nullptr;
+  if (!scene) scene = stage::Director::instance().runningScene();
+  return openOn(scene, answer) != nullptr;
+}
+
+GameReputationLayer* GameReputationLayer::openOn(stage::Scene* scene, int mode) {
+  if (!scene) return nullptr;
+  auto* dialog = create(mode);
+  if (!dialog) return nullptr;
+  // Equal z-orders draw in the order they came, so a screen that went this high still ends up
+  // beneath.
+  int z = kZOrder;
+  for (const stage::Node* child : scene->children()) z = std::max(z, child->z());
+  scene->addChild(dialog, z);
+  return dialog;
 }
 
 GameReputationLayer* GameReputationLayer::create(int mode) { return stage::makeAutoreleased<GameReputationLayer>(mode); }
@@ -79,6 +96,46 @@ bool GameReputationLayer::init(int mode) {
   box->setScale(0.85f);
   box->runAction(stage::Ease::create(stage::ScaleTo::create(0.25f, 1.0f), stage::Easing::BackOut));
   return true;
+}
+
+void GameReputationLayer::onEnter() {
+  stage::Layer::onEnter();
+  holdScene();
+}
+
+void GameReputationLayer::onExit() {
+  releaseScene();
+  stage::Layer::onExit();
+}
+
+void GameReputationLayer::holdScene() {
+  releaseScene();
+  heldScene_ = scene();
+  if (!heldScene_) return;
+  const stage::Scheduler& timers = stage::Director::instance().scheduler();
+  // Only what runs now is held: what the game paused itself, or the director holds for a scene
+  // change, is not this dialog's to let go.
+  std::function<void(stage::Node*)> hold = [&](stage::Node* node) {
+    if (node == this) return;
+    if (!timers.isTargetPaused(node)) {
+      node->pause();
+      held_.emplace_back(node);
+    }
+    for (stage::Node* child : node->children()) hold(child);
+  };
+  hold(heldScene_);
+}
+
+void GameReputationLayer::releaseScene() {
+  std::vector<stage::RefPtr<stage::Node>> held;
+  held.swap(held_);
+  stage::Director& director = stage::Director::instance();
+  // A scene that is leaving stays held: its nodes are about to be cleaned up.
+  const bool stays = heldScene_ && heldScene_->isRunning() && director.runningScene() == heldScene_ &&
+                     !director.inTransition();
+  heldScene_ = nullptr;
+  if (!stays) return;
+  for (auto& node : held) node->resume();
 }
 
 void GameReputationLayer::choose(int tag) {

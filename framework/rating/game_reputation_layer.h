@@ -4,21 +4,29 @@
 //
 // Main thread only. The prompt rule lives in reputation_rules.h.
 #include <string>
+#include <vector>
 
 #include "stage/layer.h"
 
 namespace stage {
 class Node;
-}
+class Scene;
+}  // namespace stage
 
 namespace ns_common {
 
 class GameReputationLayer : public stage::Layer {
  public:
-  // Applies the prompt rule to this request count and prompt limit; when it says yes, adds the
-  // rating dialog to parent at z-order 999. True when a dialog was shown (the caller then skips
-  // its interstitial), or when the rule answered -1.
-  static bool showReputationDialog(stage::Node* parent, int requests, int maxPrompts);
+  // Applies the prompt rule to this request count and prompt limit; when it says yes, opens the
+  // rating dialog on the scene of onScreen (the running scene when onScreen is null or on no
+  // scene), as openOn does. True when a dialog was shown (the caller then skips its
+  // interstitial), or when the rule answered -1.
+  static bool showReputationDialog(stage::Node* onScreen, int requests, int maxPrompts);
+  // Opens the dialog for a mode on top of scene, whoever asks: above everything the screen has
+  // put on it, and above the result layers that game ends add right after (they sit far below
+  // kZOrder). While it is open every timer and action of the scene beneath it is held, so no
+  // game clock runs under it; closing it lets exactly those run on.
+  static GameReputationLayer* openOn(stage::Scene* scene, int mode);
   // The reward mode is on and the rating reward was not paid yet.
   static bool needReputation();
 
@@ -28,7 +36,7 @@ class GameReputationLayer : public stage::Layer {
   using stage::Layer::init;
 
   static constexpr const char* kName = "GameReputationLayer";
-  static constexpr int kZOrder = 999;
+  static constexpr int kZOrder = 1 << 30;
   enum Tag { kTagYes = 1, kTagNo = 2 };
 
   // The pictures of one look: background with the reward, without it, the two buttons.
@@ -41,8 +49,18 @@ class GameReputationLayer : public stage::Layer {
   // The looks in the order they are tried; the first whose background exists is used.
   static const Look kLooks[2];
 
+ protected:
+  void onEnter() override;
+  void onExit() override;
+
  private:
+  void holdScene();
+  void releaseScene();
   void choose(int tag);
+
+  // The nodes this dialog paused, and the scene they belong to.
+  std::vector<stage::RefPtr<stage::Node>> held_;
+  stage::Scene* heldScene_ = nullptr;
 };
 
 }  // namespace ns_common

@@ -119,7 +119,7 @@ void CSusuanPlayLayer::finishGame() {
   hideMarks();
   stage::Node* scene = this->scene();
   if (!scene) return;
-  Susuan_OverShow(1, this);
+  Susuan_OverShow(1, scene);
   CSusuanGOverLayer* over = CSusuanGOverLayer::create(z() + 1, round_.mode, round_.seconds, round_.right,
                                                       round_.wrong, round_.points);
   over->setCallbackFunc([this] { tryAgain(); });

@@ -287,7 +287,7 @@ void FreeScene::gameover() {
 
 void FreeScene::openOverPanel(int goldEarned, int rankRequest) {
   // A finished game is a moment for the rating prompt; when none is due, an interstitial.
-  if (!ns_common::GameReputationLayer::showReputationDialog(this, 3, 3)) ZorvaneAd::showInterstitial(1);
+  if (!ns_common::GameReputationLayer::showReputationDialog(scene(), 3, 3)) ZorvaneAd::showInterstitial(1);
   CFreeOver* over = CFreeOver::create(z() + 1);
   if (over) {
     openDialog(over);

@@ -97,7 +97,7 @@ void ClickMeAddOneLayer::gameEnd() {
   const GameResult result = RecordGameResult(state_.score.score);
   scheduleOnce(
       [this, result](float) {
-        AddOne_OverShow(1, this);
+        AddOne_OverShow(1, scene());
         N2048_OverScene* over = N2048_OverScene::create(result);
         if (!over) return;
         over->setCallbackFunc([this] { restartAfterGameOver(); });
