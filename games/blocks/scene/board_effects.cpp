@@ -1,7 +1,6 @@
 #include "games/blocks/scene/board_effects.h"
 
 #include "games/blocks/rules/mode_record.h"
-#include "games/blocks/scene/shapes.h"
 #include "stage/actions.h"
 #include "stage/animation.h"
 #include "stage/char_map_label.h"
@@ -13,8 +12,6 @@ namespace freeblock {
 namespace {
 constexpr float kSparkleFrame = 0.0227f;
 constexpr float kFlowerFrame = 0.0572f;
-constexpr float kSweepSeconds = 0.4f;
-constexpr float kCellShrink = kSweepSeconds / 10;
 
 stage::Animate* FramesOf(const std::vector<std::string>& names, float delay) {
   std::vector<stage::SpriteFrame*> frames;
@@ -34,51 +31,17 @@ void PlayFrames(stage::Sprite* sprite, const std::vector<std::string>& names, fl
                                                stage::RemoveSelf::create()}));
 }
 
-// Shrinks cells[i], shows it empty again, then goes on with the next; the sweep goes at the end.
-void ShrinkFrom(std::vector<stage::Sprite*> cells, size_t i, stage::Node* sweep) {
-  if (i >= cells.size()) {
-    if (sweep) sweep->removeFromParent();
-    return;
-  }
-  stage::Sprite* cell = cells[i];
-  cell->stopAllActions();
-  cell->runAction(stage::Sequence::create(
-      {stage::ScaleTo::create(kCellShrink, 0.f), stage::CallFunc::create([cells, i, sweep, cell] {
-         cell->setPicture(CellPicture(0));
-         cell->setScale(1.f);
-         ShrinkFrom(cells, i + 1, sweep);
-       })}));
-}
 }  // namespace
 
-void PlayPlacedCell(stage::Sprite* cell, int colour) {
-  cell->stopAllActions();
-  cell->setPicture(CellPicture(colour));
-  cell->setScale(0.95f);
-  cell->runAction(stage::ScaleTo::create(0.2f, 1.f));
+void PlaySparkle(stage::Node* parent, Point at) {
+  if (!parent) return;
   std::vector<std::string> names;
   for (char c = 'a'; c <= 'j'; ++c) names.push_back(std::string("cell/") + c + ".png");
   auto* sparkle = stage::Sprite::create(names.front());
   sparkle->setAnchor(0.5f, 0.5f);
-  sparkle->setPosition(cell->position());
-  cell->parent()->addChild(sparkle, 5);
+  sparkle->setPosition(at.x, at.y);
+  parent->addChild(sparkle, 5);
   PlayFrames(sparkle, names, kSparkleFrame);
-}
-
-void PlayClearedLine(stage::Node* board, const std::vector<stage::Sprite*>& lineCells, bool row, int index) {
-  auto* sweep = stage::Sprite::create(row ? "main/ico_clean_row.png" : "main/ico_clean_col.png");
-  const float far = float(kColumns * kCellPitch);
-  if (row) {
-    sweep->setAnchor(0.5f, 0.f);
-    sweep->setPosition(kBoardInset, kBoardInset + float(index * kCellPitch) - 7);
-    sweep->runAction(stage::MoveBy::create(kSweepSeconds, stage::Vec2(far, 0)));
-  } else {
-    sweep->setAnchor(0.f, 0.5f);
-    sweep->setPosition(kBoardInset + float(index * kCellPitch) - 7, kBoardInset);
-    sweep->runAction(stage::MoveBy::create(kSweepSeconds, stage::Vec2(0, far)));
-  }
-  board->addChild(sweep, 100);
-  ShrinkFrom(lineCells, 0, sweep);
 }
 
 void PlayFloatingGain(stage::Node* parent, Point at, int gain) {

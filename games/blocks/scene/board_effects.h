@@ -1,7 +1,7 @@
 #pragma once
-// The short animations of the board: a placed cell settling with a sparkle, the sweep and the
-// cell-by-cell shrink of a cleared line, the floating gain, the combo words and flower, and the
-// frames of the add-cell and delete-cell props. Each effect removes its own nodes when done.
+// The short decorations over the board: the sparkle over a placed cell, the floating gain, the
+// combo words and flower, and the frames of the add-cell and delete-cell props. Each removes its
+// own nodes when done; none of them touches a cell picture (board_cells.h draws those).
 #include <string>
 #include <vector>
 
@@ -14,11 +14,8 @@ class Sprite;
 
 namespace freeblock {
 
-// The cell picture swapped in at 0.95 and grown to full size, with ten sparkle frames over it.
-void PlayPlacedCell(stage::Sprite* cell, int colour);
-// A sweep across a cleared row (or up a cleared column) of the board node, and its ten cells
-// shrinking one after the other to the empty look.
-void PlayClearedLine(stage::Node* board, const std::vector<stage::Sprite*>& lineCells, bool row, int index);
+// Ten sparkle frames at a point of parent.
+void PlaySparkle(stage::Node* parent, Point at);
 // The gain rising from a point of parent.
 void PlayFloatingGain(stage::Node* parent, Point at, int gain);
 // The combo word for lines cleared at once and the flower of light, at a point of parent.

@@ -148,6 +148,9 @@ void FreeScene::dimPropButtons() {
 }
 
 void FreeScene::showScores() {
+  // A count-up still running from the game before would paint its old numbers over these.
+  unschedule("scoreCount");
+  unschedule("bestCount");
   scoreDigits_->setText(std::to_string(scores_.score));
   bestDigits_->setText(std::to_string(scores_.best));
 }
@@ -179,27 +182,14 @@ void FreeScene::initData(bool restart) {
 }
 
 void FreeScene::buildBoard(const SAVE_DATA_VALUE& snap, bool resume) {
-  clearBoard();
-  for (int row = 0; row < kRows; ++row)
-    for (int column = 0; column < kColumns; ++column) {
-      const int index = row * kColumns + column;
-      const int colour = resume ? FoldColour(snap.board[size_t(index)]) : 0;
-      board_.setAt(index, colour);
-      auto* cell = stage::Sprite::create(CellPicture(colour));
-      cell->setAnchor(0.5f, 0.5f);
-      const Point at = CellPosition(row, column, kBoardInset, kBoardInset);
-      cell->setPosition(at.x + kCellPitch / 2.f, at.y + kCellPitch / 2.f);
-      cell->setName("cell_" + std::to_string(row) + "_" + std::to_string(column));
-      boardNode_->addChild(cell, 1);
-      cells_[size_t(index)] = cell;
-    }
+  board_ = Board{};
+  if (resume)
+    for (int index = 0; index < kCellCount; ++index) board_.setAt(index, FoldColour(snap.board[size_t(index)]));
+  cells_.build(boardNode_);
 }
 
 void FreeScene::clearBoard() {
-  for (stage::Sprite*& cell : cells_) {
-    if (cell) cell->removeFromParent();
-    cell = nullptr;
-  }
+  cells_.clear();
   board_ = Board{};
 }
 

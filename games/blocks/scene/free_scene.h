@@ -15,6 +15,7 @@
 #include "games/blocks/rules/save_snapshot.h"
 #include "games/blocks/rules/scoring.h"
 #include "games/blocks/rules/shape_draw.h"
+#include "games/blocks/scene/board_cells.h"
 #include "stage/layer.h"
 
 namespace stage {
@@ -127,7 +128,7 @@ class FreeScene : public stage::Layer {
   void openPause();
 
   Board board_;
-  std::array<stage::Sprite*, kCellCount> cells_{};
+  BoardCells cells_{board_};
   std::array<Shapes*, 3> tray_{};
   std::array<Point, 3> slotHome_{};
   DrawSet drawSet_;

@@ -182,7 +182,7 @@ void FreeScene::update(float) {
   const bool add = propMode_ == 1;
   const int step = add ? kAddStep : kDelStep, last = add ? kAddFrames : kDelFrames;
   if (n % step != 0) return;
-  stage::Sprite* cell = cells_[size_t(propTarget_.row * kColumns + propTarget_.column)];
+  stage::Sprite* cell = cells_.at(propTarget_.row * kColumns + propTarget_.column);
   if (n >= last) {
     finishProp();
     return;
@@ -203,7 +203,7 @@ void FreeScene::finishProp() {
   propEffect_ = nullptr;
   const int index = propTarget_.row * kColumns + propTarget_.column;
   board_.setAt(index, add ? 1 : 0);
-  cells_[size_t(index)]->setPicture(CellPicture(add ? 1 : 0));
+  cells_.show(index);
   if (propMask_) propMask_->removeFromParent();
   propMask_ = nullptr;
   propMode_ = 0;

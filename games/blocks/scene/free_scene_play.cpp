@@ -179,24 +179,12 @@ bool FreeScene::isEffectiveMove() {
 
 void FreeScene::placeCells(Position pos, const ShapeDef& def) {
   PlaceShape(board_, pos, def);
-  for (const CellOffset& c : def.cells) {
-    const int index = (pos.row + c.row) * kColumns + (pos.column + c.column);
-    PlayPlacedCell(cells_[size_t(index)], def.colour);
-  }
+  for (const CellOffset& c : def.cells) cells_.place((pos.row + c.row) * kColumns + (pos.column + c.column));
 }
 
 ClearedLines FreeScene::cleanRanks() {
   const ClearedLines lines = CleanRanks(board_);
-  for (int row : lines.rows) {
-    std::vector<stage::Sprite*> line;
-    for (int c = 0; c < kColumns; ++c) line.push_back(cells_[size_t(row * kColumns + c)]);
-    PlayClearedLine(boardNode_, line, true, row);
-  }
-  for (int column : lines.columns) {
-    std::vector<stage::Sprite*> line;
-    for (int r = 0; r < kRows; ++r) line.push_back(cells_[size_t(r * kColumns + column)]);
-    PlayClearedLine(boardNode_, line, false, column);
-  }
+  cells_.clearLines(lines);
   if (lines.count() > 0) playEffect("sound/s_clean_11.mp3");
   return lines;
 }
