@@ -133,6 +133,45 @@ TEST(BlocksProps, DeleteCellNeverClearsALineAndRefreshDealsANewTrayForGold) {
   EXPECT_EQ(s.finish(), 0);
 }
 
+// Three refreshes dim the refresh button like the other two props; a new game brightens it.
+TEST(BlocksProps, RefreshThreeTimesDimsItsButtonUntilANewGame) {
+  BlocksSession s;
+  s.Ok("blocks-gold 500");
+  s.OpenWith(0, 0, "1,2,3", kEmpty);
+  for (int use = 1; use <= 3; ++use) {
+    ASSERT_TRUE(s.Bright("BtnRefresh")) << use;
+    ASSERT_TRUE(s.TapNode("BtnRefresh"));
+    ASSERT_TRUE(s.TapNode("OfferSure"));
+    s.Ok("wait 0.4");
+    ASSERT_EQ(s.Get().refreshUses, use);
+  }
+  EXPECT_FALSE(s.Bright("BtnRefresh"));
+  ASSERT_TRUE(s.TapNode("BtnRefresh"));
+  EXPECT_FALSE(s.Exists("RefreshLayer")) << "a spent prop opens no offer";
+  EXPECT_EQ(s.Get().gold, 200);
+  s.Ok("back");
+  ASSERT_TRUE(s.TapNode("PauseReplay"));
+  EXPECT_TRUE(s.Bright("BtnRefresh"));
+  EXPECT_EQ(s.finish(), 0);
+}
+
+// Each offer shows its price beside the balance, also when the balance falls short of it.
+TEST(BlocksProps, TheOffersShowThePriceAndTheBalance) {
+  for (const char* button : {"BtnRefresh", "BtnAddCell", "BtnDelCell"}) {
+    for (int gold : {340, 60}) {
+      BlocksSession s;
+      s.Ok("blocks-gold " + std::to_string(gold));
+      s.OpenWith(0, 0, "1,2,3", Cells({"", "", "", "", "", "", "", "", "", "#........."}));
+      ASSERT_TRUE(s.TapNode(button));
+      EXPECT_STREQ(s.Find("OfferPrice")["text"].GetString(), "100") << button;
+      EXPECT_EQ(s.Find("OfferGold")["text"].GetString(), std::to_string(gold)) << button;
+      EXPECT_TRUE(s.Exists("OfferPriceCaption"));
+      EXPECT_TRUE(s.Exists("OfferGoldCaption"));
+      EXPECT_EQ(s.finish(), 0);
+    }
+  }
+}
+
 // "TetrisConfig.dat" is the four little-endian ints; a fresh install reads the defaults, a changed
 // sound switch rewrites the 16 bytes, and a record of another length is ignored.
 TEST(BlocksProps, TheSettingsFilesAreReadAndWrittenByteForByte) {

@@ -3,6 +3,7 @@
 // its reward does not carry over to that offer; the price, the toast, and the game-over panel.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "blocks_session.h"
@@ -104,6 +105,39 @@ TEST(BlocksRevive, AVideoReviveIsFreeAndTheNextDeathOffersAgain) {
   s.Ok("wait 0.2");
   EXPECT_TRUE(s.Exists("OverLayer"));
   EXPECT_EQ(s.finish(), 0);
+}
+
+// The revives taken belong to the game: after a gold revive, leaving and starting the app again
+// brings back the game without a further offer at the next death.
+TEST(BlocksRevive, TheReviveLimitGoesWithTheSavedGame) {
+  std::string dir;
+  {
+    BlocksSession s;
+    s.app().keepDataDir();
+    dir = s.app().dataDir();
+    s.Ok("blocks-gold 100");
+    s.OpenWith(5, 5, "1,35,35", kHoles);
+    DieOnce(s);
+    ASSERT_TRUE(s.TapNode("AliveOk"));
+    ASSERT_EQ(s.Get().revive, 1);
+    s.Ok("back");
+    s.Ok("back");
+    EXPECT_EQ(s.finish(), 0);
+  }
+  BlocksSession again("en_US", dir);
+  again.Open();
+  ASSERT_EQ(again.Get().revive, 1);
+  PlaceRevivePieces(again);
+  ASSERT_TRUE(again.Get().pending);
+  again.Ok("wait 2.2");
+  EXPECT_FALSE(again.Exists("AliveLayer"));
+  EXPECT_TRUE(again.Exists("OverLayer"));
+  // The finished game leaves nothing of its revives to the next one.
+  ASSERT_TRUE(again.TapNode("OverReplay"));
+  EXPECT_EQ(again.Get().revive, 0);
+  EXPECT_EQ(again.finish(), 0);
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #pragma once
 // The three prop offers, alike but for their icon, texts and answer: refresh the tray (code 2),
 // add a cell (code 3), delete a cell (code 4). The cancel button (tag 2) closes without an answer;
-// the sure button (tag 1) answers and closes. The scene checks and takes the gold.
+// the sure button (tag 1) answers and closes. Each shows the price beside the player's balance;
+// the scene checks and takes the gold.
+#include <string>
+
 #include "games/blocks/dialogs/free_dialog.h"
 
 namespace freeblock {
@@ -23,8 +26,18 @@ class CFreePropOffer : public CFreeDialog {
   void onButton(int tag) override;
 
  private:
+  // A caption, the coin and an amount, centred as one group at centreX.
+  struct Amount {
+    stage::Label* caption = nullptr;
+    stage::Sprite* coin = nullptr;
+    stage::Label* amount = nullptr;
+    float centreX = 0;
+  };
+  Amount addAmount(const std::string& caption, float centreX, const std::string& name);
+  void setAmount(const Amount& row, int value);
+
   PropOffer kind_ = PropOffer::Refresh;
-  stage::Label* gold_ = nullptr;
+  Amount balance_;
 };
 
 // The offers by the names the scene knows them by; the second value of the cell offers is kept

@@ -1,5 +1,7 @@
 #include "games/blocks/rules/save_snapshot.h"
 
+#include <algorithm>
+
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -40,6 +42,8 @@ std::string EncodeSaveData(const SAVE_DATA_VALUE& data) {
   w.StartArray();
   for (int id : data.tray) w.Int(id);
   w.EndArray();
+  w.Key(kReviveKey);
+  w.Int(data.revive);
   w.EndObject();
   return buffer.GetString();
 }
@@ -73,6 +77,8 @@ SAVE_DATA_VALUE DecodeSaveData(std::string_view text) {
   }
   game.saved = true;
   game.currentScore = score->GetInt();
+  if (const rapidjson::Value* revive = Member(doc, kReviveKey); revive && revive->IsInt())
+    game.revive = std::clamp(revive->GetInt(), 0, kMaxReviveCounter);
   return game;
 }
 

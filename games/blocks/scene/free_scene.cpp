@@ -145,6 +145,8 @@ void FreeScene::dimPropButtons() {
   addButton_->setEnabled(addUses_ < kMaxPropUses);
   delButton_->setBright(delUses_ < kMaxPropUses);
   delButton_->setEnabled(delUses_ < kMaxPropUses);
+  refreshButton_->setBright(refreshUses_ < kMaxPropUses);
+  refreshButton_->setEnabled(refreshUses_ < kMaxPropUses);
 }
 
 void FreeScene::showScores() {
@@ -160,6 +162,8 @@ void FreeScene::initData(bool restart) {
   busy_ = gameOver_ = gameOverPending_ = false;
   const SAVE_DATA_VALUE snap = guideOn_ ? GuideSnapshot() : ReadSaveFile();
   const bool resume = snap.saved && !restart;
+  // The revives already taken belong to the game, so leaving and coming back offers no more.
+  reviveCounter_ = resume ? snap.revive : 0;
   if (resume)
     scores_.score = snap.currentScore;
   else
@@ -214,6 +218,7 @@ SAVE_DATA_VALUE FreeScene::getSaveData() const {
   d.bestScore = scores_.best;
   for (int i = 0; i < kCellCount; ++i) d.board[size_t(i)] = int8_t(board_.at(i));
   for (int s = 0; s < 3; ++s) d.tray[size_t(s)] = tray_[size_t(s)] ? tray_[size_t(s)]->shapeId() : 0;
+  d.revive = reviveCounter_;
   return d;
 }
 

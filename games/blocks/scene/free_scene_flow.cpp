@@ -148,6 +148,7 @@ void FreeScene::refreshTray() {
   saveLocalData();
   Stat_GameItemUseTimes("GridReset");
   stage::KeyValueStore::instance().setInt(kRefreshUsesKey, ++refreshUses_);
+  dimPropButtons();
   // New pieces may fit nowhere either.
   if (cheackGameover()) onLossDetected();
 }
@@ -282,6 +283,7 @@ void FreeScene::gameover() {
   // must not inherit them.
   refreshUses_ = 0;
   stage::KeyValueStore::instance().setInt(kRefreshUsesKey, 0);
+  dimPropButtons();
   scheduleOnce([this, earned, request](float) { openOverPanel(earned, request); }, 0.f, "overPanel");
 }
 

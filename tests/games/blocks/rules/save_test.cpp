@@ -1,6 +1,7 @@
 // The saved game and the two settings records, as bytes.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "games/blocks/rules/save_snapshot.h"
@@ -16,6 +17,7 @@ SAVE_DATA_VALUE AGame() {
   d.bestScore = 120;
   for (int i = 0; i < kCellCount; ++i) d.board[size_t(i)] = int8_t(i % 6);
   d.tray = {35, 0, 12};
+  d.revive = 2;
   return d;
 }
 
@@ -35,7 +37,7 @@ TEST(BlocksSave, AGameComesBackAsItWasWrittenWithTheKeysInOrder) {
   const SAVE_DATA_VALUE d = AGame();
   const std::string text = EncodeSaveData(d);
   EXPECT_EQ(text.rfind("{\"stf_bSave\":true,\"st_currentScore\":57,\"st_bestScore\":120,\"stf_arrays\":[0,1,2", 0), 0u);
-  EXPECT_NE(text.find("\"stf_shapeId\":[35,0,12]}"), std::string::npos);
+  EXPECT_NE(text.find("\"stf_shapeId\":[35,0,12],\"stf_revive\":2}"), std::string::npos);
   EXPECT_EQ(DecodeSaveData(text), d);
   EXPECT_EQ(DecodeSaveData(EncodeSaveData(ClearedSnapshot(120))), ClearedSnapshot(120));
 }
@@ -75,6 +77,24 @@ TEST(BlocksSave, DamagedSavesAreNoSavedGameButKeepTheBest) {
     EXPECT_EQ(d.tray, (Tray{0, 0, 0})) << c.what;
     EXPECT_EQ(d.board, (std::array<int8_t, kCellCount>{})) << c.what;
   }
+}
+
+// The revive counter goes with the game; a save without one (written before it was kept) reads
+// as no revive yet, and values outside 0..3 are held to the nearest.
+TEST(BlocksSave, TheReviveCounterIsReadBackWithinItsRange) {
+  const std::string game = SaveText(Board(Zeros(100)), "[1,0,45]");
+  ASSERT_EQ(game.back(), '}');
+  const std::string head = game.substr(0, game.size() - 1);
+  struct Case { const char* revive; int want; };
+  const Case cases[] = {{nullptr, 0}, {"0", 0}, {"1", 1}, {"3", 3}, {"4", 3}, {"2147483647", 3},
+                        {"-1", 0}, {"-2147483648", 0}, {"\"1\"", 0}, {"1.5", 0}, {"true", 0}};
+  for (const Case& c : cases) {
+    const std::string text = c.revive ? head + ",\"stf_revive\":" + c.revive + "}" : game;
+    const SAVE_DATA_VALUE d = DecodeSaveData(text);
+    EXPECT_TRUE(d.saved) << text;
+    EXPECT_EQ(d.revive, c.want) << text;
+  }
+  EXPECT_EQ(DecodeSaveData(EncodeSaveData(ClearedSnapshot(5))).revive, 0);
 }
 
 TEST(BlocksSave, TheGuideBoardHoldsItsFixedCellsAndTray) {
