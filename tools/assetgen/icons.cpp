@@ -478,6 +478,49 @@ void arithmetic(Pen& p) {
   p.disc(0.72, 0.82, 0.045);
 }
 
+// A hand pointing up with its index finger, the tip near (0.3, 0.1): white (ink) with a dark
+// edge (accent) so it reads on light and dark ground alike. Every part is stroked first and
+// filled after, so only the outline of the whole hand stays.
+void hand(Pen& p) {
+  cairo_t* cr = p.cr;
+  auto parts = [cr] {
+    roundRectPath(cr, 0.21, 0.06, 0.17, 0.56, 0.085);  // index finger
+    roundRectPath(cr, 0.37, 0.36, 0.15, 0.3, 0.075);   // the three curled fingers
+    roundRectPath(cr, 0.5, 0.4, 0.14, 0.28, 0.07);
+    roundRectPath(cr, 0.62, 0.45, 0.13, 0.25, 0.065);
+    roundRectPath(cr, 0.21, 0.5, 0.54, 0.42, 0.16);    // palm
+  };
+  const Rgba edge = p.accent.a > 0 ? p.accent : Rgba{0.13, 0.19, 0.29, 1};
+  parts();
+  cairo_set_line_width(cr, 0.09);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  setColour(cr, edge);
+  cairo_stroke(cr);
+  // The thumb, folded across the palm.
+  cairo_move_to(cr, 0.3, 0.66);
+  cairo_curve_to(cr, 0.16, 0.6, 0.1, 0.68, 0.18, 0.76);
+  cairo_line_to(cr, 0.3, 0.84);
+  cairo_set_line_width(cr, 0.2);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_stroke(cr);
+  parts();
+  setColour(cr, p.ink);
+  cairo_fill(cr);
+  cairo_move_to(cr, 0.3, 0.66);
+  cairo_curve_to(cr, 0.16, 0.6, 0.1, 0.68, 0.18, 0.76);
+  cairo_line_to(cr, 0.3, 0.84);
+  cairo_set_line_width(cr, 0.11);
+  cairo_stroke(cr);
+  // Where the curled fingers meet the palm.
+  setColour(cr, edge);
+  cairo_set_line_width(cr, 0.03);
+  for (double x : {0.505, 0.63}) {
+    cairo_move_to(cr, x, 0.46);
+    cairo_line_to(cr, x, 0.58);
+  }
+  cairo_stroke(cr);
+}
+
 const std::map<std::string, void (*)(Pen&)>& table() {
   static const std::map<std::string, void (*)(Pen&)> t = {
       {"undo", undoArrow},
@@ -503,6 +546,7 @@ const std::map<std::string, void (*)(Pen&)>& table() {
       {"play", play},
       {"lock", lock},
       {"clock", clock},
+      {"hand", hand},
       {"help", help},
       {"feedback", feedback},
       {"task", task},
