@@ -14,7 +14,8 @@ struct ScoreState {
   int score = 0;
   int best = 0;
   bool newRecord = false;
-  // Adds gain; raises best (and the new-record flag) once the score passes it.
+  // Adds gain (a negative gain adds nothing), saturating at the largest int; raises best (and
+  // the new-record flag) once the score passes it.
   void add(int gain);
 };
 

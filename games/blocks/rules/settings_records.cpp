@@ -1,6 +1,9 @@
 #include "games/blocks/rules/settings_records.h"
 
+#include <algorithm>
 #include <initializer_list>
+
+#include "games/blocks/rules/game_rules.h"
 
 namespace freeblock {
 
@@ -36,6 +39,8 @@ std::string EncodeTetrisConfig(const TetrisConfigRecord& r) {
 TetrisConfigRecord DecodeTetrisConfig(std::string_view payload) {
   TetrisConfigRecord r;
   Unpack(payload, kTetrisConfigBytes, {&r.playMode, &r.soundState, &r.forecast, &r.bestScore});
+  r.soundState = r.soundState != 0 ? 1 : 0;
+  r.bestScore = std::max(0, r.bestScore);
   return r;
 }
 
@@ -44,6 +49,8 @@ std::string EncodePropConfig(const PropConfigRecord& r) { return Pack({r.addCell
 PropConfigRecord DecodePropConfig(std::string_view payload) {
   PropConfigRecord r;
   Unpack(payload, kPropConfigBytes, {&r.addCell, &r.delCell});
+  r.addCell = std::clamp(r.addCell, 0, int32_t(kMaxPropUses));
+  r.delCell = std::clamp(r.delCell, 0, int32_t(kMaxPropUses));
   return r;
 }
 

@@ -3,6 +3,9 @@
 // "TetrisConfig.dat", 16 bytes (play mode, sound 1/0, forecast, best score; int32 little-endian),
 // and "PropConfig.dat", 64 bytes (add-cell and delete-cell uses of the game running, int32
 // little-endian, then 56 zero bytes). A payload of any other length is ignored: defaults.
+// Values read back are held to their meaning: the sound switch to 1 or 0 (any non-zero is on),
+// the best score to 0 and up, each prop use count to 0..3. Play mode and forecast are kept as
+// they are; nothing of this game reads them.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -1,6 +1,7 @@
 // Setting the game up: the screen, a fresh or resumed game, and saving it.
 #include "games/blocks/scene/free_scene.h"
 
+#include <algorithm>
 #include <string>
 
 #include "framework/my_user_helper.h"
@@ -80,7 +81,7 @@ bool FreeScene::init() {
   gold_ = ns_common::MyUserHelper::getInstance()->getTotalUserGold();
   addUses_ = N2048_PropConfig::instance()->getAddCell();
   delUses_ = N2048_PropConfig::instance()->getDelCell();
-  refreshUses_ = Kv().getInt(kRefreshUsesKey, 0);
+  refreshUses_ = std::clamp(Kv().getInt(kRefreshUsesKey, 0), 0, kMaxPropUses);
   buildScreen();
   initData(false);
   return true;
@@ -225,8 +226,9 @@ SAVE_DATA_VALUE FreeScene::getSaveData() const {
 void FreeScene::saveLocalData() { WriteSaveFile(getSaveData()); }
 
 void FreeScene::updataGlod(int delta) {
+  // The balance shown is the profile's after the change, not a sum of our own.
   ns_common::MyUserHelper::getInstance()->changeUserGold(delta);
-  gold_ += delta;
+  gold_ = ns_common::MyUserHelper::getInstance()->getTotalUserGold();
   goldButton_->setTitleText(std::to_string(gold_));
 }
 

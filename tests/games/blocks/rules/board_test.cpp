@@ -1,6 +1,8 @@
 // The board rules: fitting, landing, clearing lines, scoring, game over, and the touch geometry.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 
 #include "games/blocks/rules/board.h"
@@ -120,6 +122,25 @@ TEST(BlocksScoring, GainsAndTheRecord) {
   s.add(6);
   EXPECT_EQ(s.best, 16);
   EXPECT_TRUE(s.newRecord);
+}
+
+// A score read back from a save may be as large as an int goes; adding to it stops there.
+TEST(BlocksScoring, ScoresSaturateAtTheLargestInt) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  struct Case { int score, best, gain, wantScore, wantBest; };
+  const Case cases[] = {
+      {kMax, kMax, 150 + 9, kMax, kMax},
+      {kMax - 10, 0, PlacementGain(9, 5), kMax, kMax},
+      {kMax - 200, kMax, 30, kMax - 170, kMax},
+      {100, 100, -40, 100, 100},
+  };
+  for (const Case& c : cases) {
+    ScoreState s{c.score, c.best, false};
+    s.add(c.gain);
+    EXPECT_EQ(s.score, c.wantScore) << c.score << " + " << c.gain;
+    EXPECT_EQ(s.best, c.wantBest) << c.score << " + " << c.gain;
+  }
+  EXPECT_EQ(GoldForScore(kMax), kMax / 100);
 }
 
 TEST(BlocksBoard, ColoursFoldIntoTheFive) {

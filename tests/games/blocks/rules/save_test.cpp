@@ -126,8 +126,24 @@ TEST(BlocksSettings, RecordsAreLittleEndianAndIgnoredAtAnyOtherLength) {
   ASSERT_EQ(props.size(), 64u);
   EXPECT_EQ(props.substr(0, 8), std::string("\x03\0\0\0\xff\xff\xff\xff", 8));
   EXPECT_EQ(props.substr(8), std::string(56, '\0'));
-  EXPECT_EQ(DecodePropConfig(props), (PropConfigRecord{3, -1}));
+  EXPECT_EQ(DecodePropConfig(props), (PropConfigRecord{3, 0})) << "a negative use count reads as none";
   EXPECT_EQ(DecodePropConfig(props.substr(0, 16)), PropConfigRecord{});
+}
+
+// Damaged records read back within the meaning of each field.
+TEST(BlocksSettings, ValuesReadBackAreHeldToTheirMeaning) {
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min(), kMax = std::numeric_limits<int32_t>::max();
+  struct PropCase { int32_t add, del; PropConfigRecord want; };
+  const PropCase props[] = {{-100, 2, {0, 2}}, {103, 3, {3, 3}}, {kMin, kMax, {0, 3}}, {1, -1, {1, 0}}};
+  for (const PropCase& c : props)
+    EXPECT_EQ(DecodePropConfig(EncodePropConfig({c.add, c.del})), c.want) << c.add << "," << c.del;
+  struct ConfigCase { int32_t sound, best; int32_t wantSound, wantBest; };
+  const ConfigCase configs[] = {{7, -5, 1, 0}, {-1, kMin, 1, 0}, {0, kMax, 0, kMax}, {1, 40, 1, 40}};
+  for (const ConfigCase& c : configs) {
+    const TetrisConfigRecord r = DecodeTetrisConfig(EncodeTetrisConfig({2, c.sound, 1, c.best}));
+    EXPECT_EQ(r.soundState, c.wantSound) << c.sound;
+    EXPECT_EQ(r.bestScore, c.wantBest) << c.best;
+  }
 }
 
 }  // namespace
