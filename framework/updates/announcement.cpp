@@ -6,19 +6,8 @@
 
 namespace ns_common {
 namespace {
-constexpr size_t kMaxVersionLength = 64;
 constexpr size_t kMaxPackNameLength = 128;
 }  // namespace
-
-std::string AnnouncedVersion(const std::string& body) {
-  static const std::string kKey = "version=";
-  const size_t start = body.find(kKey);
-  if (start == std::string::npos) return {};
-  const size_t from = start + kKey.size();
-  const size_t end = body.find(';', from);
-  if (end == std::string::npos || end - from > kMaxVersionLength) return {};
-  return body.substr(from, end - from);
-}
 
 bool IsSafePackFileName(const std::string& name) {
   if (name.empty() || name.size() > kMaxPackNameLength || name.front() == '.') return false;

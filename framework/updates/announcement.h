@@ -5,10 +5,6 @@
 
 namespace ns_common {
 
-// The text between "version=" and the next ';' of the body as it stands; empty when the body has
-// no such text (or an implausibly long one).
-std::string AnnouncedVersion(const std::string& body);
-
 // A pack file name is one plain name: letters, digits, '.', '_' and '-', not starting with '.',
 // at most 128 characters. Anything else could point the download elsewhere on the server.
 bool IsSafePackFileName(const std::string& name);

@@ -1,6 +1,7 @@
 #include "framework/updates/check_update_levels.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,11 +10,13 @@
 #include "framework/local_date.h"
 #include "framework/updates/announcement.h"
 #include "framework/updates/pack_unzip.h"
+#include "framework/updates/retry_backoff.h"
 #include "net/http_client.h"
 #include "platform/settings.h"
 #include "stage/data/file_utils.h"
 #include "stage/data/kv_store.h"
 #include "util/app_clock.h"
+#include "util/config_file_parser.h"
 #include "util/log.h"
 
 namespace ns_common {
@@ -57,17 +60,37 @@ std::unique_ptr<CKvlHttpResponse> fetch(const std::string& url) {
   return response;
 }
 
-// Written beside the target and renamed over it, so a reader never sees half an announcement.
-bool writeWhole(const std::string& path, const std::vector<char>& bytes) {
-  const std::string temp = path + ".part";
-  FILE* f = std::fopen(temp.c_str(), "wb+");
+bool writeFile(const std::string& path, const std::vector<char>& bytes) {
+  FILE* f = std::fopen(path.c_str(), "wb+");
   if (!f) return false;
   const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  if (std::fclose(f) != 0 || !ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
+  if (std::fclose(f) != 0 || !ok) {
+    std::remove(path.c_str());
     return false;
   }
   return true;
+}
+
+// The back-off of an update name, kept in the store so that it holds across starts.
+RetryBackoff storedBackoff(const std::string& updateName) {
+  RetryBackoff b;
+  b.failures = store().getInt(updateName + "_retryfailures", 0);
+  const double at = store().getDouble(updateName + "_retryat", 0);
+  b.notBefore = std::isfinite(at) && at > 0 && at < 1e15 ? int64_t(at) : 0;
+  return ClampedBackoff(b, appclock::nowSeconds());
+}
+
+void recordFailure(const std::string& updateName) {
+  const RetryBackoff b = AfterFailure(storedBackoff(updateName), appclock::nowSeconds());
+  store().setInt(updateName + "_retryfailures", b.failures);
+  store().setDouble(updateName + "_retryat", double(b.notBefore));
+  TLOGD(kTag, "%s: next try in %lld s", updateName.c_str(), (long long)RetryDelaySeconds(b.failures));
+}
+
+void recordAnswer(const std::string& updateName) {
+  if (store().getInt(updateName + "_retryfailures", 0) == 0) return;
+  store().setInt(updateName + "_retryfailures", 0);
+  store().setDouble(updateName + "_retryat", 0);
 }
 }  // namespace
 
@@ -138,6 +161,8 @@ void CCheckUpdateLevels::Run() {
 }
 
 int CCheckUpdateLevels::CheckHasNewLevels(const std::string& updateName, const std::string& version) {
+  // After a failed check or download the server is left alone for a while.
+  if (!MayTryNow(storedBackoff(updateName), appclock::nowSeconds())) return 0;
   const int day = today();
   const bool announced = store().getInt(updateName + "_updateflag", 0) == 1;
   if (store().getInt(updateName + "updatetime", 0) == day) {
@@ -165,10 +190,11 @@ int CCheckUpdateLevels::DownloadLevels(const std::string& updateName) {
     // Nothing is fetched and the installed pack stays in use; the flag stays, so a corrected
     // announcement is fetched again.
     TLOGW(kTag, "%s: the announced pack name is not a plain file name", updateName.c_str());
+    recordFailure(updateName);
     g_iUpdateLevelsStatus = kUpdateFailed;
     return 0;
   }
-  store().setInt(updateName + "_updateGetData", 0);
+  // The installed pack stays in use until a new one has replaced it whole.
   downloading_ = 1;
   g_iUpdateLevelsStatus = kUpdateDownloading;
   Post({kJobPackage, serverUrl(updateName, fileName), updateName, ""});
@@ -183,23 +209,36 @@ void CCheckUpdateLevels::HandleAnnouncement(const Job& job) {
   auto response = fetch(job.url);
   const int code = response->getResponseCode();
   if (!response->isSucceed() || (code != 200 && code != 404)) {
-    // Nothing is stored: the next check today asks again.
-    TLOGI(kTag, "%s: no answer to the check (%d)", job.updateName.c_str(), code);
+    // Nothing is stored but the back-off: a later check asks again.
+    TLOGD(kTag, "%s: no answer to the check (%d)", job.updateName.c_str(), code);
+    recordFailure(job.updateName);
+    store().flush();
     return;
   }
+  recordAnswer(job.updateName);
   store().setInt(job.updateName + "updatetime", today());
   store().flush();
   if (code != 200) return;
   const std::vector<char>& body = response->getResponseData();
-  const std::string version = AnnouncedVersion(response->getResponseText());
-  if (version.empty() || body.size() > kMaxAnnouncementBytes) {
-    TLOGW(kTag, "%s: the announcement carries no version", job.updateName.c_str());
+  if (body.size() > kMaxAnnouncementBytes) {
+    TLOGW(kTag, "%s: the announcement is too long to be one", job.updateName.c_str());
     return;
   }
-  if (version == job.version) return;
   const std::string folder = UpdateFolder(job.updateName);
   stage::FileUtils::createDirectory(folder);
-  if (!writeWhole(folder + kUpdateAnnouncementFile, body)) {
+  // The version is read from the body by the same reader that later reads the installed file,
+  // so that the two compare equal however the server spaces the line.
+  const std::string part = folder + kUpdateAnnouncementFile + ".part";
+  std::string version;
+  if (writeFile(part, body)) CConfigFileParser(part).GetValueByKey(std::string("version"), version);
+  if (version.empty() || version == job.version) {
+    if (version.empty()) TLOGW(kTag, "%s: the announcement carries no version", job.updateName.c_str());
+    std::remove(part.c_str());
+    return;
+  }
+  // Renamed over the old one, so a reader never sees half an announcement.
+  if (std::rename(part.c_str(), (folder + kUpdateAnnouncementFile).c_str()) != 0) {
+    std::remove(part.c_str());
     TLOGW(kTag, "%s: cannot keep the announcement", job.updateName.c_str());
     return;
   }
@@ -226,10 +265,13 @@ void CCheckUpdateLevels::HandlePackage(const Job& job) {
     TLOGW(kTag, "%s: the pack did not download (%d)", job.updateName.c_str(), response->getResponseCode());
   }
   if (ok) {
+    recordAnswer(job.updateName);
     store().setInt(job.updateName + "_updateGetData", 1);
     store().setInt(job.updateName + "_updateflag", 0);
-    store().flush();
+  } else {
+    recordFailure(job.updateName);
   }
+  store().flush();
   g_iUpdateLevelsStatus = ok ? kUpdateSucceeded : kUpdateFailed;
 }
 

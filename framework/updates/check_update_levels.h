@@ -10,7 +10,13 @@
 //
 // Keys per update name G (integers in the key-value store, default 0): G"updatetime" the local
 // date (YYYYMMDD, framework/local_date.h) of the last answered check, G"_updateflag" 1 while an announced pack is still to be
-// fetched, G"_updateGetData" 1 when a pack is unpacked and in use.
+// fetched, G"_updateGetData" 1 when a pack is unpacked and in use (it stays 1 while a newer pack
+// downloads: the installed files stay in use until the new pack has replaced them whole).
+// The announced version is the "version" value as CConfigFileParser reads it, the same reader
+// that reads it back from the installed file.
+//
+// A check or download that fails holds the daily check off for a while (retry_backoff.h; keys
+// G"_retryfailures" and G"_retryat", seconds since 1970); the dialog's "now" always tries.
 //
 // Server paths under the setting "level_server": "kvl/" G "/game_levels_update.txt" and
 // "kvl/" G "/" the announced file name.

@@ -55,4 +55,52 @@ TEST(PacksSudoku, AnnouncedThenDownloadedThenItsLevelsAreInTheListAndTheNextDayA
   EXPECT_EQ(s.finish(), 0);
 }
 
+// A newer pack that fails to install leaves the installed one in use: its levels stay in the list
+// at every later start, until a pack has replaced them whole.
+TEST(PacksSudoku, ANewerPackThatFailsKeepsTheInstalledLevelsPlayable) {
+  PackService service;
+  ASSERT_TRUE(service.up()) << "tessera-server did not start";
+  const std::filesystem::path levels = service.scratch() / "levels";
+  for (int i = 1; i <= 3; ++i)
+    for (const char* prefix : {"", "a"})
+      WriteText(levels / ("json_g9/" + std::string(prefix) + "9_0_" + std::to_string(110 + i) + ".json"),
+                sudokutest::ReadLevelText("json_g9/" + std::string(prefix) + "9_0_" + std::to_string(i) + ".json"));
+  ASSERT_TRUE(BuildPack("shudu_update", "2.0", levels, service.content()));
+
+  sudokulist::DataDir dir;
+  SessionSetup setup;
+  setup.extraArgs = service.appArgs(kDay1);
+  {
+    SudokuSession s(setup, dir.path());
+    OpenListFromMenu(s, 2);
+    ASSERT_TRUE(WaitForKv(s, "shudu_update_updateflag", 1));
+    sudokulist::Tap(s, "Back");
+    s.Ok("wait 2");
+    OpenListFromMenu(s, 2);
+    ASSERT_TRUE(WaitForKv(s, "shudu_update_updateGetData", 1));
+  }
+
+  // The next day the server announces 3.0, but its pack is damaged on the way.
+  ASSERT_TRUE(BuildPack("shudu_update", "3.0", levels, service.content()));
+  for (const auto& entry : std::filesystem::directory_iterator(service.content() / "kvl" / "shudu_update"))
+    if (entry.path().extension() == ".zip") WriteText(entry.path(), "not a zip at all");
+  setup.extraArgs = service.appArgs(kDay1 + kDay);
+  {
+    SudokuSession s(setup, dir.path());
+    OpenListFromMenu(s, 2);
+    ASSERT_TRUE(WaitForKv(s, "shudu_update_updateflag", 1)) << "version 3.0 is announced";
+    sudokulist::Tap(s, "Back");
+    s.Ok("wait 2");
+    OpenListFromMenu(s, 2);
+    ASSERT_TRUE(WaitForKv(s, "shudu_update_retryfailures", 1)) << "the download fails";
+    EXPECT_EQ(KvInt(s, "shudu_update_updateGetData"), 1);
+  }
+
+  setup.extraArgs = service.appArgs(kDay1 + kDay + 600);
+  SudokuSession s(setup, dir.path());
+  OpenListFromMenu(s, 2);
+  EXPECT_TRUE(s.Ok("sudoku-level 2 0 113")["ok"].GetBool()) << "the installed levels stay playable";
+  EXPECT_EQ(s.finish(), 0);
+}
+
 }  // namespace

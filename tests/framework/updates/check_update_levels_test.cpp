@@ -4,6 +4,9 @@
 // and our own tessera-server's content folder, both on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -11,6 +14,7 @@
 #include "framework/local_date.h"
 #include "framework/updates/announcement.h"
 #include "framework/updates/check_update_levels.h"
+#include "framework/updates/retry_backoff.h"
 #include "net/http_client.h"
 #include "platform/settings.h"
 #include "platform/testing/testing_host.h"
@@ -165,18 +169,31 @@ TEST_P(CheckUpdateLevelsTest, AFailedDownloadKeepsTheInstalledFilesAndTriesAgain
   ASSERT_EQ(key("_updateflag"), 1);
   check("1.4");
   EXPECT_EQ(g_iUpdateLevelsStatus.load(), ns_common::kUpdateFailed);
-  EXPECT_EQ(key("_updateflag"), 1) << "the next check tries again";
-  EXPECT_EQ(key("_updateGetData"), 0);
+  EXPECT_EQ(key("_updateflag"), 1) << "a later check tries again";
+  EXPECT_EQ(key("_updateGetData"), 1) << "the installed pack stays in use";
+  EXPECT_EQ(CCheckUpdateLevels::Instance()->HasDownLoadlevels(kGame), 1);
   EXPECT_EQ(pack("1_61.tmx"), "pass 61") << "the installed files stay usable";
   EXPECT_FALSE(std::filesystem::exists(pathOf("hex_update/1_62.tmx")));
   EXPECT_FALSE(std::filesystem::exists(pathOf("../escaped.txt")));
 
-  // A missing pack fails the same way; a good one the next time succeeds.
+  // Until the back-off has passed, a visit fetches nothing, however good the pack now is.
+  serve("hex_update/pack.zip", makeZip({{"1_62.tmx", "pass 62"}}));
+  g_iUpdateLevelsStatus = 0;
+  appclock::setWall(kDay1 + kDay + ns_common::kFirstRetrySeconds - 10);
+  check("1.4");
+  EXPECT_EQ(g_iUpdateLevelsStatus.load(), 0) << "no download was started";
+  EXPECT_FALSE(std::filesystem::exists(pathOf("hex_update/1_62.tmx")));
+
+  // A missing pack fails the same way, once the back-off has passed; a good one the next time
+  // succeeds.
   unserve("hex_update/pack.zip");
   g_iUpdateLevelsStatus = 0;
+  appclock::setWall(kDay1 + kDay + ns_common::kFirstRetrySeconds);
   check("1.4");
   EXPECT_EQ(g_iUpdateLevelsStatus.load(), ns_common::kUpdateFailed);
+  EXPECT_EQ(key("_updateGetData"), 1);
   serve("hex_update/pack.zip", makeZip({{"1_62.tmx", "pass 62"}}));
+  appclock::setWall(kDay1 + kDay + 3 * ns_common::kFirstRetrySeconds);
   check("1.4");
   EXPECT_EQ(g_iUpdateLevelsStatus.load(), ns_common::kUpdateSucceeded);
   EXPECT_EQ(pack("1_62.tmx"), "pass 62");
@@ -191,9 +208,10 @@ TEST_P(CheckUpdateLevelsTest, UnansweredAnd404ChecksAndUnsafeAnnouncements) {
   check("1.2");
   EXPECT_EQ(key("updatetime"), 0);
 
-  // 404: answered, nothing announced.
+  // 404, once the back-off has passed: answered, nothing announced.
   s.levelServer = server_->url();
   platform::setSettings(s);
+  appclock::setWall(kDay1 + ns_common::kFirstRetrySeconds);
   check("1.2");
   EXPECT_EQ(key("updatetime"), today());
   EXPECT_EQ(key("_updateflag"), 0);
@@ -218,6 +236,75 @@ TEST_P(CheckUpdateLevelsTest, UnansweredAnd404ChecksAndUnsafeAnnouncements) {
   std::filesystem::remove(pathOf("hex_update/game_levels_update.txt"));
   EXPECT_EQ(CCheckUpdateLevels::Instance()->DownloadLevels(kGame), -1);
   EXPECT_EQ(key("_updateflag"), 0);
+}
+
+TEST_P(CheckUpdateLevelsTest, ABlankBeforeTheSemicolonIsTheSameVersionTheNextDay) {
+  serve(std::string(kGame) + "/game_levels_update.txt", "version=3.sp ;\nfilename=pack.zip\n");
+  serve("hex_update/pack.zip", makeZip({{"1_61.tmx", "pass 61"}}));
+  check("1.2");
+  ASSERT_EQ(key("_updateflag"), 1);
+  check(ns_common::InstalledLevelVersion(kGame, "1.2"));
+  ASSERT_EQ(key("_updateGetData"), 1);
+  EXPECT_EQ(ns_common::InstalledLevelVersion(kGame, "1.2"), "3.sp");
+
+  appclock::setWall(kDay1 + kDay);
+  check(ns_common::InstalledLevelVersion(kGame, "1.2"));
+  EXPECT_EQ(key("_updateflag"), 0) << "the same pack is not announced again";
+  EXPECT_EQ(key("updatetime"), today());
+}
+
+TEST_P(CheckUpdateLevelsTest, AFailingServerIsAskedAgainOnlyAfterABackOffThatGrows) {
+  std::atomic<int> asked{0};
+  nettest::TcpPeer failing([&](int fd, nettest::TcpPeer&) {
+    ++asked;
+    std::string request;
+    char buffer[512];
+    while (request.find("\r\n\r\n") == std::string::npos) {
+      const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+      if (n <= 0) return;
+      request.append(buffer, size_t(n));
+    }
+    nettest::TcpPeer::writeAll(fd, "HTTP/1.1 500 Oops\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+  });
+  platform::Settings s;
+  s.levelServer = "http://127.0.0.1:" + std::to_string(failing.port()) + "/";
+  platform::setSettings(s);
+  const int64_t first = ns_common::kFirstRetrySeconds;
+  struct Visit {
+    int64_t at;  // seconds after the first visit
+    int asked;   // requests the server has seen after it
+  };
+  // Waits of 5, then 10 minutes: visits in between ask nothing.
+  for (const Visit& v : {Visit{0, 1}, Visit{0, 1}, Visit{first - 1, 1}, Visit{first, 2}, Visit{3 * first - 1, 2},
+                         Visit{3 * first, 3}}) {
+    appclock::setWall(kDay1 + v.at);
+    check("1.2");
+    EXPECT_EQ(asked.load(), v.asked) << "visit at +" << v.at << " s";
+  }
+  EXPECT_EQ(key("updatetime"), 0) << "a failure is no answered check";
+
+  // An answer ends the back-off: the next failure waits five minutes again.
+  appclock::setWall(kDay1 + 7 * first);
+  s.levelServer = server_->url();
+  platform::setSettings(s);
+  check("1.2");
+  ASSERT_EQ(key("updatetime"), today());
+  s.levelServer = "http://127.0.0.1:" + std::to_string(failing.port()) + "/";
+  platform::setSettings(s);
+  appclock::setWall(kDay1 + kDay);
+  check("1.2");
+  EXPECT_EQ(asked.load(), 4);
+  appclock::setWall(kDay1 + kDay + first);
+  check("1.2");
+  EXPECT_EQ(asked.load(), 5);
+
+  // A stored time beyond the longest wait (a clock set back, a damaged value) holds nothing off.
+  for (const double damaged : {1e12, 1e300, -5.0}) {
+    store().setDouble(std::string(kGame) + "_retryat", damaged);
+    const int before = asked.load();
+    check("1.2");
+    EXPECT_EQ(asked.load(), before + 1) << damaged;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothServers, CheckUpdateLevelsTest, ::testing::Values("nginx", "service"),
