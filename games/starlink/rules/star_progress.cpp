@@ -81,7 +81,7 @@ std::map<int, bool> ApplyPackageCounts(StarStore& store, const std::map<int, int
   for (int level = 0; level < kDifficultyCount; ++level) {
     auto it = countsBySize.find(kGridSizes[level]);
     grew[level] = false;
-    if (it == countsBySize.end() || it->second <= 0) continue;  // keep what the game has
+    if (it == countsBySize.end() || it->second < 0) continue;  // keep what the game has
     const int before = PassCount(store, level, kMaxPassCount);
     const int count = std::min(it->second, kMaxPassCount);
     store.SetInt(keys::PassNum(level), count);

@@ -53,8 +53,9 @@ struct NextPassResult {
 // it moves there. passes: the pass count of `level`.
 NextPassResult NextPass(StarStore& store, int level, int pass, int passes);
 
-// A package's announced pass counts by grid size ("curPassNum_%d"): a difficulty whose entry is
-// missing or 0 keeps its count. Gives, per difficulty, whether it gained passes.
+// The pass counts of an installed package by grid size, each what the package holds (0 when it
+// holds none: once a package is in use every pass loads from it). A difficulty whose size is
+// missing keeps its count. Gives, per difficulty, whether it gained passes.
 std::map<int, bool> ApplyPackageCounts(StarStore& store, const std::map<int, int>& countsBySize);
 
 // How many passes of the n x n grid a downloaded package really holds: the run from the first

@@ -142,20 +142,22 @@ void StarLinkChooseLevelLayer::isUpdatePass() {
 
 void StarLinkChooseLevelLayer::updatePassCallback() {
   CConfigFileParser announcement(AnnouncementPath());
+  auto& store = starlink::Store();
   std::map<int, int> counts;
-  for (int n : starlink::kGridSizes) {
+  for (int level = 0; level < starlink::kDifficultyCount; ++level) {
+    const int n = starlink::kGridSizes[level];
     std::string text;
     announcement.GetValueByKey("curPassNum_" + std::to_string(n), text);
-    if (text.empty()) continue;
-    // Never more passes than the package's folder holds, whatever the announcement says.
-    counts[n] = starlink::PassesHeldInPackage(n, std::atoi(text.c_str()), [](const std::string& name) -> std::optional<std::string> {
+    // Never more passes than the package's folder holds, whatever the announcement says; a size
+    // it does not name keeps at most its count.
+    const int limit = text.empty() ? starlink::PassCount(store, level) : std::atoi(text.c_str());
+    counts[n] = starlink::PassesHeldInPackage(n, limit, [](const std::string& name) -> std::optional<std::string> {
       std::string bytes;
       stage::FileUtils& files = stage::FileUtils::instance();
       if (!files.readFile(files.writableDir() + starlink::kUpdateName + "/" + name, bytes)) return std::nullopt;
       return bytes;
     });
   }
-  auto& store = starlink::Store();
   const auto grew = starlink::ApplyPackageCounts(store, counts);
   const int open = starlink::OpenLevel(store);
   for (const auto& [level, more] : grew)

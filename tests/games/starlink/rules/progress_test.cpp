@@ -125,13 +125,13 @@ TEST(StarProgress, NextPassMovesOnAndOpensTheNextDifficulty) {
   EXPECT_TRUE(r.allDone);
 }
 
-TEST(StarProgress, PackageCountsOnlyRaiseWhatTheyName) {
+TEST(StarProgress, PackageCountsAreWhatThePackHoldsAndOnlyWhatTheyName) {
   MemoryStarStore store;
   store.SetInt(keys::PassNum(1), 80);
-  // 5 x 5 grows, 6 x 6 is 0 and 8 x 8 is missing: both keep their counts.
+  // 5 x 5 grows; the pack holds no 6 x 6 pass, so none can load; 8 x 8 is missing and keeps its count.
   const auto grew = ApplyPackageCounts(store, {{5, 100}, {6, 0}, {9, 50}});
   EXPECT_EQ(PassCount(store, 0, kMaxPassCount), 100);
-  EXPECT_EQ(PassCount(store, 1, kMaxPassCount), 80);
+  EXPECT_EQ(PassCount(store, 1, kMaxPassCount), 0);
   EXPECT_EQ(PassCount(store, 2, kMaxPassCount), 50);
   EXPECT_FALSE(store.Has(keys::PassNum(2)));
   EXPECT_TRUE(grew.at(0));
