@@ -10,6 +10,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "net/name_route.h"
 #include "net/swl_clock.h"
 #include "net/swl_tcp_handle.h"
 
@@ -116,7 +117,7 @@ CSWL_TCP_Handle* SWL_TCP_Connect1(int port, const std::string& host, int localPo
   (void)localPort;
   if (port < 1 || port > 65535) return nullptr;
   SWL_SockAddr address;
-  if (!GetAvalidIpAddr(host, port, &address)) return nullptr;
+  if (!SWL_ResolveHost(host, port, &address)) return nullptr;
   return connectTo(address, timeoutMs);
 }
 

@@ -62,6 +62,14 @@ void readSubstitution(const rapidjson::Value& obj, const char* key, std::string&
   out = text;
 }
 
+// One of the routes the TCP services can resolve through; anything else keeps the default.
+void readNameResolver(const rapidjson::Value& obj, const char* key, std::string& out) {
+  std::string text = out;
+  readString(obj, key, text);
+  if (text != "system" && text != "dns" && text != "http") return wrongType(key);
+  out = text;
+}
+
 void readParams(const rapidjson::Value& obj, const char* key, std::map<std::string, std::string>& out) {
   auto it = obj.FindMember(key);
   if (it == obj.MemberEnd()) return;
@@ -113,6 +121,7 @@ bool parseSettings(const std::string& text, Settings& out, std::string* error) {
   readString(o, "ads_server", out.adsServer);
   readString(o, "level_server", out.levelServer);
   readString(o, "region_server", out.regionServer);
+  readNameResolver(o, "name_resolver", out.nameResolver);
   readString(o, "dns_server", out.dnsServer);
   readInt(o, "dns_port", out.dnsPort, 1, kPortMax);
   readString(o, "http_resolver_url", out.httpResolverUrl);
@@ -120,6 +129,7 @@ bool parseSettings(const std::string& text, Settings& out, std::string* error) {
   readInt(o, "http_resolver_shift", out.httpResolverShift, 0, 1 << 20);
   readBool(o, "http_resolver_allow_local", out.httpResolverAllowLocal);
   readInt(o, "http_body_limit", out.httpBodyLimit, 1, 1 << 30);
+  readInt(o, "http_deadline_ms", out.httpDeadlineMs, 1, 24 * 3600 * 1000);
   readInt(o, "level_pack_limit", out.levelPackLimit, 1, 1 << 30);
   readString(o, "package_name", out.packageName);
   readString(o, "version", out.versionName);

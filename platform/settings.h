@@ -47,8 +47,12 @@ struct Settings {
   std::string levelServer = "http://127.0.0.1:8080";                     // "level_server"
   std::string regionServer = "http://127.0.0.1:8080";                    // "region_server"
 
-  // Name resolution. The own DNS route asks this resolver over UDP.
-  std::string dnsServer = "8.8.8.8";                                     // "dns_server"
+  // Name resolution of the TCP services (ranking, parameters, time): "system" (the system
+  // resolver), "dns" (the own DNS route, an A query over UDP to dns_server and dns_port) or
+  // "http" (the system resolver raced by the HTTP look-up below).
+  std::string nameResolver = "system";                                   // "name_resolver"
+  // No resolver is assumed: the own route asks nothing until one is named.
+  std::string dnsServer = "";                                            // "dns_server"
   int dnsPort = 53;                                                      // "dns_port"
   // The HTTP-raced resolver fetches "<object>.dat" under this base URL, where the object name is
   // the host name with every letter and digit replaced through the substitution (the 36
@@ -62,6 +66,8 @@ struct Settings {
   bool httpResolverAllowLocal = false;                                   // "http_resolver_allow_local"
   // HTTP response bodies above this many bytes are refused (the transfer fails).
   int httpBodyLimit = 8 << 20;                                           // "http_body_limit"
+  // The longest one HTTP exchange may take, however the server paces its bytes.
+  int httpDeadlineMs = 60000;                                            // "http_deadline_ms"
   // A level pack whose entries declare more bytes than this in all is refused before unpacking.
   int levelPackLimit = 64 << 20;                                         // "level_pack_limit"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "net/frame/kvl_frame.h"
+#include "net/name_route.h"
 #include "net/swl_address.h"
 #include "net/swl_socket.h"
 #include "platform/settings.h"
@@ -16,13 +17,13 @@ constexpr unsigned int kConnectMs = 5000;
 constexpr unsigned int kLengthSendMs = 3000;
 constexpr unsigned int kMinPayloadMs = 5000;
 
-// The dotted address of a name: itself when dotted, else the system resolver's first IPv4
-// answer, else the fallback.
+// The dotted address of a name: itself when dotted, else the first IPv4 answer of the route the
+// settings name, else the fallback.
 std::string resolve(const std::string& name, int port, const std::string& fallback) {
   uint32_t a = 0;
   if (SWL_inet_aton(name.c_str(), &a)) return name;
   SWL_SockAddr found;
-  if (GetAvalidIpAddr(name, port, &found) && found.family == AF_INET) return SWL_inet_ntoa(found.v4.s_addr);
+  if (SWL_ResolveHost(name, port, &found) && found.family == AF_INET) return SWL_inet_ntoa(found.v4.s_addr);
   TLOGW(kTag, "cannot resolve the ranking server; using the fallback address (%s %d)", __FILE__, __LINE__);
   return fallback;
 }

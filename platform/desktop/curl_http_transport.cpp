@@ -3,7 +3,9 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <set>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -38,6 +40,7 @@ struct Connection {
   std::chrono::steady_clock::time_point lastActivity;
   curl_off_t lastProgress = 0;
   bool silent = false;
+  bool aborted = false;
   CURL* curl = nullptr;  // while connect runs
 };
 
@@ -46,6 +49,51 @@ struct Table {
   std::map<int, std::shared_ptr<Connection>> open;
   int next = 1;
 };
+
+// Set once the app quits: every transfer ends at its next progress call, and none starts.
+std::atomic<bool> g_aborted{false};
+
+// A server that cannot be reached is logged the first time only, until it answers again: the app
+// asks the same unreachable service on every start and every visit of some screens.
+class FailureLog {
+ public:
+  void failed(const std::string& server, const std::string& why) {
+    bool first = false;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      first = failing_.insert(server).second;
+    }
+    if (first)
+      TLOGW(kTag, "GET to %s failed: %s (further failures there are not logged until it answers)", server.c_str(),
+            why.c_str());
+    else
+      TLOGD(kTag, "GET to %s failed: %s", server.c_str(), why.c_str());
+  }
+  void answered(const std::string& server) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    failing_.erase(server);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::set<std::string> failing_;
+};
+
+FailureLog& failureLog() {
+  static FailureLog* log = new FailureLog;
+  return *log;
+}
+
+// Scheme, host and port of a URL: what the failure log tells servers apart by.
+std::string serverOf(const std::string& url) {
+  const auto scheme = url.find("://");
+  const size_t from = scheme == std::string::npos ? 0 : scheme + 3;
+  const size_t end = url.find_first_of("/?#", from);
+  std::string server = url.substr(0, end == std::string::npos ? url.size() : end);
+  // Credentials in a URL never reach the log.
+  if (const auto at = server.rfind('@'); at != std::string::npos && at > from) server.erase(from, at + 1 - from);
+  return server;
+}
 
 // Never destroyed: a look-up thread may still finish a request while the process exits.
 Table& table() {
@@ -76,9 +124,13 @@ std::shared_ptr<Connection> find(const HostArgs& a) {
 
 bool hasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
 
-// Ends the transfer once the server has been silent for the read time-out.
+// Ends the transfer once the server has been silent for the read time-out, or the app quits.
 int onProgress(void* user, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t uploaded) {
   auto* c = static_cast<Connection*>(user);
+  if (g_aborted.load()) {
+    c->aborted = true;
+    return 1;
+  }
   const auto now = std::chrono::steady_clock::now();
   // Until the connection stands, the connect time-out is the one that counts.
   curl_off_t connectedAfterUs = 0;
@@ -133,6 +185,11 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
 }
 
 int perform(Connection& c) {
+  if (g_aborted.load()) {
+    c.code = -1;
+    c.message = "the app is quitting";
+    return 1;
+  }
   initCurl();
   CURL* curl = curl_easy_init();
   if (curl == nullptr) {
@@ -146,6 +203,7 @@ int perform(Connection& c) {
   c.message.clear();
   c.overLimit = false;
   c.silent = false;
+  c.aborted = false;
   c.lastProgress = 0;
   c.curl = curl;
   char error[CURL_ERROR_SIZE] = {0};
@@ -159,6 +217,9 @@ int perform(Connection& c) {
   curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // worker threads: no alarm signals
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, c.connectMs);
+  // The whole exchange, however the server paces its bytes.
+  const long deadlineMs = std::max(1, settings().httpDeadlineMs);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, deadlineMs);
   // The read time-out is silence: no byte for that long ends the transfer. libcurl asks the
   // progress function at least once a second, and at every arrival.
   c.lastActivity = std::chrono::steady_clock::now();
@@ -181,15 +242,20 @@ int perform(Connection& c) {
   if (r != CURLE_OK) {
     c.code = -1;
     c.body.clear();
-    if (c.overLimit)
+    if (c.aborted)
+      c.message = "the app is quitting";
+    else if (c.overLimit)
       c.message = "response body over " + std::to_string(c.limit) + " bytes";
     else if (c.silent)
       c.message = "no answer within " + std::to_string(c.readMs) + " ms";
+    else if (r == CURLE_OPERATION_TIMEDOUT && !c.headerText.empty())
+      c.message = "the exchange took longer than " + std::to_string(deadlineMs) + " ms";
     else
       c.message = error[0] ? std::string(error) : std::string(curl_easy_strerror(r));
-    TLOGW(kTag, "GET failed: %s", c.message.c_str());
+    if (!c.aborted) failureLog().failed(serverOf(c.url), c.message);
     return 1;
   }
+  failureLog().answered(serverOf(c.url));
   c.code = int(code);
   return 0;
 }
@@ -323,6 +389,8 @@ const std::vector<std::string>& curlHttpMethods() {
   }();
   return names;
 }
+
+void abortCurlHttpTransfers() { g_aborted.store(true); }
 
 int curlHttpOpenConnections() {
   auto& t = table();

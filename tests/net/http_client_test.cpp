@@ -4,6 +4,8 @@
 // the client makes of a host without them.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -233,6 +235,30 @@ TEST_F(HttpClientTest, AServerFallingSilentEndsAtTheReadTimeOut) {
   EXPECT_EQ(r.code, -1);
   EXPECT_LT(spent, std::chrono::milliseconds(4000));
   EXPECT_GE(spent, std::chrono::milliseconds(900));
+}
+
+TEST_F(HttpClientTest, AServerThatTricklesEndsAtTheDeadline) {
+  // One byte every 200 ms is never silent for the read time-out; only the deadline ends it.
+  std::atomic<bool> cut{false};
+  nettest::TcpPeer trickle([&](int fd, nettest::TcpPeer& p) {
+    nettest::TcpPeer::writeAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n");
+    for (int i = 0; i < 100; ++i) {
+      if (!p.pause(200)) return;
+      if (::send(fd, "x", 1, MSG_NOSIGNAL) != 1) {
+        cut = true;
+        return;
+      }
+    }
+  });
+  platform::Settings s;
+  s.httpBodyLimit = kLimit;
+  s.httpDeadlineMs = 1500;
+  platform::setSettings(s);
+  CKvlHttpClient::getInstance()->setTimeouts(1, 1);
+  const Result r = get("http://127.0.0.1:" + std::to_string(trickle.port()) + "/");
+  EXPECT_FALSE(r.succeeded);
+  EXPECT_EQ(r.code, -1);
+  EXPECT_EQ(r.body, "");
 }
 
 TEST_F(HttpClientTest, ManyThreadsShareOneClient) {

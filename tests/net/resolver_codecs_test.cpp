@@ -46,11 +46,14 @@ TEST(SystemResolver, DottedAddressesNeedNoResolver) {
 TEST(ResolverSettings, ReadFromTheFileWithSafeDefaults) {
   platform::Settings s;
   EXPECT_EQ(s.dnsPort, 53);
+  EXPECT_EQ(s.nameResolver, "system");
+  EXPECT_EQ(s.dnsServer, "") << "no public resolver is asked unless one is named";
+  EXPECT_EQ(s.httpDeadlineMs, 60000);
   EXPECT_FALSE(s.httpResolverAllowLocal);
   EXPECT_EQ(s.httpBodyLimit, 8 << 20);
   ASSERT_TRUE(platform::parseSettings(R"({"dns_server":"127.0.0.1","dns_port":5353,
       "http_resolver_url":"http://127.0.0.1:8000/r/","http_resolver_shift":3,
-      "http_resolver_allow_local":true,"http_body_limit":1024,
+      "http_resolver_allow_local":true,"http_body_limit":1024,"name_resolver":"dns","http_deadline_ms":500,
       "http_resolver_substitution":"0123456789abcdefghijklmnopqrstuvwxyz"})", s));
   EXPECT_EQ(s.dnsServer, "127.0.0.1");
   EXPECT_EQ(s.dnsPort, 5353);
@@ -58,12 +61,16 @@ TEST(ResolverSettings, ReadFromTheFileWithSafeDefaults) {
   EXPECT_EQ(s.httpResolverShift, 3);
   EXPECT_TRUE(s.httpResolverAllowLocal);
   EXPECT_EQ(s.httpBodyLimit, 1024);
+  EXPECT_EQ(s.nameResolver, "dns");
+  EXPECT_EQ(s.httpDeadlineMs, 500);
   EXPECT_EQ(s.httpResolverSubstitution, "0123456789abcdefghijklmnopqrstuvwxyz");
 
   // A substitution that would send two names to one object, or a limit of nothing, is refused.
   platform::Settings kept;
   ASSERT_TRUE(platform::parseSettings(R"({"http_resolver_substitution":"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
-      "http_body_limit":0,"dns_port":70000})", kept));
+      "http_body_limit":0,"dns_port":70000,"name_resolver":"8.8.8.8","http_deadline_ms":0})", kept));
+  EXPECT_EQ(kept.nameResolver, "system");
+  EXPECT_EQ(kept.httpDeadlineMs, 60000);
   EXPECT_EQ(kept.httpResolverSubstitution, platform::Settings{}.httpResolverSubstitution);
   EXPECT_EQ(kept.httpBodyLimit, 8 << 20);
   EXPECT_EQ(kept.dnsPort, 53);
