@@ -157,6 +157,22 @@ class DriverSession {
     return -1;
   }
 
+  // Closes the input and waits up to ms (real time) for the end: the exit status, -1 when killed,
+  // -2 when it still runs (the destructor then stops it).
+  int finishWithin(int ms) {
+    closeInput();
+    int status = 0;
+    for (int waited = 0; pid_ > 0; waited += 10) {
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+      if (waited >= ms) return -2;
+      usleep(10000);
+    }
+    return -1;
+  }
+
   // Everything the app wrote after the last answer (for a test that sends "quit").
   std::string readRest() {
     std::string all;
