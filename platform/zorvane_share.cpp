@@ -1,3 +1,4 @@
+#include <cctype>
 #include <mutex>
 #include <utility>
 
@@ -50,6 +51,27 @@ std::string sharePicture() { return stage::FileUtils::instance().writableDir() +
 
 std::string cutBefore(const std::string& text, const std::string& word) { return text.substr(0, text.find(word)); }
 
+// Only web addresses travel in a share: a link of another scheme (javascript:, file:, an app's
+// own), or one with control characters, from the server or from a text is dropped.
+bool isWebLink(const std::string& link) {
+  auto startsNoCase = [&](const char* prefix) {
+    for (size_t i = 0; prefix[i]; ++i)
+      if (i >= link.size() || std::tolower(static_cast<unsigned char>(link[i])) != prefix[i]) return false;
+    return true;
+  };
+  const size_t scheme = startsNoCase("https://") ? 8 : startsNoCase("http://") ? 7 : 0;
+  if (scheme == 0 || link.size() <= scheme) return false;
+  for (const unsigned char c : link)
+    if (c < 0x20 || c == 0x7f) return false;
+  return true;
+}
+
+std::string webLinkOnly(const std::string& link) {
+  if (link.empty() || isWebLink(link)) return link;
+  TLOGW(kTag, "a share link that is no web address was left out");
+  return "";
+}
+
 void keepPending(ShareCallback callback) {
   std::lock_guard<std::mutex> lock(shareMutex());
   pendingShare() = std::move(callback);
@@ -70,9 +92,10 @@ ShareMessage composeShareMessage(const std::string& callerText, const std::strin
                                  const std::string& configLink, const std::string& hostLink, bool noShareUrl) {
   ShareMessage m;
   m.text = configText.empty() ? callerText : configText;
-  m.link = configLink.empty() ? hostLink : configLink;
+  m.link = webLinkOnly(configLink);
+  if (m.link.empty()) m.link = webLinkOnly(hostLink);
   const size_t http = m.text.find("http");
-  if (http != std::string::npos && m.link.empty()) m.link = m.text.substr(http);
+  if (http != std::string::npos && m.link.empty()) m.link = webLinkOnly(m.text.substr(http));
   m.text = cutBefore(cutBefore(m.text, "http"), kDownloadWord);
   // "Play with me: http://…" leaves a blank at the cut; the message puts its own.
   while (!m.text.empty() && (m.text.back() == ' ' || m.text.back() == '\t')) m.text.pop_back();
@@ -104,8 +127,8 @@ void shareApp(const std::string& title, const std::string& text, const std::stri
                         : jni.callStaticVoidMethod(kGameActHelper, method::kShareAppBySys, {m.text, m.text, m.link});
   } else {
     // The share kit: the link comes from the host, else from the text itself.
-    std::string link = hostShareUrl();
-    if (link.empty() && text.find("http") != std::string::npos) link = text.substr(text.find("http"));
+    std::string link = webLinkOnly(hostShareUrl());
+    if (link.empty() && text.find("http") != std::string::npos) link = webLinkOnly(text.substr(text.find("http")));
     if (link.empty()) {
       showToast("分享内容中没有包含分享链接，请修改");
       TLOGW(kTag, "！！！警告！！！分享内容中没有包含分享链接，请修改！！！");

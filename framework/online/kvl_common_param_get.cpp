@@ -11,6 +11,7 @@
 #include "framework/my_user_helper.h"
 #include "framework/online/ads_target.h"
 #include "framework/online/http_fetch.h"
+#include "framework/online/utf8_text.h"
 #include "platform/settings.h"
 #include "platform/zorvane_common.h"
 #include "stage/data/file_utils.h"
@@ -286,6 +287,11 @@ void KvlCommonParamGet::fetchShareConfig() {
                           "&kvlver=1.0";
   const HttpAnswer a = httpFetch(url, "shareconfig");
   if (a.code != 200) return;  // nothing cached changes; the next pass asks again
+  // Its texts go to the host as they are: text that is not UTF-8 is no share configuration.
+  if (!isValidUtf8(a.body)) {
+    TLOGW(kTag, "a share configuration that is not UTF-8 text was refused");
+    return;
+  }
   MyUserHelper::getInstance()->setCheckShareConfig(a.body.data(), int(a.body.size()));
 }
 

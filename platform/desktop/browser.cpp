@@ -39,6 +39,25 @@ bool isOpenableUrl(const std::string& url) {
   return true;
 }
 
+std::string storePageUrl(const std::string& storeLink, const std::string& target) {
+  if (target.empty()) return storeLink;
+  if (startsWithNoCase(target, "http://") || startsWithNoCase(target, "https://")) return target;
+  std::string encoded;
+  static const char* kHex = "0123456789ABCDEF";
+  for (const unsigned char c : target) {
+    const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                            c == '.' || c == '_' || c == '~';
+    if (unreserved) {
+      encoded += char(c);
+    } else {
+      encoded += '%';
+      encoded += kHex[c >> 4];
+      encoded += kHex[c & 15];
+    }
+  }
+  return storeLink + (storeLink.find('?') == std::string::npos ? "?id=" : "&id=") + encoded;
+}
+
 bool openInBrowser(const std::string& url, bool headless) {
   if (!isOpenableUrl(url)) {
     TLOGW(kTag, "refused to open a page that is not an http or https address");

@@ -137,9 +137,7 @@ void registerAll() {
   });
   reg(kGameActHelper, method::kGotoAppStore, [](const HostArgs& a) {
     // Another app's page names it after the store link; without a name, this app's page.
-    const std::string target = arg(a, 0);
-    if (target.rfind("http://", 0) == 0 || target.rfind("https://", 0) == 0) openPage(target);
-    else openPage(target.empty() ? settings().storeLink : settings().storeLink + "?id=" + target);
+    openPage(desktop::storePageUrl(settings().storeLink, arg(a, 0)));
     return HostValue{};
   });
   reg(kGameActHelper, method::kGetAppLocal, [](const HostArgs&) {

@@ -231,6 +231,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, BrowserUrlTest,
                                            UrlCase{" https://example.org", false}),
                          [](const auto& info) { return caseName(info.index, info.param.url); });
 
+TEST(StorePage, TheTargetIsTheIdOfTheStoreLinkEncodedOrAPageOfItsOwn) {
+  const struct {
+    const char *link, *target, *page;
+  } cases[] = {
+      {"https://s.example/store", "", "https://s.example/store"},
+      {"https://s.example/store", "org.other.game", "https://s.example/store?id=org.other.game"},
+      // A name cannot add to the query, start a fragment or break the address.
+      {"https://s.example/store", "x&ref=evil#top", "https://s.example/store?id=x%26ref%3Devil%23top"},
+      {"https://s.example/store", "a b\n/../c", "https://s.example/store?id=a%20b%0A%2F..%2Fc"},
+      {"https://s.example/store?lang=en", "x", "https://s.example/store?lang=en&id=x"},
+      {"https://s.example/store", "https://other.example/p", "https://other.example/p"},
+  };
+  for (const auto& c : cases) {
+    const std::string page = platform::desktop::storePageUrl(c.link, c.target);
+    EXPECT_EQ(page, c.page) << c.target;
+    EXPECT_TRUE(platform::desktop::isOpenableUrl(page)) << page;
+  }
+}
+
 // A desktop hands the locale over in its own form; the host answers the regular one.
 class ChineseDesktopHostTest : public DesktopHostTest {
  protected:

@@ -160,6 +160,25 @@ TEST_F(WorkerTest, DamagedCachesAndHostileListsChangeNothing) {
   EXPECT_EQ(w->pictureCount(1), 0);
 }
 
+TEST_F(WorkerTest, AShareConfigurationThatIsNotUtf8IsRefused) {
+  serveLists("2", "first text");
+  auto* w = start();
+  pass(w);
+  auto* profile = MyUserHelper::getInstance();
+  ASSERT_EQ(profile->getShareContent(1), "first text");
+  // An overlong '/', a lone surrogate and a cut sequence: none may reach the host as text.
+  for (const char* bad : {"bad \xC0\xAF text", "bad \xED\xA0\x80 text", "bad \xE4\xB8"}) {
+    serveLists("2", bad);
+    profile->setCheckShareConfigTime(0);
+    pass(w);
+    EXPECT_EQ(profile->getShareContent(1), "first text") << "the configuration before stays";
+    EXPECT_EQ(profile->getCheckShareConfigTime(), 0) << "and the next pass asks again";
+  }
+  serveLists("2", "好玩的数独");
+  pass(w);
+  EXPECT_EQ(profile->getShareContent(1), "好玩的数独");
+}
+
 TEST_F(WorkerTest, APassThatReachesNoServerKeepsEveryFileAndTriesAgain) {
   platform::Settings s = platform::settings();
   s.shareServer = s.adsServer = "http://127.0.0.1:" + std::to_string(testsvc::freePort());

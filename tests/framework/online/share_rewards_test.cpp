@@ -61,6 +61,13 @@ TEST(ShareMessage, TextAndLinkByTheirSources) {
       {"Play now http://t/ 下载地址", "", "https://s/", "", false, "Play now", "https://s/"},
       {"好玩的数独下载地址：", "", "", "https://h/", false, "好玩的数独", "https://h/"},
       {"caller", "", "https://s/", "", true, "caller", ""},
+      // Only web addresses: a link of another scheme from the server or the host is left out.
+      {"caller", "", "javascript:alert(1)", "https://h/", false, "caller", "https://h/"},
+      {"caller", "", "JavaScript:alert(1)", "", false, "caller", ""},
+      {"caller", "", "file:///etc/passwd", "intent://x", false, "caller", ""},
+      {"caller", "", "https://s/\r\nX: y", "", false, "caller", ""},
+      {"see httpx:evil", "", "", "", false, "see", ""},
+      {"caller", "", "HTTPS://S.EXAMPLE/", "", false, "caller", "HTTPS://S.EXAMPLE/"},
   };
   for (const auto& c : cases) {
     const auto m = zc::composeShareMessage(c.caller, c.config, c.configLink, c.host, c.noUrl);
