@@ -150,7 +150,7 @@ void StarLinkChooseLevelLayer::updatePassCallback() {
     announcement.GetValueByKey("curPassNum_" + std::to_string(n), text);
     // Never more passes than the package's folder holds, whatever the announcement says; a size
     // it does not name keeps at most its count.
-    const int limit = text.empty() ? starlink::PassCount(store, level) : std::atoi(text.c_str());
+    const int limit = text.empty() ? starlink::PassCount(store, level, starlink::kMaxPassCount) : std::atoi(text.c_str());
     counts[n] = starlink::PassesHeldInPackage(n, limit, [](const std::string& name) -> std::optional<std::string> {
       std::string bytes;
       stage::FileUtils& files = stage::FileUtils::instance();
