@@ -2,50 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 
 #include "net/frame/kvl_frame.h"
 
 namespace framesvc {
 
 struct FrameServer::Shared {
-  explicit Shared(Limits l) : limits(l) {}
+  explicit Shared(Limits l) : limits(l), gate(l.maxConnections, l.maxPerAddress) {}
   const Limits limits;
   Counters counters;
-  std::atomic<int> active{0};
-  std::mutex lock;  // guards perAddress
-  std::unordered_map<std::string, int> perAddress;
-
-  // Takes a place for one connection from this address; false when the bound or the share is full.
-  bool admit(const std::string& address) {
-    if (active.fetch_add(1) >= limits.maxConnections) {
-      --active;
-      ++counters.refusedOverBound;
-      return false;
-    }
-    std::lock_guard guard(lock);
-    int& mine = perAddress[address];
-    if (mine >= limits.maxPerAddress) {
-      --active;
-      ++counters.refusedOverShare;
-      return false;
-    }
-    ++mine;
-    return true;
-  }
-  void leave(const std::string& address) {
-    {
-      std::lock_guard guard(lock);
-      auto it = perAddress.find(address);
-      if (it != perAddress.end() && --it->second <= 0) perAddress.erase(it);
-    }
-    --active;
-  }
-};
-
-struct FrameServer::Listener {
-  asio::ip::tcp::acceptor acceptor;
-  PortSpec spec;
-  asio::steady_timer backoff;
+  svcnet::ConnectionGate gate;
 };
 
 namespace {
@@ -59,7 +26,7 @@ class Session : public std::enable_shared_from_this<Session> {
       : socket_(std::move(socket)), deadline_(socket_.get_executor()), idle_(socket_.get_executor()),
         address_(std::move(address)), spec_(spec), shared_(std::move(shared)),
         maxRequest_(std::min(spec.maxRequest, shared_->limits.maxPayload)) {}
-  ~Session() { shared_->leave(address_); }
+  ~Session() { shared_->gate.leave(address_); }
 
   void start() {
     deadline_.expires_after(shared_->limits.connectionDeadline);
@@ -154,84 +121,45 @@ class Session : public std::enable_shared_from_this<Session> {
   std::vector<uint8_t> out_;
 };
 
-// Failures that say the process or the system has no room for one more descriptor or buffer:
-// accepting again at once fails again at once.
-bool outOfResources(const asio::error_code& ec) {
-  return ec == asio::error::no_descriptors || ec == std::errc::too_many_files_open_in_system ||
-         ec == asio::error::no_buffer_space || ec == asio::error::no_memory;
-}
-
 }  // namespace
 
 FrameServer::FrameServer(asio::io_context& io, Limits limits) : io_(io), shared_(std::make_shared<Shared>(limits)) {}
 
 FrameServer::~FrameServer() { stop(); }
 
-int FrameServer::activeConnections() const { return shared_->active.load(); }
+int FrameServer::activeConnections() const { return shared_->gate.active(); }
 
 const Counters& FrameServer::counters() const { return shared_->counters; }
 
-uint16_t FrameServer::listen(const std::string& address, uint16_t port, PortSpec spec, std::string* error) {
-  asio::error_code ec;
-  const auto ip = asio::ip::make_address(address, ec);
-  if (ec) {
-    if (error) *error = "not an address: " + address;
-    return 0;
-  }
-  auto l = std::make_shared<Listener>(Listener{asio::ip::tcp::acceptor(io_), std::move(spec), asio::steady_timer(io_)});
-  const asio::ip::tcp::endpoint at(ip, port);
-  l->acceptor.open(at.protocol(), ec);
-  if (!ec) l->acceptor.set_option(asio::socket_base::reuse_address(true), ec);
-  if (!ec) l->acceptor.bind(at, ec);
-  if (!ec) l->acceptor.listen(asio::socket_base::max_listen_connections, ec);
-  if (ec) {
-    if (error) *error = "cannot listen on " + address + ":" + std::to_string(port) + ": " + ec.message();
-    return 0;
-  }
-  const uint16_t bound = l->acceptor.local_endpoint().port();
-  listeners_.push_back(l);
-  accept(l);
-  return bound;
+const svcnet::ConnectionGate& FrameServer::gate() const { return shared_->gate; }
+
+uint64_t FrameServer::acceptFailures() const {
+  uint64_t n = 0;
+  for (const auto& l : listeners_) n += l->failures();
+  return n;
 }
 
-void FrameServer::accept(std::shared_ptr<Listener> l) {
-  // Each connection gets its own strand: its timers and its reads never run at the same time.
-  l->acceptor.async_accept(asio::make_strand(io_), [this, l](const asio::error_code& ec, asio::ip::tcp::socket socket) {
-    if (ec == asio::error::operation_aborted || !l->acceptor.is_open()) return;
-    if (ec) {
-      ++shared_->counters.acceptFailures;
-      if (outOfResources(ec)) {
-        // The waiting connection stays in the backlog until a descriptor is free again.
-        l->backoff.expires_after(shared_->limits.acceptBackoff);
-        l->backoff.async_wait([this, l](const asio::error_code& wec) {
-          if (!wec) accept(l);
-        });
-        return;
-      }
-      return accept(l);
-    }
-    ++shared_->counters.accepted;
-    asio::error_code peerError;
-    const auto peer = socket.remote_endpoint(peerError);
-    const std::string address = peerError ? std::string() : peer.address().to_string();
-    if (!shared_->admit(address)) {
+uint16_t FrameServer::listen(const std::string& address, uint16_t port, PortSpec spec, std::string* error) {
+  auto l = svcnet::Listener::open(io_, address, port, shared_->limits.acceptBackoff, error);
+  if (!l) return 0;
+  specs_.push_back(std::make_unique<PortSpec>(std::move(spec)));
+  const PortSpec& mine = *specs_.back();
+  l->start([&mine, shared = shared_](asio::ip::tcp::socket socket, const std::string& address) {
+    if (!shared->gate.admit(address)) {
       asio::error_code ignored;
       socket.close(ignored);  // over the bound or the peer's share: refused at once, the others stay served
-    } else {
-      asio::error_code ignored;
-      socket.set_option(asio::ip::tcp::no_delay(true), ignored);
-      std::make_shared<Session>(std::move(socket), address, l->spec, shared_)->start();
+      return;
     }
-    accept(l);
+    asio::error_code ignored;
+    socket.set_option(asio::ip::tcp::no_delay(true), ignored);
+    std::make_shared<Session>(std::move(socket), address, mine, shared)->start();
   });
+  listeners_.push_back(l);
+  return l->port();
 }
 
 void FrameServer::stop() {
-  for (auto& l : listeners_) {
-    asio::error_code ignored;
-    l->acceptor.close(ignored);
-    l->backoff.cancel();
-  }
+  for (auto& l : listeners_) l->stop();
 }
 
 }  // namespace framesvc

@@ -17,12 +17,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
-#include <unordered_map>
 #include <vector>
+
+#include "services/connection_gate.h"
+#include "services/listener.h"
 
 namespace framesvc {
 
@@ -50,10 +51,6 @@ struct PortSpec {
 
 // Counts since start, for the operator.
 struct Counters {
-  std::atomic<uint64_t> accepted{0};
-  std::atomic<uint64_t> refusedOverBound{0};
-  std::atomic<uint64_t> refusedOverShare{0};
-  std::atomic<uint64_t> acceptFailures{0};
   std::atomic<uint64_t> closedIdle{0};
   std::atomic<uint64_t> closedDeadline{0};
 };
@@ -62,23 +59,23 @@ class FrameServer {
  public:
   FrameServer(asio::io_context& io, Limits limits);
   ~FrameServer();
-  // Listens on address:port (0: a free port) and answers with the handler; the port listened on,
-  // or 0 with *error set.
+  // Listens on address:port (0: a free port) and answers with the spec's handler; the port
+  // listened on, or 0 with *error set.
   uint16_t listen(const std::string& address, uint16_t port, PortSpec spec, std::string* error);
   // Stops accepting; connections already open go on until they end or pass their deadline.
   void stop();
   int activeConnections() const;
   const Counters& counters() const;
+  const svcnet::ConnectionGate& gate() const;
+  uint64_t acceptFailures() const;
 
   struct Shared;
 
  private:
-  struct Listener;
-  void accept(std::shared_ptr<Listener> l);
-
   asio::io_context& io_;
   std::shared_ptr<Shared> shared_;
-  std::vector<std::shared_ptr<Listener>> listeners_;
+  std::vector<std::shared_ptr<svcnet::Listener>> listeners_;
+  std::vector<std::unique_ptr<PortSpec>> specs_;
 };
 
 }  // namespace framesvc

@@ -74,7 +74,9 @@ int main(int argc, char** argv) {
 
   asio::io_context io;
   framesvc::Limits limits;
-  limits.maxConnections = connectionBudget(o.maxConnections);
+  // HTTP connections take their descriptors from the same budget.
+  limits.maxConnections = connectionBudget(o.maxConnections + o.httpMaxConnections) - o.httpMaxConnections;
+  if (limits.maxConnections < 1) limits.maxConnections = 1;
   limits.maxPerAddress = o.maxPerAddress;
   limits.connectionDeadline = std::chrono::milliseconds(o.deadlineMs);
   limits.idleTimeout = std::chrono::milliseconds(o.idleMs);
@@ -95,7 +97,13 @@ int main(int argc, char** argv) {
   const uint16_t rank = server.listen(o.bind, uint16_t(o.rankPort), std::move(ranking), &error);
   const uint16_t param = rank ? server.listen(o.bind, uint16_t(o.paramPort), std::move(parameters), &error) : 0;
   const uint16_t time = param ? server.listen(o.bind, uint16_t(o.timePort), std::move(clock), &error) : 0;
-  httpsvc::HttpService http(o.dataDir);
+  httpsvc::HttpLimits httpLimits;
+  httpLimits.maxConnections = o.httpMaxConnections;
+  httpLimits.maxPerAddress = o.maxPerAddress;
+  httpLimits.idleTimeout = std::chrono::milliseconds(o.idleMs);
+  httpLimits.headTimeout = std::chrono::milliseconds(o.httpHeadMs);
+  httpLimits.connectionDeadline = std::chrono::milliseconds(o.httpDeadlineMs);
+  httpsvc::HttpService http(io, o.dataDir, httpLimits);
   const uint16_t web = time ? http.start(o.bind, o.httpPort, &error) : 0;
   if (!web) {
     std::fprintf(stderr, "tessera-server: %s\n", error.c_str());

@@ -32,6 +32,9 @@ std::string serverUsage() {
          "  --redis-prefix TEXT   prefix of every Redis key (default tessera:)\n"
          "  --threads N           event-loop threads (default 2)\n"
          "  --max-connections N   connections served at once (default 1024)\n"
+         "  --http-max-connections N  HTTP connections served at once (default 512)\n"
+         "  --http-head-ms N      a request head must be whole this long after its first byte (default 5000)\n"
+         "  --http-deadline-ms N  the longest one HTTP connection may stay open (default 120000)\n"
          "  --max-per-address N   connections one peer address may hold at once (default 64)\n"
          "  --idle-ms N           close a connection that sends nothing for this long (default 3000)\n"
          "  --deadline-ms N       the longest one connection may stay open (default 10000)\n"
@@ -82,6 +85,9 @@ bool parseServerOptions(int argc, char** argv, ServerOptions& o, std::string* er
     } else if (opt == "--redis-prefix") o.redisPrefix = v;
     else if (opt == "--threads") { if (!number(v, 1, 256, n)) return bad(); o.threads = int(n); }
     else if (opt == "--max-connections") { if (!number(v, 1, 1000000, n)) return bad(); o.maxConnections = int(n); }
+    else if (opt == "--http-max-connections") { if (!number(v, 1, 1000000, n)) return bad(); o.httpMaxConnections = int(n); }
+    else if (opt == "--http-head-ms") { if (!number(v, 1, 3600000, n)) return bad(); o.httpHeadMs = int(n); }
+    else if (opt == "--http-deadline-ms") { if (!number(v, 1, 86400000, n)) return bad(); o.httpDeadlineMs = int(n); }
     else if (opt == "--max-per-address") { if (!number(v, 1, 1000000, n)) return bad(); o.maxPerAddress = int(n); }
     else if (opt == "--idle-ms") { if (!number(v, 1, 3600000, n)) return bad(); o.idleMs = int(n); }
     else if (opt == "--store-threads") { if (!number(v, 1, 256, n)) return bad(); o.storeThreads = int(n); }

@@ -18,6 +18,9 @@ struct ServerOptions {
   std::string redisPrefix = "tessera:";  // --redis-prefix
   int threads = 2;                 // --threads
   int maxConnections = 1024;       // --max-connections
+  int httpMaxConnections = 512;    // --http-max-connections
+  int httpHeadMs = 5000;           // --http-head-ms: a request head must be whole this long after its first byte
+  int httpDeadlineMs = 120000;     // --http-deadline-ms: the longest one HTTP connection may stay open
   int maxPerAddress = 64;          // --max-per-address: the share of the bound one peer address may take
   int idleMs = 3000;               // --idle-ms: a connection with no byte for this long is closed
   int storeThreads = 4;            // --store-threads: where storage calls run, off the event loop

@@ -3,39 +3,38 @@
 // pictures, level packs: whatever an operator or a pack builder puts there) and the dynamic
 // answers of online_answers.h. services/HTTP.md writes down every path.
 //
-// It runs an embedded HTTP server (cpp-httplib) on threads of its own beside the event loop of
-// the framed services.
-#include <atomic>
+// It runs on the service's own event loop (http_server.h), beside the framed services.
+#include <asio.hpp>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
-#include <thread>
 
-namespace httplib {
-class Server;
-}
+#include "services/http/http_server.h"
 
 namespace httpsvc {
 
 class HttpService {
  public:
-  explicit HttpService(std::filesystem::path dataDir);
-  ~HttpService();
+  HttpService(asio::io_context& io, std::filesystem::path dataDir, HttpLimits limits = {});
   HttpService(const HttpService&) = delete;
   HttpService& operator=(const HttpService&) = delete;
 
+  // An answer of the service itself at an exact path, before the content files (the operator's
+  // metrics and health). Call before start().
+  void addRoute(const std::string& path, HttpRoute route);
   // Binds (port 0: a free port) and starts serving; the port bound, or 0 with *error set.
   uint16_t start(const std::string& bind, int port, std::string* error);
   void stop();
+  const HttpServer& server() const { return server_; }
 
  private:
-  void routes();
+  HttpAnswer answer(const HttpRequest& rq);
 
   std::filesystem::path dataDir_;
-  std::unique_ptr<httplib::Server> server_;
-  std::thread thread_;
-  std::atomic<bool> stopped_{false};
+  std::map<std::string, HttpRoute> routes_;
+  HttpServer server_;
 };
 
 }  // namespace httpsvc

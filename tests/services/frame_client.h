@@ -73,6 +73,19 @@ class FrameClient {
     unscrambleBytes(p);
     return p;
   }
+  // Everything the peer sends until it closes (or the time passes with nothing more).
+  std::string readUntilClosed(int timeoutMs) {
+    std::string out;
+    char buf[65536];
+    while (true) {
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, timeoutMs) <= 0) break;
+      const ssize_t r = ::recv(fd_, buf, sizeof buf, 0);
+      if (r <= 0) break;
+      out.append(buf, size_t(r));
+    }
+    return out;
+  }
   // True when a reply (or a close) is waiting to be read now.
   bool readable() {
     pollfd p{fd_, POLLIN, 0};

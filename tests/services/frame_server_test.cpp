@@ -47,10 +47,10 @@ TEST(FrameServer, RunningOutOfDescriptorsPausesAcceptingInsteadOfSpinning) {
     if (!c->connected()) break;
     clients.push_back(std::move(c));
   }
-  const uint64_t failedAtFirst = server.counters().acceptFailures.load();
+  const uint64_t failedAtFirst = server.acceptFailures();
   std::this_thread::sleep_for(1s);
-  const uint64_t failed = server.counters().acceptFailures.load() - failedAtFirst;
-  EXPECT_GT(server.counters().acceptFailures.load(), 0u) << "the test did run the process out of descriptors";
+  const uint64_t failed = server.acceptFailures() - failedAtFirst;
+  EXPECT_GT(server.acceptFailures(), 0u) << "the test did run the process out of descriptors";
   EXPECT_LT(failed, 100u) << "accepting pauses after a failure for want of descriptors";
 
   clients.resize(clients.size() / 2);

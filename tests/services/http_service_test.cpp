@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
+
+#include "tests/services/frame_client.h"
 
 #include "services/http/content_files.h"
 #include "services/http/online_answers.h"
@@ -90,6 +93,130 @@ TEST_F(HttpServiceTest, RegionIsAnsweredInGbk) {
   auto a = get(server.httpPort(), "/kvl/getMyArea.do?format");
   EXPECT_EQ(a.status, 200);
   EXPECT_EQ(a.body, std::string("\xC3\xC0\xB9\xFA \xBC\xD3\xD6\xDD"));
+}
+
+// What the server sends back to raw bytes, up to its close or the time.
+std::string rawExchange(int port, const std::string& bytes, int timeoutMs = 5000) {
+  testsvc::FrameClient c(port);
+  if (!c.sendRaw(bytes.data(), bytes.size())) return "";
+  return c.readUntilClosed(timeoutMs);
+}
+
+int statusOf(const std::string& reply) {
+  return reply.rfind("HTTP/1.1 ", 0) == 0 ? std::atoi(reply.c_str() + 9) : 0;
+}
+
+std::string bodyOf(const std::string& reply) {
+  const size_t end = reply.find("\r\n\r\n");
+  return end == std::string::npos ? "" : reply.substr(end + 4);
+}
+
+TEST_F(HttpServiceTest, OneRangeAtMostAndHeadWithoutABody) {
+  std::string bytes;
+  for (int i = 0; i < 1000; ++i) bytes += char('a' + i % 26);
+  writeFile(server.contentDir() / "r.txt", bytes);
+  std::string manyRanges = "bytes=0-";
+  for (int i = 0; i < 1000; ++i) manyRanges += ",0-";
+  struct Case { const char* what; std::string range; int status; std::string body; std::string contentRange; };
+  const Case cases[] = {
+      {"one range", "bytes=10-14", 206, bytes.substr(10, 5), "bytes 10-14/1000"},
+      {"to the end", "bytes=995-", 206, bytes.substr(995), "bytes 995-999/1000"},
+      {"the last bytes", "bytes=-3", 206, bytes.substr(997), "bytes 997-999/1000"},
+      {"past the end is cut", "bytes=990-5000", 206, bytes.substr(990), "bytes 990-999/1000"},
+      {"a thousand ranges get the whole file", manyRanges, 200, bytes, ""},
+      {"an unreadable range gets the whole file", "bytes=x-y", 200, bytes, ""},
+      {"a range past the end", "bytes=1000-", 416, "", "bytes */1000"},
+  };
+  for (const auto& c : cases) {
+    const std::string reply = rawExchange(server.httpPort(), "GET /r.txt HTTP/1.1\r\nHost: x\r\nRange: " + c.range +
+                                                                 "\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(statusOf(reply), c.status) << c.what;
+    if (c.status != 416) {
+      EXPECT_EQ(bodyOf(reply), c.body) << c.what;
+    }
+    if (!c.contentRange.empty()) {
+      EXPECT_NE(reply.find("Content-Range: " + c.contentRange + "\r\n"), std::string::npos) << c.what;
+    }
+  }
+  const std::string head = rawExchange(server.httpPort(), "HEAD /r.txt HTTP/1.1\r\nConnection: close\r\n\r\n");
+  EXPECT_EQ(statusOf(head), 200);
+  EXPECT_NE(head.find("Content-Length: 1000\r\n"), std::string::npos);
+  EXPECT_EQ(bodyOf(head), "");
+  // Two requests on one connection, sent together, are answered in order.
+  const std::string two = rawExchange(server.httpPort(),
+                                      "GET /r.txt HTTP/1.1\r\nRange: bytes=0-1\r\n\r\n"
+                                      "GET /r.txt HTTP/1.1\r\nRange: bytes=2-3\r\nConnection: close\r\n\r\n");
+  EXPECT_NE(two.find("\r\n\r\nab"), std::string::npos);
+  EXPECT_NE(two.find("\r\n\r\ncd"), std::string::npos);
+}
+
+TEST_F(HttpServiceTest, HeadsAreCappedAndBodiesRefused) {
+  writeFile(server.contentDir() / "ok.txt", "ok");
+  std::string manyHeaders = "GET /ok.txt HTTP/1.1\r\n";
+  for (int i = 0; i < 65; ++i) manyHeaders += "X-" + std::to_string(i) + ": v\r\n";
+  std::string sixtyFour = "GET /ok.txt HTTP/1.1\r\nConnection: close\r\n";
+  for (int i = 0; i < 63; ++i) sixtyFour += "X-" + std::to_string(i) + ": v\r\n";
+  std::string longHeader = "GET /ok.txt HTTP/1.1\r\nX-Long: " + std::string(20000, 'v') + "\r\n\r\n";
+  struct Case { const char* what; std::string request; int status; };
+  const Case cases[] = {
+      {"65 header lines", manyHeaders + "\r\n", 431},
+      {"a head of 20 KB", longHeader, 431},
+      {"a body", "GET /ok.txt HTTP/1.1\r\nContent-Length: 5\r\n\r\nhello", 413},
+      {"a chunked body", "GET /ok.txt HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 413},
+      {"another method", "POST /ok.txt HTTP/1.1\r\n\r\n", 405},
+      {"another version", "GET /ok.txt HTTP/2.0\r\n\r\n", 505},
+      {"no version", "GET /ok.txt\r\n\r\n", 400},
+      {"a header without a colon", "GET /ok.txt HTTP/1.1\r\nbroken\r\n\r\n", 400},
+      {"a bad escape", "GET /ok%zz.txt HTTP/1.1\r\n\r\n", 400},
+      {"64 header lines are fine", sixtyFour + "\r\n", 200},
+  };
+  for (const auto& c : cases) EXPECT_EQ(statusOf(rawExchange(server.httpPort(), c.request)), c.status) << c.what;
+}
+
+TEST(HttpServiceLimits, SlowHeadsAndIdleConnectionsAreCutOffWhileOthersAreServed) {
+  testsvc::LocalServer server({"--http-head-ms", "600", "--idle-ms", "400", "--http-max-connections", "6",
+                               "--max-per-address", "3"});
+  ASSERT_GT(server.httpPort(), 0);
+  writeFile(server.contentDir() / "ok.txt", "ok");
+  // A head trickled a byte at a time is cut off at the head time-out, though it is never idle.
+  testsvc::FrameClient trickle(server.httpPort(), "127.0.0.2");
+  const std::string slow = "GET /ok.txt HTTP/1.1\r\nX-Slow: ";
+  bool cut = false;
+  for (size_t i = 0; i < 200 && !cut; ++i) {
+    const char c = i < slow.size() ? slow[i] : 'v';
+    trickle.sendRaw(&c, 1);
+    if (i == 3) {
+      EXPECT_EQ(get(server.httpPort(), "/ok.txt").body, "ok") << "others are served meanwhile";
+    }
+    cut = trickle.closedWithin(50);
+  }
+  EXPECT_TRUE(cut) << "the head time-out bounds a trickled head";
+  // Silent connections close at the idle time; one address holds only its share.
+  std::vector<std::unique_ptr<testsvc::FrameClient>> silent;
+  for (int i = 0; i < 3; ++i) silent.push_back(std::make_unique<testsvc::FrameClient>(server.httpPort(), "127.0.0.3"));
+  testsvc::FrameClient overShare(server.httpPort(), "127.0.0.3");
+  EXPECT_TRUE(overShare.closedWithin(2000)) << "a fourth connection from one address";
+  for (int i = 0; i < 3; ++i) silent.push_back(std::make_unique<testsvc::FrameClient>(server.httpPort(), "127.0.0.4"));
+  testsvc::FrameClient overBound(server.httpPort(), "127.0.0.5");
+  EXPECT_TRUE(overBound.closedWithin(2000)) << "a seventh connection over the bound of six";
+  for (auto& c : silent) EXPECT_TRUE(c->closedWithin(10000)) << "a silent connection closes at the idle time";
+  std::string after;
+  for (int i = 0; i < 100 && after != "ok"; ++i) {
+    after = get(server.httpPort(), "/ok.txt").body;
+    if (after != "ok") std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_EQ(after, "ok");
+}
+
+// A file larger than any buffer arrives whole, in order.
+TEST_F(HttpServiceTest, ALargeFileIsStreamedWhole) {
+  std::string big(5 * 1024 * 1024 + 7, '\0');
+  for (size_t i = 0; i < big.size(); ++i) big[i] = char((i * 7919) >> 8);
+  writeFile(server.contentDir() / "big.zip", big);
+  auto a = get(server.httpPort(), "/big.zip");
+  EXPECT_EQ(a.status, 200);
+  EXPECT_EQ(a.type, "application/zip");
+  EXPECT_TRUE(a.body == big) << "got " << a.body.size() << " bytes";
 }
 
 TEST(ContentPath, PlainSegmentsOnly) {

@@ -121,7 +121,9 @@ TEST(ServerProcess, HostileClientsAreCutOffWhileOthersAreServed) {
     const uint8_t one = 0;
     trickle.sendRaw(&one, 1);
     // Others are served meanwhile.
-    if (i == 2) EXPECT_GT(registerDevice(server.rankPort(), "served-meanwhile"), 0);
+    if (i == 2) {
+      EXPECT_GT(registerDevice(server.rankPort(), "served-meanwhile"), 0);
+    }
     cut = trickle.closedWithin(100);
   }
   EXPECT_TRUE(cut);

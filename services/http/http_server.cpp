@@ -1,0 +1,273 @@
+#include "services/http/http_server.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <vector>
+
+namespace httpsvc {
+
+struct HttpServer::Shared {
+  Shared(HttpLimits l, HttpRoute r) : limits(l), route(std::move(r)), gate(l.maxConnections, l.maxPerAddress) {}
+  const HttpLimits limits;
+  const HttpRoute route;
+  HttpCounters counters;
+  svcnet::ConnectionGate gate;
+};
+
+const char* statusText(int status) {
+  switch (status) {
+    case 200: return "OK";
+    case 206: return "Partial Content";
+    case 400: return "Bad Request";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 413: return "Content Too Large";
+    case 416: return "Range Not Satisfiable";
+    case 431: return "Request Header Fields Too Large";
+    case 500: return "Internal Server Error";
+    case 505: return "HTTP Version Not Supported";
+    default: return "Error";
+  }
+}
+
+namespace {
+
+constexpr size_t kChunk = 64 * 1024;
+
+class Connection : public std::enable_shared_from_this<Connection> {
+ public:
+  Connection(asio::ip::tcp::socket socket, std::string address, std::shared_ptr<HttpServer::Shared> shared)
+      : socket_(std::move(socket)), deadline_(socket_.get_executor()), idle_(socket_.get_executor()),
+        head_(socket_.get_executor()), address_(std::move(address)), shared_(std::move(shared)) {}
+  ~Connection() {
+    if (fd_ >= 0) ::close(fd_);
+    shared_->gate.leave(address_);
+  }
+
+  void start() {
+    deadline_.expires_after(shared_->limits.connectionDeadline);
+    deadline_.async_wait([self = shared_from_this()](const asio::error_code& ec) {
+      if (ec || self->closed_) return;
+      ++self->shared_->counters.closedDeadline;
+      self->close();
+    });
+    readHead();
+  }
+
+ private:
+  const HttpLimits& limits() const { return shared_->limits; }
+
+  void close() {
+    if (closed_) return;
+    closed_ = true;
+    asio::error_code ignored;
+    socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+    socket_.close(ignored);
+    deadline_.cancel();
+    idle_.cancel();
+    head_.cancel();
+  }
+
+  void armIdle() {
+    idle_.expires_after(limits().idleTimeout);
+    idle_.async_wait([self = shared_from_this()](const asio::error_code& ec) {
+      if (ec || self->closed_) return;
+      ++self->shared_->counters.closedIdle;
+      self->close();
+    });
+  }
+
+  // The head must be whole within its time-out from its first byte, however the bytes are paced.
+  void armHead() {
+    headStarted_ = true;
+    head_.expires_after(limits().headTimeout);
+    head_.async_wait([self = shared_from_this()](const asio::error_code& ec) {
+      if (ec || self->closed_) return;
+      ++self->shared_->counters.closedHeadTimeout;
+      self->close();
+    });
+  }
+
+  void readHead() {
+    // Empty lines before a request are allowed and skipped.
+    while (!in_.empty() && (in_[0] == '\r' || in_[0] == '\n')) in_.erase(0, 1);
+    if (!in_.empty() && !headStarted_) armHead();
+    size_t end = in_.find("\r\n\r\n");
+    size_t skip = 4;
+    if (const size_t lf = in_.find("\n\n"); lf != std::string::npos && (end == std::string::npos || lf < end)) {
+      end = lf;
+      skip = 2;
+    }
+    if (end != std::string::npos) {
+      if (end > limits().maxHeadBytes) return refuse(431);
+      return process(end, skip);
+    }
+    if (in_.size() > limits().maxHeadBytes) return refuse(431);
+    armIdle();
+    socket_.async_read_some(asio::buffer(chunk_), [self = shared_from_this()](const asio::error_code& ec, size_t n) {
+      if (ec || self->closed_) return self->close();
+      self->in_.append(reinterpret_cast<const char*>(self->chunk_.data()), n);
+      self->readHead();
+    });
+  }
+
+  void process(size_t end, size_t skip) {
+    head_.cancel();
+    headStarted_ = false;
+    HeadLimits hl;
+    hl.maxHeaders = limits().maxHeaders;
+    const auto parsed = parseRequestHead(std::string_view(in_).substr(0, end), hl);
+    in_.erase(0, end + skip);
+    if (!parsed.request) return refuse(parsed.refusal);
+    const HttpRequest& rq = *parsed.request;
+    if (rq.method != "GET" && rq.method != "HEAD") return refuse(405);
+    const std::string* length = rq.header("content-length");
+    if (rq.header("transfer-encoding") || (length && *length != "0")) return refuse(413);
+    ++shared_->counters.requests;
+    head_only_ = rq.method == "HEAD";
+    keepAlive_ = rq.keepAlive() && ++served_ < limits().maxRequestsPerConnection;
+    HttpAnswer answer = shared_->route(rq);
+    if (answer.file) return sendFile(*answer.file, answer.contentType, rq.header("range"));
+    sendText(answer.status, answer.contentType, std::move(answer.body), "");
+  }
+
+  void refuse(int status) {
+    ++shared_->counters.refused;
+    keepAlive_ = false;
+    head_only_ = false;
+    std::string extra = status == 405 ? "Allow: GET, HEAD\r\n" : "";
+    sendText(status, "text/plain; charset=utf-8", std::string(statusText(status)) + "\n", extra);
+  }
+
+  std::string headOf(int status, const std::string& type, uint64_t length, const std::string& extra) const {
+    std::string h = "HTTP/1.1 " + std::to_string(status) + " " + statusText(status) + "\r\n";
+    h += "Content-Type: " + type + "\r\nContent-Length: " + std::to_string(length) + "\r\n";
+    h += extra;
+    h += keepAlive_ ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
+    return h;
+  }
+
+  void sendText(int status, const std::string& type, std::string body, const std::string& extra) {
+    out_ = headOf(status, type, body.size(), extra);
+    if (!head_only_) out_ += body;
+    write([](Connection& c) { c.finished(); });
+  }
+
+  void sendFile(const std::filesystem::path& path, const std::string& type, const std::string* range) {
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+      if (fd_ >= 0) ::close(fd_);
+      fd_ = -1;
+      return sendText(404, "text/plain; charset=utf-8", "not found\n", "");
+    }
+    const uint64_t size = static_cast<uint64_t>(st.st_size);
+    const ByteRange r = parseRange(range, size);
+    if (r.kind == ByteRange::kUnsatisfiable) {
+      ::close(fd_);
+      fd_ = -1;
+      return sendText(416, "text/plain; charset=utf-8", "range not satisfiable\n",
+                      "Content-Range: bytes */" + std::to_string(size) + "\r\n");
+    }
+    if (r.kind == ByteRange::kPart) {
+      offset_ = r.first;
+      left_ = r.last - r.first + 1;
+      out_ = headOf(206, type, left_,
+                    "Accept-Ranges: bytes\r\nContent-Range: bytes " + std::to_string(r.first) + "-" +
+                        std::to_string(r.last) + "/" + std::to_string(size) + "\r\n");
+    } else {
+      offset_ = 0;
+      left_ = size;
+      out_ = headOf(200, type, size, "Accept-Ranges: bytes\r\n");
+    }
+    if (head_only_) left_ = 0;
+    write([](Connection& c) { c.nextChunk(); });
+  }
+
+  // The file goes out one chunk at a time: memory stays one chunk, however large the file.
+  void nextChunk() {
+    if (left_ == 0) {
+      ::close(fd_);
+      fd_ = -1;
+      return finished();
+    }
+    const size_t want = left_ < kChunk ? size_t(left_) : kChunk;
+    out_.resize(want);
+    const ssize_t got = ::pread(fd_, out_.data(), want, off_t(offset_));
+    if (got <= 0) return close();  // the file shrank under us: the length sent can no longer be kept
+    out_.resize(size_t(got));
+    offset_ += uint64_t(got);
+    left_ -= uint64_t(got);
+    write([](Connection& c) { c.nextChunk(); });
+  }
+
+  template <typename Then>
+  void write(Then then) {
+    armIdle();
+    asio::async_write(socket_, asio::buffer(out_), [self = shared_from_this(), then](const asio::error_code& ec, size_t) {
+      if (ec || self->closed_) return self->close();
+      then(*self);
+    });
+  }
+
+  void finished() {
+    if (!keepAlive_) {
+      asio::error_code ignored;
+      socket_.shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
+      return close();
+    }
+    readHead();
+  }
+
+  asio::ip::tcp::socket socket_;
+  asio::steady_timer deadline_, idle_, head_;
+  const std::string address_;
+  std::shared_ptr<HttpServer::Shared> shared_;
+  bool closed_ = false;
+  bool headStarted_ = false;
+  bool keepAlive_ = false;
+  bool head_only_ = false;
+  int served_ = 0;
+  std::string in_;
+  std::array<uint8_t, 4096> chunk_;
+  std::string out_;
+  int fd_ = -1;
+  uint64_t offset_ = 0;
+  uint64_t left_ = 0;
+};
+
+}  // namespace
+
+HttpServer::HttpServer(asio::io_context& io, HttpLimits limits, HttpRoute route)
+    : io_(io), shared_(std::make_shared<Shared>(limits, std::move(route))) {}
+
+HttpServer::~HttpServer() { stop(); }
+
+uint16_t HttpServer::listen(const std::string& address, uint16_t port, std::string* error) {
+  listener_ = svcnet::Listener::open(io_, address, port, shared_->limits.acceptBackoff, error);
+  if (!listener_) return 0;
+  listener_->start([shared = shared_](asio::ip::tcp::socket socket, const std::string& address) {
+    if (!shared->gate.admit(address)) {
+      asio::error_code ignored;
+      socket.close(ignored);
+      return;
+    }
+    asio::error_code ignored;
+    socket.set_option(asio::ip::tcp::no_delay(true), ignored);
+    std::make_shared<Connection>(std::move(socket), address, shared)->start();
+  });
+  return listener_->port();
+}
+
+void HttpServer::stop() {
+  if (listener_) listener_->stop();
+}
+
+int HttpServer::activeConnections() const { return shared_->gate.active(); }
+const HttpCounters& HttpServer::counters() const { return shared_->counters; }
+const svcnet::ConnectionGate& HttpServer::gate() const { return shared_->gate; }
+
+}  // namespace httpsvc

@@ -1,0 +1,78 @@
+#pragma once
+// A small HTTP/1.1 server on the service's Asio event loop, for GET and HEAD of files and short
+// answers. It is built to stay bounded whatever a client does:
+// - a request head is capped in bytes and in header lines, and must arrive within the head
+//   time-out from its first byte; no byte for the idle time (reading or writing) closes; every
+//   connection has an overall deadline and a number of requests;
+// - request bodies are refused (413): nothing here takes one;
+// - files are streamed from disk in chunks, never held whole; at most one byte range is served;
+// - at most maxConnections are held at once, maxPerAddress of them from one peer address.
+#include <asio.hpp>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "services/connection_gate.h"
+#include "services/http/http_request.h"
+#include "services/listener.h"
+
+namespace httpsvc {
+
+struct HttpLimits {
+  int maxConnections = 512;
+  int maxPerAddress = 64;
+  size_t maxHeadBytes = 16384;
+  size_t maxHeaders = 64;
+  std::chrono::milliseconds headTimeout{5000};
+  std::chrono::milliseconds idleTimeout{3000};
+  std::chrono::milliseconds connectionDeadline{120000};
+  int maxRequestsPerConnection = 100;
+  std::chrono::milliseconds acceptBackoff{100};
+};
+
+// What a route answers: a short body, or a file streamed from disk (404 when it cannot be opened).
+struct HttpAnswer {
+  int status = 404;
+  std::string contentType = "text/plain; charset=utf-8";
+  std::string body = "not found\n";
+  std::optional<std::filesystem::path> file;
+};
+
+// Runs on the event loop: it may look at files, never wait on a network.
+using HttpRoute = std::function<HttpAnswer(const HttpRequest&)>;
+
+struct HttpCounters {
+  std::atomic<uint64_t> requests{0};
+  std::atomic<uint64_t> refused{0};  // answered 4xx/5xx by the server itself (bad or oversized heads)
+  std::atomic<uint64_t> closedIdle{0};
+  std::atomic<uint64_t> closedHeadTimeout{0};
+  std::atomic<uint64_t> closedDeadline{0};
+};
+
+class HttpServer {
+ public:
+  HttpServer(asio::io_context& io, HttpLimits limits, HttpRoute route);
+  ~HttpServer();
+  // The port listened on (0: a free one), or 0 with *error set.
+  uint16_t listen(const std::string& address, uint16_t port, std::string* error);
+  void stop();
+  int activeConnections() const;
+  const HttpCounters& counters() const;
+  const svcnet::ConnectionGate& gate() const;
+
+  struct Shared;
+
+ private:
+  asio::io_context& io_;
+  std::shared_ptr<Shared> shared_;
+  std::shared_ptr<svcnet::Listener> listener_;
+};
+
+const char* statusText(int status);
+
+}  // namespace httpsvc
