@@ -1,6 +1,8 @@
 #include "framework/online/kvl_common_param_get.h"
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
@@ -229,8 +231,15 @@ bool KvlCommonParamGet::sleepCycles(int cycles) {
   return running_.load();
 }
 
+int KvlCommonParamGet::cyclesToNextPass(int failedPasses, int cyclesPerPass) {
+  const int doublings = std::clamp(failedPasses, 0, 5);
+  const int64_t cycles = int64_t(std::max(cyclesPerPass, 1)) << doublings;
+  return int(std::min<int64_t>(cycles, INT32_MAX));
+}
+
 void KvlCommonParamGet::workerLoop() {
   int cycle = 0;
+  int nextPass = 1;  // the first cycle makes a pass
   while (running_.load()) {
     ++cycle;
     bool requested = false;
@@ -239,7 +248,7 @@ void KvlCommonParamGet::workerLoop() {
       requested = passRequested_;
       passRequested_ = false;
     }
-    if (!requested && (!rhythm_.autoPasses || cycle % rhythm_.cyclesPerPass != 1)) {
+    if (!requested && (!rhythm_.autoPasses || cycle < nextPass)) {
       if (!sleepCycles(1)) return;
       continue;
     }
@@ -247,7 +256,9 @@ void KvlCommonParamGet::workerLoop() {
     if (!requested && appclock::localTime(appclock::nowSeconds()).tm_hour == 0 && rhythm_.spreadSteps > 0) {
       if (!sleepCycles(PUB_GetRandWithRange(0, rhythm_.spreadSteps))) return;
     }
-    pass();
+    const bool answered = pass();
+    failedPasses_.store(answered ? 0 : std::min(failedPasses_.load() + 1, 1000));
+    nextPass = cycle + cyclesToNextPass(failedPasses_.load(), rhythm_.cyclesPerPass);
     {
       std::lock_guard<std::mutex> guard(wakeLock_);
       passes_.fetch_add(1);
@@ -256,17 +267,29 @@ void KvlCommonParamGet::workerLoop() {
   }
 }
 
-void KvlCommonParamGet::pass() {
+bool KvlCommonParamGet::pass() {
+  answered_ = false;
   fetchServerTime();
-  if (!running_.load()) return;
+  if (!running_.load()) return answered_;
   const int today = todayStamp();
-  if (MyUserHelper::getInstance()->getCheckShareConfigTime() != today) fetchShareConfig();
-  if (readUpdateDay() != today) fetchAdsLists();
+  const bool share = MyUserHelper::getInstance()->getCheckShareConfigTime() != today;
+  const bool lists = readUpdateDay() != today;
+  if (share) fetchShareConfig();
+  if (lists) fetchAdsLists();
+  // A pass with nothing to fetch asked no server and is no failure.
+  return answered_ || (!share && !lists);
+}
+
+HttpAnswer KvlCommonParamGet::fetch(const std::string& url, const std::string& tag) {
+  HttpAnswer a = httpFetch(url, tag);
+  if (a.code != 0) answered_ = true;
+  return a;
 }
 
 void KvlCommonParamGet::fetchServerTime() {
   for (int attempt = 0; attempt < rhythm_.timeAttempts && running_.load(); ++attempt) {
     if (auto t = FetchServerTime(facts_.timeServer, facts_.timePort)) {
+      answered_ = true;
       std::lock_guard<std::mutex> guard(lock_);
       serverTime_ = *t;
       serverTimeTick_ = appclock::tickMillis();
@@ -285,7 +308,7 @@ void KvlCommonParamGet::fetchShareConfig() {
                           "&pkg=" + urlEncode(facts_.package) + "&chnl=" + urlEncode(facts_.channel) +
                           "&lang=" + urlEncode(facts_.language) + "&iosid=0&appver=" + urlEncode(facts_.version) +
                           "&kvlver=1.0";
-  const HttpAnswer a = httpFetch(url, "shareconfig");
+  const HttpAnswer a = fetch(url, "shareconfig");
   if (a.code != 200) return;  // nothing cached changes; the next pass asks again
   // Its texts go to the host as they are: text that is not UTF-8 is no share configuration.
   if (!isValidUtf8(a.body)) {
@@ -317,11 +340,11 @@ std::string KvlCommonParamGet::listUrl(int position, const std::string& tag) con
 
 bool KvlCommonParamGet::fetchList(int position, Fetched& out) {
   std::string tag = listTag(position);
-  HttpAnswer a = httpFetch(listUrl(position, tag), tag);
+  HttpAnswer a = fetch(listUrl(position, tag), tag);
   if (a.code == 404 && tag.find("adsinfo-common") == std::string::npos && position != 1) {
     // No list for this language: the list every language shares.
     tag = tag.substr(0, tag.rfind('/') + 1) + "adsinfo-common";
-    a = httpFetch(listUrl(position, tag), tag);
+    a = fetch(listUrl(position, tag), tag);
   }
   if (a.code != 200 && a.code != 404) return false;
   out.answered = true;
@@ -350,7 +373,7 @@ void KvlCommonParamGet::fetchPictures(int position, const AdsList& l, bool onlyM
     const std::string name = pictureFileName(position, r.id);
     std::error_code ec;
     if (onlyMissing && std::filesystem::exists(writable(name), ec)) continue;
-    const HttpAnswer a = httpFetch(r.picture, name);
+    const HttpAnswer a = fetch(r.picture, name);
     if (a.code == 200 && !a.body.empty() && writeFileAtomically(writable(name), a.body))
       pictures_[position - 1].fetch_add(1);
   }

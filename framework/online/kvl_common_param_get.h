@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "framework/online/ads_list.h"
+#include "framework/online/http_fetch.h"
 #include "framework/online/online_param_value.h"
 
 namespace ns_common {
@@ -71,6 +72,12 @@ class KvlCommonParamGet {
   int passes() const { return passes_.load(); }
   // Waits (real time) until at least n passes finished; false on time-out.
   bool waitForPasses(int n, int timeoutMs);
+  // Passes in a row that reached no server at all.
+  int failedPassesInARow() const { return failedPasses_.load(); }
+  // The cycles from one pass to the next that comes by itself: cyclesPerPass, doubled for each
+  // pass in a row that reached no server, at most 32 times (about five hours at the app's
+  // rhythm), so an install without its service asks it a few times a day, not every ten minutes.
+  static int cyclesToNextPass(int failedPasses, int cyclesPerPass);
 
   // Cache and day files in the writable directory.
   static std::string cacheFileName(int position);      // "adsinfo<n>.txt"
@@ -90,7 +97,10 @@ class KvlCommonParamGet {
 
   void workerLoop();
   bool sleepCycles(int cycles);  // false when stopping
-  void pass();
+  // One pass; whether any server answered.
+  bool pass();
+  // httpFetch, noting that a server answered.
+  HttpAnswer fetch(const std::string& url, const std::string& tag);
   void fetchServerTime();
   void fetchShareConfig();
   void fetchAdsLists();
@@ -118,6 +128,8 @@ class KvlCommonParamGet {
   bool passRequested_ = false;
   std::atomic<bool> running_{false};
   std::atomic<int> passes_{0};
+  std::atomic<int> failedPasses_{0};
+  bool answered_ = false;  // the worker's own: a server answered during this pass
   std::condition_variable passDone_;
   std::thread worker_;
 };

@@ -14,6 +14,7 @@
 #include "platform/host_classes.h"
 #include "platform/kvl_jni_helper.h"
 #include "platform/settings.h"
+#include "stage/data/kv_store.h"
 #include "util/log.h"
 
 namespace platform::desktop {
@@ -54,14 +55,20 @@ struct Table {
 std::atomic<bool> g_aborted{false};
 
 // A server that cannot be reached is logged the first time only, until it answers again: the app
-// asks the same unreachable service on every start and every visit of some screens.
+// asks the same unreachable service at every start and on every visit of some screens. The mark
+// is kept in the key-value store, so a later start that finds the service still away is quiet too.
 class FailureLog {
  public:
   void failed(const std::string& server, const std::string& why) {
     bool first = false;
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      first = failing_.insert(server).second;
+      if (failing_.insert(server).second) {
+        auto& kv = stage::KeyValueStore::instance();
+        first = kv.getInt(key(server), 0) != 1;
+        if (first) kv.setInt(key(server), 1);
+      }
+      known_.insert(server);
     }
     if (first)
       TLOGW(kTag, "GET to %s failed: %s (further failures there are not logged until it answers)", server.c_str(),
@@ -71,12 +78,17 @@ class FailureLog {
   }
   void answered(const std::string& server) {
     std::lock_guard<std::mutex> lock(mutex_);
-    failing_.erase(server);
+    const bool wasFailing = failing_.erase(server) > 0;
+    // The store is read once per server and run; after that only a failure marks it again.
+    if (wasFailing || known_.insert(server).second) stage::KeyValueStore::instance().remove(key(server));
   }
 
  private:
+  static std::string key(const std::string& server) { return "http_unreachable " + server; }
+
   std::mutex mutex_;
-  std::set<std::string> failing_;
+  std::set<std::string> failing_;  // failed since its last answer, in this run
+  std::set<std::string> known_;    // its mark in the store is known in this run
 };
 
 FailureLog& failureLog() {

@@ -6,7 +6,8 @@
 // response has been read, 1 when the server could not be reached, fell silent past the read
 // time-out (checked about once a second), did not finish within the "http_deadline_ms" setting
 // or sent a body above the "http_body_limit" setting. A server that cannot be reached is logged
-// as a warning once, and quietly after that until it answers again.
+// as a warning once, and quietly after that, in this run and later ones, until it answers again
+// (the mark is the key-value store's "http_unreachable <scheme://host:port>").
 // Only http and https URLs are accepted, for the request and for redirects (at most 5). Header
 // names and values with line breaks are refused, so a caller's text can never add a header of
 // its own.

@@ -97,6 +97,7 @@ TEST_F(WorkerTest, TheFirstPassFetchesEverythingAndLaterPassesOnlyOnANewDay) {
   auto* profile = MyUserHelper::getInstance();
   EXPECT_EQ(profile->getShareContent(1), "first text");
   EXPECT_EQ(profile->getCheckShareConfigTime(), 20260128);
+  EXPECT_EQ(w->failedPassesInARow(), 0);
   auto first = w->list(1);
   ASSERT_TRUE(first);
   EXPECT_EQ(first->version, "2");
@@ -188,11 +189,22 @@ TEST_F(WorkerTest, APassThatReachesNoServerKeepsEveryFileAndTriesAgain) {
   writeFileBytes("adsinfo1.txt", "version:5;order:0;item:a,b,,0;");
   auto* w = start();
   pass(w);
+  EXPECT_EQ(w->failedPassesInARow(), 1);
   EXPECT_FALSE(w->serverTime());
   EXPECT_EQ(MyUserHelper::getInstance()->getCheckShareConfigTime(), 0);
   EXPECT_FALSE(fs::exists(pathOf("moreadsupdatetime.txt")));
   EXPECT_EQ(fileBytes("adsinfo1.txt"), "version:5;order:0;item:a,b,,0;");
   EXPECT_EQ(w->list(1)->version, "5");
+  pass(w);
+  EXPECT_EQ(w->failedPassesInARow(), 2) << "the next pass by itself waits twice as long";
+}
+
+TEST(WorkerRhythm, PassesThatReachNoServerSpreadOut) {
+  const struct {
+    int failed, cycles;
+  } cases[] = {{0, 120}, {1, 240}, {2, 480}, {5, 3840}, {6, 3840}, {1000, 3840}, {-3, 120}};
+  for (const auto& c : cases) EXPECT_EQ(KvlCommonParamGet::cyclesToNextPass(c.failed, 120), c.cycles) << c.failed;
+  EXPECT_EQ(KvlCommonParamGet::cyclesToNextPass(1000, INT32_MAX), INT32_MAX) << "never past the largest count";
 }
 
 TEST_F(WorkerTest, ReadersDuringPassesSeeOnlyWholeLists) {
