@@ -4,6 +4,7 @@
 #include "desktop/app_choice.h"
 #include "stage/app_options.h"
 #include "stage/application.h"
+#include "util/version.h"
 
 int main(int argc, char** argv) {
   stage::AppOptions options;
@@ -14,6 +15,10 @@ int main(int argc, char** argv) {
   }
   if (options.showHelp) {
     fputs(stage::appOptionsUsage().c_str(), stdout);
+    return 0;
+  }
+  if (options.showVersion) {
+    printf("tessera %s\n", util::version());
     return 0;
   }
   auto app = desktop::chooseApp(options);

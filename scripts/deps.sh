@@ -18,8 +18,10 @@ if [ "${1:-}" = "--package" ]; then
 fi
 if [ "${1:-}" = "--test" ]; then
   # what the screen and window checks need on top, and the real servers of the network tests
-  # (nginx for HTTP, dnsmasq-base for DNS: the programs alone, no system service)
-  packages+=(xvfb xauth python3 zip redis-server nginx dnsmasq-base desktop-file-utils)
+  # (nginx for HTTP, dnsmasq-base for DNS: the programs alone, no system service; openbox, xprop
+  # and xrdb for the window tests on a desktop)
+  packages+=(xvfb xauth python3 zip redis-server nginx dnsmasq-base desktop-file-utils
+             openbox x11-utils x11-xserver-utils)
 fi
 
 missing=()

@@ -18,6 +18,7 @@
 #include "services/ranking/redis_store.h"
 #include "services/ranking/sqlite_store.h"
 #include "services/server_options.h"
+#include "util/version.h"
 
 namespace {
 
@@ -54,6 +55,10 @@ int main(int argc, char** argv) {
   }
   if (o.help) {
     std::fputs(tesserasvc::serverUsage().c_str(), stdout);
+    return 0;
+  }
+  if (o.version) {
+    std::printf("tessera-server %s\n", util::version());
     return 0;
   }
   std::error_code fsError;

@@ -42,6 +42,7 @@ std::string serverUsage() {
          "  --max-frame N         largest frame payload accepted, in bytes (default 1048576)\n"
          "  --scramble-key K      the frame scrambling key (default: the app's built-in key)\n"
          "  --help                this text\n"
+         "  --version             the version of tessera-server\n"
          "On start it prints one line: {\"rank_port\":N,\"param_port\":N,\"time_port\":N,\"http_port\":N}.\n";
 }
 
@@ -57,6 +58,10 @@ bool parseServerOptions(int argc, char** argv, ServerOptions& o, std::string* er
     const std::string opt = argv[i];
     if (opt == "--help" || opt == "-h") {
       o.help = true;
+      continue;
+    }
+    if (opt == "--version") {
+      o.version = true;
       continue;
     }
     if (i + 1 >= argc) {

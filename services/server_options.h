@@ -28,6 +28,7 @@ struct ServerOptions {
   int32_t maxPayload = 1 << 20;    // --max-frame: the largest frame payload accepted
   uint32_t key = 0;                // --scramble-key (hex or decimal); the shared default otherwise
   bool help = false;
+  bool version = false;
 };
 
 // Fills options from argv; false with *error set on an unknown option or a bad value.

@@ -1,6 +1,7 @@
 #include "shell/app_delegate.h"
 
 #include "platform/settings.h"
+#include "shell/app_name.h"
 #include "shell/startup.h"
 #include "stage/app_options.h"
 #include "stage/data/audio.h"
@@ -9,7 +10,7 @@ namespace shell {
 
 bool AppDelegate::applicationDidFinishLaunching() {
   platform::loadAppSettings(stage::appOptions().settingsPath);
-  stage::Application::instance().setWindowTitle(platform::settings().windowTitle);
+  stage::Application::instance().setWindowTitle(windowTitle(stage::appOptions().locale));
   // A failed host start ends the app through the engine (with its toast shown); launching itself
   // went fine, so the engine runs until then.
   runStartup();

@@ -77,7 +77,13 @@ std::string appOptionsUsage() {
          "                      settings.json in the data directory)\n"
          "  --demo              open the engine demo scene\n"
          "  --help              this text\n"
-         "In a window, F11 switches to full screen.\n";
+         "  --version           the version of tessera\n"
+         "Keys in a window:\n"
+         "  F11                 full screen on and off\n"
+         "  Escape, Backspace   back: pauses a game, closes a dialog, leaves a screen\n"
+         "  Sudoku              arrows move, 1-9 write, 0 or Delete clears, N notes, F flag,\n"
+         "                      H hint, Space or P pause, Ctrl+Z undo, Ctrl+Y redo\n"
+         "  24 game             digits, + - * / ( ), Enter checks, Backspace deletes\n";
 }
 
 bool parseAppOptions(int argc, char** argv, AppOptions& out, std::string& error) {
@@ -99,6 +105,8 @@ bool parseAppOptions(int argc, char** argv, AppOptions& out, std::string& error)
       o.demo = true;
     } else if (a == "--help" || a == "-h") {
       o.showHelp = true;
+    } else if (a == "--version") {
+      o.showVersion = true;
     } else if (a == "--data-dir") {
       if (!value(v)) return false;
       o.dataDir = v;
@@ -138,6 +146,7 @@ bool parseAppOptions(int argc, char** argv, AppOptions& out, std::string& error)
   const bool defaultDataDir = o.dataDir.empty();
   if (defaultDataDir) o.dataDir = xdgDir("XDG_DATA_HOME", "/.local/share");
   while (o.dataDir.size() > 1 && o.dataDir.back() == '/') o.dataDir.pop_back();
+  o.stateDir = defaultDataDir ? xdgDir("XDG_STATE_HOME", "/.local/state") : o.dataDir;
   if (o.resourceDir.empty()) o.resourceDir = defaultResourceDir();
   if (o.locale.empty()) o.locale = localeFromEnvironment();
   if (o.settingsPath.empty()) {

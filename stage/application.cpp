@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -90,6 +91,21 @@ void reportLostDisplay() {
   if (auto set = reinterpret_cast<SetHandler>(dlsym(RTLD_DEFAULT, "XSetIOErrorHandler"))) set(onDisplayLost);
 }
 
+// The folder of the log and the window's place, made private to the player on first use. The
+// window's place was kept in the data folder before: it is moved over once.
+std::string stateDirectory(const AppOptions& options) {
+  const std::string& dir = options.stateDir.empty() ? options.dataDir : options.stateDir;
+  static std::string made;
+  if (made == dir) return dir;
+  made = dir;
+  if (FileUtils::createDirectory(dir)) chmod(dir.c_str(), 0700);
+  if (dir != options.dataDir) {
+    const std::string old = options.dataDir + "/window.txt", now = dir + "/window.txt";
+    if (access(old.c_str(), F_OK) == 0 && access(now.c_str(), F_OK) != 0) rename(old.c_str(), now.c_str());
+  }
+  return dir;
+}
+
 double millisSinceStart() {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_processStart)
       .count();
@@ -118,7 +134,7 @@ bool Application::setUp(const AppOptions& options) {
   }
   files.setWritableDir(options.dataDir);
   files.setResourceRoot(options.resourceDir);
-  tlog::setFile((files.writableDir() + "tessera.log").c_str());
+  tlog::setFile((stateDirectory(options) + "/tessera.log").c_str());
   if (!KeyValueStore::instance().open(files.writableDir() + "kvstore.db"))
     TLOGE("stage", "the key-value store cannot be opened in %s", options.dataDir.c_str());
   if (headless_)
@@ -137,7 +153,10 @@ int Application::run(AppDelegate& delegate, const AppOptions& options) {
   if (!options.headless) {
     // Open the window first: without a display there is nothing else to do.
     std::string why;
-    g_window = WindowView::open(title_, options.dataDir + "/window.txt", why);
+    const std::vector<std::string> icons = {
+        options.resourceDir + "/appicon/pub/tessera-64.png",                 // a build tree
+        options.resourceDir + "/../icons/hicolor/64x64/apps/tessera.png"};   // an installation
+    g_window = WindowView::open(title_, stateDirectory(options) + "/window.txt", icons, why);
     if (!g_window) {
       if (why == "no display")
         fprintf(stderr, "tessera: no display to open a window on; run headless instead: "

@@ -22,10 +22,15 @@ PixelRect designViewport(int w, int h) {
   return PixelRect{x0, y0, x0 + vw, y0 + vh};
 }
 
-WindowSize nearestDesignShape(int w, int h, int minimumWidth) {
+WindowSize nearestDesignShape(int w, int h, int minimumWidth, WindowSize room) {
   const double area = std::max(1.0, double(w) * double(h));
   // w = 9k, h = 16k with 144 k^2 = area.
   int nw = int(std::lround(std::sqrt(area / 144.0) * 9.0));
+  if (room.w > 0 && room.h > 0) {
+    // The widest 9:16 window whose height fits the room too (rounded down, so it never spills).
+    const int fits = std::min(room.w, int(std::floor(room.h * 9.0 / 16.0)));
+    nw = std::min(nw, fits);
+  }
   nw = std::max(nw, minimumWidth);
   return WindowSize{nw, int(std::lround(nw * 16.0 / 9.0))};
 }

@@ -14,12 +14,14 @@ namespace stage {
 // has that shape, give or take a pixel of rounding).
 PixelRect designViewport(int w, int h);
 
-// The 9:16 window size nearest to w x h that keeps about the same area, never below minimum.
+// The 9:16 window size nearest to w x h that keeps about the same area, never below minimum and,
+// when room is given (the work area of the window's display less the window's frame), never
+// larger than the room: a window that cannot be seen whole is no answer to a resize.
 struct WindowSize {
   int w = 0, h = 0;
   bool operator==(const WindowSize&) const = default;
 };
-WindowSize nearestDesignShape(int w, int h, int minimumWidth = 270);
+WindowSize nearestDesignShape(int w, int h, int minimumWidth = 270, WindowSize room = {});
 
 // A point of the surface (pixels, y down) in design units (y up), or nothing on the bars. With
 // clamp, a point on the bars is taken to the nearest edge of the design (a drag that leaves it).

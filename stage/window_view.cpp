@@ -1,6 +1,7 @@
 #include "stage/window_view.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include "stage/director.h"
 #include "stage/pixel_blit.h"
 #include "stage/window_fit.h"
+#include "stage/x11_desktop.h"
 #include "util/log.h"
 
 namespace stage {
@@ -26,17 +28,55 @@ struct WindowView::Impl {
   bool mouseDown = false;
   bool fullscreen = false;
   std::string geometryFile;
-  WindowGeometry windowed;         // the last place and size outside full screen
+  WindowGeometry windowed;         // the last place (of the frame) and size outside full screen
+  int frameLeft = 0, frameTop = 0; // the frame's edges then
 };
 
 namespace {
 // The bars beside a letterboxed design: the dark of the scene fades.
 constexpr uint32_t kBarColour = 0xff1e1e1e;
 
+struct Frame {
+  int top = 0, left = 0, bottom = 0, right = 0;
+};
+// The window manager's frame around the window (nothing without one, or before it has framed it).
+Frame frameOf(SDL_Window* window) {
+  Frame f;
+  if (SDL_GetWindowBordersSize(window, &f.top, &f.left, &f.bottom, &f.right) != 0) return Frame{};
+  return f;
+}
+
+// The place kept is the frame's, not the window's: a window manager places a new window's frame
+// where it is asked to, so keeping the window's own place moved it down by the title bar's height
+// at every start.
 void rememberWindowed(WindowView::Impl& im) {
   if (im.fullscreen || (SDL_GetWindowFlags(im.window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN))) return;
+  const Frame f = frameOf(im.window);
   SDL_GetWindowPosition(im.window, &im.windowed.x, &im.windowed.y);
+  im.windowed.x -= f.left;
+  im.windowed.y -= f.top;
+  im.frameLeft = f.left;
+  im.frameTop = f.top;
   SDL_GetWindowSize(im.window, &im.windowed.w, &im.windowed.h);
+}
+
+// Room for the window on its display: the work area (no panels) less the window's frame.
+WindowSize roomOn(int display, const Frame& f) {
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(std::max(0, display), &usable) != 0 || usable.w <= 0 || usable.h <= 0) return {};
+  return WindowSize{usable.w - f.left - f.right, usable.h - f.top - f.bottom};
+}
+
+// The app's icon for the window manager's title bar and task switcher (_NET_WM_ICON on X11).
+void setIcon(SDL_Window* window, const std::vector<std::string>& candidates) {
+  for (const std::string& path : candidates) {
+    SDL_Surface* icon = IMG_Load(path.c_str());
+    if (!icon) continue;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+    return;
+  }
+  TLOGW("stage", "no window icon found");
 }
 
 // A kept place is used only when most of the window lands on a display that exists now.
@@ -97,7 +137,7 @@ Key keyOf(SDL_Keycode k, Uint16 mod) {
 }  // namespace
 
 std::unique_ptr<WindowView> WindowView::open(const std::string& title, const std::string& geometryFile,
-                                             std::string& error) {
+                                             const std::vector<std::string>& iconFiles, std::string& error) {
   const char* display = getenv("DISPLAY");
   const char* wayland = getenv("WAYLAND_DISPLAY");
   if ((!display || !*display) && (!wayland || !*wayland)) {
@@ -118,16 +158,20 @@ std::unique_ptr<WindowView> WindowView::open(const std::string& title, const std
     return nullptr;
   }
   // 540 x 960 at the display's scale, never taller than the usable screen.
+  // The scale a HiDPI desktop asks for: its Xft.dpi where it sets one (SDL reads it only on X
+  // servers without RandR), else the display's DPI, and GDK_SCALE where that asks for more.
   float scale = 1;
   float ddpi = 0, hdpi = 0, vdpi = 0;
-  if (SDL_GetDisplayDPI(0, &ddpi, &hdpi, &vdpi) == 0 && hdpi > 0) scale = std::clamp(hdpi / 96.f, 1.f, 3.f);
-  if (const char* gs = getenv("GDK_SCALE")) scale = std::max(scale, float(std::atof(gs)));
-  int h = int(960 * scale), w = int(540 * scale);
-  SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 100 && h > usable.h - 40) {
-    h = usable.h - 40;
-    w = h * 9 / 16;
-  }
+  if (const auto dpi = x11::desktopDpi())
+    scale = std::clamp(*dpi / 96.f, 1.f, 3.f);
+  else if (SDL_GetDisplayDPI(0, &ddpi, &hdpi, &vdpi) == 0 && hdpi > 0)
+    scale = std::clamp(hdpi / 96.f, 1.f, 3.f);
+  if (const char* gs = getenv("GDK_SCALE")) scale = std::max(scale, std::clamp(float(std::atof(gs)), 1.f, 3.f));
+  // Before the window exists its frame is unknown: leave room for a title bar and a border.
+  const Frame guess{40, 4, 4, 4};
+  const WindowSize room = roomOn(0, guess);
+  WindowSize start = nearestDesignShape(int(540 * scale), int(960 * scale), 270, room);
+  int w = start.w, h = start.h;
   auto view = std::unique_ptr<WindowView>(new WindowView());
   view->impl_ = std::make_unique<Impl>();
   Impl& im = *view->impl_;
@@ -142,7 +186,7 @@ std::unique_ptr<WindowView> WindowView::open(const std::string& title, const std
   }
   int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
   if (kept) {
-    const WindowSize shape = nearestDesignShape(kept->w, kept->h);
+    const WindowSize shape = nearestDesignShape(kept->w, kept->h, 270, room);
     x = kept->x;
     y = kept->y;
     w = shape.w;
@@ -156,6 +200,7 @@ std::unique_ptr<WindowView> WindowView::open(const std::string& title, const std
     return nullptr;
   }
   SDL_SetWindowMinimumSize(im.window, 270, 480);
+  setIcon(im.window, iconFiles);
   im.fullscreen = kept && kept->fullscreen;
   im.windowed = WindowGeometry{x == SDL_WINDOWPOS_CENTERED ? 0 : x, y == SDL_WINDOWPOS_CENTERED ? 0 : y, w, h, false};
   rememberWindowed(im);
@@ -276,7 +321,8 @@ void WindowView::answerResize(int w, int h) {
   // manager holds the window to its size, the design is letterboxed instead (show()).
   const Uint32 held = SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN;
   if (impl_->fullscreen || (SDL_GetWindowFlags(impl_->window) & held)) return;
-  const WindowSize want = nearestDesignShape(w, h);
+  const Frame f = frameOf(impl_->window);
+  const WindowSize want = nearestDesignShape(w, h, 270, roomOn(SDL_GetWindowDisplayIndex(impl_->window), f));
   if (std::abs(want.w - w) > 2 || std::abs(want.h - h) > 2) SDL_SetWindowSize(impl_->window, want.w, want.h);
   rememberWindowed(*impl_);
 }
@@ -291,24 +337,33 @@ void WindowView::requestSize(int w, int h) {
 
 void WindowView::toggleFullscreen() {
   if (!impl_ || !impl_->window) return;
-  if (!impl_->fullscreen) rememberWindowed(*impl_);
-  impl_->fullscreen = !impl_->fullscreen;
-  SDL_SetWindowFullscreen(impl_->window, impl_->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  if (!impl_->fullscreen && impl_->windowed.w > 0) {
-    // Back to the window as it was: not every window system restores it by itself.
-    SDL_SetWindowSize(impl_->window, impl_->windowed.w, impl_->windowed.h);
-    SDL_SetWindowPosition(impl_->window, impl_->windowed.x, impl_->windowed.y);
+  Impl& im = *impl_;
+  if (!im.fullscreen) rememberWindowed(im);
+  im.fullscreen = !im.fullscreen;
+  SDL_SetWindowFullscreen(im.window, im.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (!im.fullscreen && im.windowed.w > 0) {
+    // Back to the window as it was: not every window system restores it by itself. (A window's
+    // place is set as the window's own, inside its frame.)
+    SDL_SetWindowSize(im.window, im.windowed.w, im.windowed.h);
+    SDL_SetWindowPosition(im.window, im.windowed.x + im.frameLeft, im.windowed.y + im.frameTop);
   }
 }
 
 std::string WindowView::describe() const {
-  int w = 0, h = 0;
-  if (impl_ && impl_->window) SDL_GetWindowSize(impl_->window, &w, &h);
+  int w = 0, h = 0, x = 0, y = 0;
+  Frame f;
+  if (impl_ && impl_->window) {
+    SDL_GetWindowSize(impl_->window, &w, &h);
+    SDL_GetWindowPosition(impl_->window, &x, &y);
+    f = frameOf(impl_->window);
+  }
   const PixelRect& v = impl_->viewport;
-  char out[192];
-  std::snprintf(out, sizeof out, "{\"width\":%d,\"height\":%d,\"pixels\":[%d,%d],\"viewport\":[%d,%d,%d,%d],\"fullscreen\":%s}",
+  char out[256];
+  std::snprintf(out, sizeof out,
+                "{\"width\":%d,\"height\":%d,\"pixels\":[%d,%d],\"viewport\":[%d,%d,%d,%d],\"fullscreen\":%s,"
+                "\"x\":%d,\"y\":%d,\"frame\":[%d,%d,%d,%d]}",
                 w, h, impl_->shownW, impl_->shownH, v.x0, v.y0, v.x1 - v.x0, v.y1 - v.y0,
-                impl_->fullscreen ? "true" : "false");
+                impl_->fullscreen ? "true" : "false", x, y, f.top, f.left, f.bottom, f.right);
   return out;
 }
 

@@ -24,9 +24,10 @@ class WindowView {
   struct Impl;  // the window's state (window_view.cpp)
 
   // nullptr with a reason when there is no display to open a window on.
-  // geometryFile: where the window's place and size are kept between runs ("" keeps nothing).
+  // geometryFile: where the window's place and size are kept between runs ("" keeps nothing);
+  // iconFiles: pictures for the window's icon, the first that loads is used.
   static std::unique_ptr<WindowView> open(const std::string& title, const std::string& geometryFile,
-                                          std::string& error);
+                                          const std::vector<std::string>& iconFiles, std::string& error);
   ~WindowView();
 
   struct Events {

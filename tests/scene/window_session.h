@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -43,10 +44,11 @@ inline int waitExit(pid_t pid, int timeoutMs, int* rawStatus = nullptr) {
   return -1;
 }
 
-// An X server of our own on a display number it picks itself.
+// An X server of our own on a display number it picks itself. It keeps its state (resources set
+// with xrdb) when its last client leaves.
 class PrivateDisplay {
  public:
-  PrivateDisplay() {
+  explicit PrivateDisplay(const std::string& screen = "800x1400x24") {
     int fds[2];
     if (pipe(fds) != 0) return;
     pid_ = fork();
@@ -56,8 +58,8 @@ class PrivateDisplay {
       dup2(devnull, 1);
       dup2(devnull, 2);
       const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x1400x24", "-nolisten", "tcp",
-             static_cast<char*>(nullptr));
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+             "-noreset", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(fds[1]);
@@ -82,11 +84,60 @@ class PrivateDisplay {
   std::string name_;
 };
 
+// What a shell command printed on the display, e.g. xprop's answer.
+inline std::string onDisplay(const std::string& display, const std::string& command) {
+  const std::string full = "DISPLAY=" + display + " " + command + " 2>/dev/null";
+  std::string out;
+  if (FILE* p = popen(full.c_str(), "r")) {
+    char buf[4096];
+    size_t n = 0;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
+// A window manager on that display (openbox), so that windows get frames, places and full screen
+// as on a desktop. Ready once it names itself on the root window.
+class WindowManager {
+ public:
+  explicit WindowManager(const std::string& display) : display_(display) {
+    pid_ = fork();
+    if (pid_ == 0) {
+      int devnull = open("/dev/null", O_WRONLY);
+      dup2(devnull, 1);
+      dup2(devnull, 2);
+      setenv("DISPLAY", display.c_str(), 1);
+      execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    for (int waited = 0; waited < 20000; waited += 50) {
+      if (onDisplay(display, "xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos) {
+        ready_ = true;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+  ~WindowManager() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  bool ready() const { return ready_; }
+
+ private:
+  std::string display_;
+  pid_t pid_ = -1;
+  bool ready_ = false;
+};
+
 // tessera in a window on that display, reading its script from a pipe.
 class WindowApp {
  public:
   // dataDir: the app's data folder, kept afterwards (a fresh one, removed at the end, when empty).
-  explicit WindowApp(const std::string& display, const std::string& dataDir = "") {
+  explicit WindowApp(const std::string& display, const std::string& dataDir = "",
+                     const std::vector<std::string>& options = {}) {
     char dir[] = "/tmp/tessera-window-XXXXXX";
     if (!mkdtemp(dir)) return;
     dir_ = dir;
@@ -104,8 +155,12 @@ class WindowApp {
       setenv("DISPLAY", display.c_str(), 1);
       unsetenv("WAYLAND_DISPLAY");
       setenv("SDL_AUDIODRIVER", "dummy", 1);
-      execl(binary().c_str(), binary().c_str(), "--script", "-", "--data-dir", data.c_str(),
-            static_cast<char*>(nullptr));
+      std::vector<std::string> args = {binary(), "--script", "-", "--data-dir", data};
+      args.insert(args.end(), options.begin(), options.end());
+      std::vector<char*> argv;
+      for (std::string& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(argv[0], argv.data());
       _exit(127);
     }
     close(in[0]);

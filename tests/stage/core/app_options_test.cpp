@@ -93,6 +93,37 @@ TEST(AppOptions, SettingsComeFromTheConfigurationFolderFirst) {
   std::filesystem::remove_all(root);
 }
 
+TEST(AppOptions, TheLogAndTheWindowsPlaceLiveInTheStateFolder) {
+  // The desktop's default profile keeps them apart from the saves (XDG state), a profile named
+  // on the command line keeps them with its saves.
+  struct Case {
+    const char* stateHome;  // nullptr: unset
+    std::vector<std::string> args;
+    const char* want;
+  } cases[] = {
+      {"/xdg-state", {}, "/xdg-state/tessera"},
+      {nullptr, {}, "/home/p/.local/state/tessera"},
+      {"/xdg-state", {"--data-dir", "/tmp/profile/"}, "/tmp/profile"},
+  };
+  setenv("HOME", "/home/p", 1);
+  unsetenv("XDG_DATA_HOME");
+  for (const Case& c : cases) {
+    if (c.stateHome)
+      setenv("XDG_STATE_HOME", c.stateHome, 1);
+    else
+      unsetenv("XDG_STATE_HOME");
+    AppOptions o;
+    std::string error;
+    ASSERT_TRUE(parse(c.args, o, error)) << error;
+    EXPECT_EQ(o.stateDir, c.want);
+  }
+  unsetenv("XDG_STATE_HOME");
+  AppOptions o;
+  std::string error;
+  ASSERT_TRUE(parse({"--version"}, o, error)) << error;
+  EXPECT_TRUE(o.showVersion);
+}
+
 TEST(AppOptions, MistakesAreNamed) {
   struct Case {
     std::vector<std::string> args;

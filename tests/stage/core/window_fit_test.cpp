@@ -36,6 +36,22 @@ TEST(WindowFit, AResizeIsAnsweredWithTheNearestDesignShape) {
   EXPECT_NEAR(double(wide.w) / wide.h, 9.0 / 16.0, 0.002);
 }
 
+TEST(WindowFit, AnAnswerNeverOutgrowsTheRoomOnScreen) {
+  // Room: a 1024-px tall work area less a 30-px frame; widening a 673 x 1196 window by hand.
+  const WindowSize room{1280, 994};
+  struct Case { int w, h; } asked[] = {{973, 1196}, {3000, 3000}, {540, 960}, {1600, 500}, {100, 100}};
+  for (const Case& c : asked) {
+    const WindowSize got = nearestDesignShape(c.w, c.h, 270, room);
+    EXPECT_LE(got.w, room.w) << c.w << "x" << c.h;
+    EXPECT_LE(got.h, room.h) << c.w << "x" << c.h;
+    EXPECT_NEAR(double(got.w) / got.h, 9.0 / 16.0, 0.004) << c.w << "x" << c.h;
+  }
+  EXPECT_EQ(nearestDesignShape(3000, 3000, 270, room), (WindowSize{559, 994})) << "the tallest that fits";
+  EXPECT_EQ(nearestDesignShape(540, 960, 270, room), (WindowSize{540, 960})) << "a size that fits is kept";
+  EXPECT_EQ(nearestDesignShape(3000, 3000, 270, WindowSize{400, 2000}), (WindowSize{400, 711}))
+      << "a narrow room bounds the width";
+}
+
 TEST(WindowFit, TouchesOnTheBarsReachNothingUnlessATouchIsUnderWay) {
   const PixelRect v{168, 0, 731, 1000};
   EXPECT_FALSE(surfaceToDesign(100, 500, v));

@@ -1,0 +1,7 @@
+#include "util/version.h"
+
+namespace util {
+
+const char* version() { return TESSERA_VERSION; }
+
+}  // namespace util
