@@ -84,6 +84,62 @@ void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, dou
   cairo_close_path(cr);
 }
 
+bool drawMark(cairo_t* cr, const std::string& name, double cx, double cy, double r, const Rgba& ink) {
+  setColour(cr, ink);
+  cairo_set_line_width(cr, std::max(2.0, r * 0.28));
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  if (name == "none") return true;
+  if (name == "dot") {
+    cairo_arc(cr, cx, cy, r * 0.45, 0, 2 * M_PI);
+    cairo_fill(cr);
+  } else if (name == "ring") {
+    cairo_arc(cr, cx, cy, r * 0.6, 0, 2 * M_PI);
+    cairo_stroke(cr);
+  } else if (name == "cross") {
+    cairo_move_to(cr, cx - r * 0.55, cy - r * 0.55), cairo_line_to(cr, cx + r * 0.55, cy + r * 0.55);
+    cairo_move_to(cr, cx + r * 0.55, cy - r * 0.55), cairo_line_to(cr, cx - r * 0.55, cy + r * 0.55);
+    cairo_stroke(cr);
+  } else if (name == "plus") {
+    cairo_move_to(cr, cx - r * 0.65, cy), cairo_line_to(cr, cx + r * 0.65, cy);
+    cairo_move_to(cr, cx, cy - r * 0.65), cairo_line_to(cr, cx, cy + r * 0.65);
+    cairo_stroke(cr);
+  } else if (name == "bar") {
+    cairo_move_to(cr, cx - r * 0.7, cy), cairo_line_to(cr, cx + r * 0.7, cy);
+    cairo_stroke(cr);
+  } else if (name == "stripes") {
+    for (int i = -1; i <= 1; ++i)
+      cairo_move_to(cr, cx - r * 0.7, cy + i * r * 0.5), cairo_line_to(cr, cx + r * 0.7, cy + i * r * 0.5);
+    cairo_stroke(cr);
+  } else if (name == "triangle") {
+    cairo_move_to(cr, cx, cy - r * 0.65);
+    cairo_line_to(cr, cx + r * 0.6, cy + r * 0.45);
+    cairo_line_to(cr, cx - r * 0.6, cy + r * 0.45);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+  } else if (name == "diamond") {
+    cairo_move_to(cr, cx, cy - r * 0.7), cairo_line_to(cr, cx + r * 0.5, cy);
+    cairo_line_to(cr, cx, cy + r * 0.7), cairo_line_to(cr, cx - r * 0.5, cy);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+  } else if (name == "square") {
+    cairo_rectangle(cr, cx - r * 0.42, cy - r * 0.42, r * 0.84, r * 0.84);
+    cairo_fill(cr);
+  } else if (name == "star") {
+    starPath(cr, cx, cy, r * 0.7, r * 0.3);
+    cairo_fill(cr);
+  } else if (name == "dots") {
+    for (int i = -1; i <= 1; i += 2) cairo_arc(cr, cx + i * r * 0.4, cy, r * 0.22, 0, 2 * M_PI), cairo_fill(cr);
+  } else if (name == "chevron") {
+    cairo_move_to(cr, cx - r * 0.55, cy + r * 0.3), cairo_line_to(cr, cx, cy - r * 0.3);
+    cairo_line_to(cr, cx + r * 0.55, cy + r * 0.3);
+    cairo_stroke(cr);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 void circle(cairo_t* cr, double cx, double cy, double r, const Rgba& c) {
   if (c.a <= 0) return;
   cairo_new_sub_path(cr);

@@ -3,6 +3,8 @@
 // gradients. Sizes are in pixels; the origin is the top left.
 #include <cairo.h>
 
+#include <string>
+
 #include "tools/assetgen/colour.h"
 
 namespace assetgen {
@@ -28,6 +30,11 @@ void drawKey(cairo_t* cr, double x, double y, double w, double h, double r, doub
 
 void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, double turn = 0);
 void circle(cairo_t* cr, double cx, double cy, double r, const Rgba& c);
+
+// A small shape that tells a piece apart without its colour, within radius r of (cx, cy): none,
+// dot, ring, cross, plus, bar, stripes, triangle, diamond, square, star, dots, chevron. False for
+// any other name.
+bool drawMark(cairo_t* cr, const std::string& name, double cx, double cy, double r, const Rgba& ink);
 
 // A small deterministic random source, seeded from a recipe's name.
 struct Rng {

@@ -404,8 +404,15 @@ Surface paintIcon(const Spec& s) {
   double scale = s.num("icon-scale", plate.a > 0 ? 0.6 : 1.0);
   double isz = side * scale;
   double lip = plate.a > 0 ? s.num("lip", 0) : 0;
-  drawIconSafe(s, cr, s.need("icon"), (w - isz) / 2, (h - lip - isz) / 2, isz,
-               s.colour("colour", "ink"), s.colour("accent", "none"));
+  if (s.has("mark")) {
+    // A plain shape instead of a drawn icon: marks that tell pieces apart by form alone.
+    const std::string mark = s.need("mark");
+    if (!drawMark(cr, mark, w / 2.0, (h - lip) / 2.0, isz * 0.72, s.colour("colour", "ink")))
+      s.fail("unknown mark '" + mark + "'");
+  } else {
+    drawIconSafe(s, cr, s.need("icon"), (w - isz) / 2, (h - lip - isz) / 2, isz,
+                 s.colour("colour", "ink"), s.colour("accent", "none"));
+  }
   cairo_destroy(cr);
   return surf;
 }
@@ -462,7 +469,62 @@ Surface paintBar(const Spec& s) {
   if (w < 0 || h < 0) s.fail("a bar needs a fixed size");
   Surface surf = newSurface(w, h);
   cairo_t* cr = cairo_create(surf.get());
-  fillRoundRect(cr, 0, 0, w, h, s.num("radius", 8), s.colour("fill", "primary/0.1"));
+  const double radius = s.num("radius", 8);
+  const Rgba fill = s.colour("fill", "primary/0.1");
+  const std::string pattern = s.str("pattern", "none");
+  // A road that must be told apart without its colour: a pattern along its length (in
+  // `pattern-colour`) and an edge of its own. Patterns are symmetric about the middle, so
+  // segments laid end to end read as one road.
+  const Rgba ink = s.colour("pattern-colour", "white");
+  const double cy = h / 2.0, len = w;
+  if (pattern == "narrow") {
+    fillRoundRect(cr, 0, h * 0.25, w, h * 0.5, std::min(radius, h * 0.25), fill);
+  } else if (pattern == "double") {
+    fillRoundRect(cr, 0, 0, w, h * 0.36, std::min(radius, h * 0.18), fill);
+    fillRoundRect(cr, 0, h * 0.64, w, h * 0.36, std::min(radius, h * 0.18), fill);
+  } else {
+    fillRoundRect(cr, 0, 0, w, h, radius, fill);
+  }
+  roundRectPath(cr, 0, 0, w, h, radius);
+  cairo_save(cr);
+  cairo_clip(cr);
+  setColour(cr, ink);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  if (pattern == "line") {
+    cairo_set_line_width(cr, h * 0.18);
+    cairo_move_to(cr, h * 0.3, cy), cairo_line_to(cr, len - h * 0.3, cy);
+    cairo_stroke(cr);
+  } else if (pattern == "hollow") {
+    fillRoundRect(cr, h * 0.26, h * 0.26, w - h * 0.52, h * 0.48, h * 0.24, ink);
+  } else if (pattern == "rungs") {
+    cairo_set_line_width(cr, h * 0.2);
+    for (double t : {0.25, 0.5, 0.75}) cairo_move_to(cr, len * t, h * 0.2), cairo_line_to(cr, len * t, h * 0.8);
+    cairo_stroke(cr);
+  } else if (pattern == "dots") {
+    for (double t : {0.2, 0.4, 0.6, 0.8}) cairo_new_sub_path(cr), cairo_arc(cr, len * t, cy, h * 0.17, 0, 2 * M_PI);
+    cairo_fill(cr);
+  } else if (pattern == "stripes") {
+    cairo_set_line_width(cr, h * 0.16);
+    for (double x = -h; x < len + h; x += h * 0.7) cairo_move_to(cr, x, h), cairo_line_to(cr, x + h, 0);
+    cairo_stroke(cr);
+  } else if (pattern == "chevrons") {
+    // Pointing both ways from the middle, so a road has no direction.
+    cairo_set_line_width(cr, h * 0.16);
+    for (double t : {0.3, 0.7}) {
+      const double x = len * t, d = t < 0.5 ? -h * 0.22 : h * 0.22;
+      cairo_move_to(cr, x - d, h * 0.22), cairo_line_to(cr, x + d, cy), cairo_line_to(cr, x - d, h * 0.78);
+    }
+    cairo_stroke(cr);
+  } else if (pattern != "none" && pattern != "narrow" && pattern != "double") {
+    s.fail("pattern is none, line, hollow, rungs, dots, stripes, chevrons, narrow or double");
+  }
+  cairo_restore(cr);
+  const Rgba edge = s.colour("edge", "none");
+  if (edge.a > 0) {
+    const double ew = s.num("edge-width", std::max(2.0, h * 0.12));
+    strokeRoundRect(cr, 0, 0, w, h, radius, edge, ew);
+  }
   cairo_destroy(cr);
   return surf;
 }
