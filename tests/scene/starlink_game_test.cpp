@@ -2,7 +2,13 @@
 // the win, first-finish gold, hints and their price, and the tutorial.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
 
 #include "starlink_session.h"
 
@@ -222,6 +228,107 @@ TEST(StarLinkGame, AWinIsStoredAtOnceAndThePauseWaitsForNothing) {
   }
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
+}
+
+// What the board shows, read from the tree: every tinted tile, road segment and right mark by
+// name with its picture, and a segment's length (an animation that stopped short shows as a
+// short segment).
+std::map<std::string, std::string> ShownBoard(StarSession& s) {
+  rapidjson::Document d = s.send("tree");
+  std::map<std::string, std::string> shown;
+  std::function<void(const rapidjson::Value&, bool)> walk = [&](const rapidjson::Value& n, bool inside) {
+    const std::string name = n["name"].GetString();
+    if (inside && n["visible"].GetBool()) {
+      shown[name] = n["picture"].GetString();
+      if (name.rfind("road_", 0) == 0) {
+        const float length = std::max(n["box"][2].GetFloat(), n["box"][3].GetFloat());
+        shown[name] += "@" + std::to_string(static_cast<int>(std::lround(length)));
+      }
+    }
+    const bool holder = name == "star_tints" || name == "star_roads" || name == "star_marks";
+    for (const auto& c : n["children"].GetArray()) walk(c, holder);
+  };
+  walk(d["tree"], false);
+  return shown;
+}
+
+// What the rules' state says the board must show, worked out here from the cell values and the
+// roads: a tinted tile on every committed road cell and on a star at either end of its road, a
+// segment on every step after a road's first whose cell still holds the road's colour, and the
+// right marks on a road that was hinted and matches its solution.
+std::map<std::string, std::string> ExpectedBoard(const State& st) {
+  std::map<std::string, std::string> want;
+  // Segments are 142 units long, drawn 1.05 times the grid's scale 5 / n.
+  const std::string length = "@" + std::to_string(static_cast<int>(std::lround(142 * 1.05 * 5.0 / st.n)));
+  auto name = [](const char* what, Cell c) { return std::string(what) + "_" + std::to_string(c.x) + "_" + std::to_string(c.y); };
+  for (int c = 0; c < static_cast<int>(st.roads.size()); ++c) {
+    const auto& road = st.roads[c];
+    const std::string n = std::to_string(c);
+    for (size_t i = 0; i < road.steps.size(); ++i) {
+      const Cell cell = road.steps[i];
+      const int v = st.at(cell);
+      if (ColourOf(v) != c) continue;
+      if (v == 3 * c + 2 || (IsStar(v) && (i == 0 || i + 1 == road.steps.size())))
+        want[name("tint", cell)] = "starLinkGameSceneUI/imgBottom_" + n + ".png";
+      if (i > 0) want[name("road", cell)] = "starLinkGameSceneUI/imgRoad_" + n + ".png" + length;
+    }
+    if (road.right && road.steps.size() >= 2) {
+      want["star_link_right_first_" + n] = want["star_link_right_end_" + n] = "starLinkGameSceneUI/imgHintRight.png";
+    }
+  }
+  return want;
+}
+
+// Random drags, quick and slow, with hints between: after each one the pictures on the board are
+// exactly what the rules hold, cell by cell, also in the middle of a drag and after a hint's
+// animation.
+TEST(StarLinkGame, RandomPlayShowsTheRulesBoardAfterEveryMove) {
+  StarSession s;
+  s.ok("starlink-gold 500");
+  std::mt19937 rng(20270104);
+  int compared = 0;
+  for (const auto [level, pass] : {std::pair{2, 7}, std::pair{4, 12}}) {
+    s.openPass(level, pass);
+    const int n = s.state().n;
+    auto any = [&] { return Cell{static_cast<int>(rng() % n), static_cast<int>(rng() % n)}; };
+    for (int move = 0; move < 45; ++move) {
+      SCOPED_TRACE("pass " + std::to_string(level) + "_" + std::to_string(pass) + " move " + std::to_string(move));
+      if (move % 15 == 14) {
+        s.tapNode("star_btn_hint");
+        s.ok("wait 3");
+      } else {
+        State st = s.state();
+        // Mostly from a star or a road cell, so that drags draw; now and then from anywhere.
+        Cell from = any();
+        if (rng() % 4) {
+          const auto& road = st.roads[rng() % st.roads.size()];
+          if (road.present) from = road.steps.empty() ? road.solution.front() : road.steps[rng() % road.steps.size()];
+        }
+        s.down(from);
+        Cell head = from;
+        const int legs = 1 + static_cast<int>(rng() % 4);
+        for (int leg = 0; leg < legs; ++leg) {
+          // Straight legs along a row or a column, sometimes a diagonal one that does nothing.
+          Cell to = head;
+          if (rng() % 2) to.x = static_cast<int>(rng() % n); else to.y = static_cast<int>(rng() % n);
+          if (rng() % 8 == 0) to = any();
+          s.move(to);
+          head = to;
+          if (leg == 0 && rng() % 3 == 0) {
+            EXPECT_EQ(ShownBoard(s), ExpectedBoard(s.state())) << "during the drag";
+            ++compared;
+          }
+        }
+        s.up(head);
+      }
+      const State now = s.state();
+      EXPECT_EQ(ShownBoard(s), ExpectedBoard(now));
+      ++compared;
+      if (now.over) break;
+    }
+  }
+  EXPECT_GT(compared, 80);
+  EXPECT_EQ(s.finish(), 0);
 }
 
 TEST(StarLinkGame, HintsDrawASolutionRoadAndCostTenGoldWhenNoneAreLeft) {
