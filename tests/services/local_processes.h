@@ -9,11 +9,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -116,6 +118,123 @@ class LocalRedis {
  private:
   int port_;
   Child child_;
+};
+
+// A port nothing listens on, whose cluster bus port (port + 10000) is free too.
+inline int freeClusterPort() {
+  static int next = 20000 + (::getpid() % 2000) * 10;
+  for (int tries = 0; tries < 5000; ++tries) {
+    const int p = next++;
+    if (next > 45000) next = 20000;
+    auto freeNow = [](int port) {
+      int s = ::socket(AF_INET, SOCK_STREAM, 0);
+      sockaddr_in a{};
+      a.sin_family = AF_INET;
+      a.sin_port = htons(uint16_t(port));
+      a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      const bool ok = ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+      ::close(s);
+      return ok;
+    };
+    if (freeNow(p) && freeNow(p + 10000)) return p;
+  }
+  return 0;
+}
+
+// The standard output of a command run to its end.
+inline std::string commandOutput(const std::string& command) {
+  std::string out;
+  if (FILE* f = ::popen(command.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    ::pclose(f);
+  }
+  return out;
+}
+
+// A Redis Cluster of three masters with a replica each, on loopback ports, nothing saved but the
+// nodes' own configuration in a folder of its own. ready() once every slot is served.
+class LocalCluster {
+ public:
+  static constexpr int kNodes = 6;
+
+  LocalCluster() {
+    dir_ = std::filesystem::temp_directory_path() / ("tessera-cluster-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    for (int i = 0; i < kNodes; ++i) {
+      const int port = freeClusterPort();
+      ports_.push_back(port);
+      nodes_.push_back(std::make_unique<Child>(std::vector<std::string>{
+          "redis-server", "--port", std::to_string(port), "--bind", "127.0.0.1", "--cluster-enabled", "yes",
+          "--cluster-config-file", (dir_ / ("nodes-" + std::to_string(port) + ".conf")).string(),
+          "--cluster-node-timeout", "1000", "--dir", dir_.string(), "--save", "", "--appendonly", "no",
+          "--daemonize", "no", "--loglevel", "warning"}));
+    }
+    for (int port : ports_)
+      for (int i = 0; i < 3000 && !canConnect(port); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::string create = "redis-cli --cluster create";
+    for (int port : ports_) create += " 127.0.0.1:" + std::to_string(port);
+    create += " --cluster-replicas 1 --cluster-yes >/dev/null 2>&1";
+    if (std::system(create.c_str()) != 0) return;
+    // Every node must see every slot served (a loaded machine may take a while).
+    for (int i = 0; i < 600 && !ready_; ++i) {
+      ready_ = true;
+      for (int port : ports_)
+        if (commandOutput("redis-cli -p " + std::to_string(port) + " cluster info").find("cluster_state:ok") ==
+            std::string::npos)
+          ready_ = false;
+      if (!ready_) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  }
+  ~LocalCluster() {
+    nodes_.clear();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  bool ready() const { return ready_; }
+  int anyPort() const { return ports_[0]; }
+  const std::vector<int>& ports() const { return ports_; }
+  // The port of the master that owns a key's slot, as a living node sees it now; 0 when none.
+  int masterOf(const std::string& key) const {
+    for (size_t n = 0; n < ports_.size(); ++n) {
+      if (killed_[n]) continue;
+      const std::string at = "redis-cli -p " + std::to_string(ports_[n]);
+      const long slot = std::atol(commandOutput(at + " cluster keyslot '" + key + "'").c_str());
+      // <id> <ip:port@bus> <flags> <master> <ping> <pong> <epoch> <link> <slots...>
+      std::istringstream nodes(commandOutput(at + " cluster nodes"));
+      for (std::string line; std::getline(nodes, line);) {
+        std::istringstream f(line);
+        std::string id, address, flags, master, ping, pong, epoch, link, range;
+        f >> id >> address >> flags >> master >> ping >> pong >> epoch >> link;
+        if (flags.find("master") == std::string::npos || flags.find("fail") != std::string::npos) continue;
+        while (f >> range) {
+          const long lo = std::atol(range.c_str());
+          const size_t dash = range.find('-');
+          const long hi = dash == std::string::npos ? lo : std::atol(range.c_str() + dash + 1);
+          if (range[0] != '[' && lo <= slot && slot <= hi) return std::atoi(address.c_str() + address.find(':') + 1);
+        }
+      }
+      return 0;
+    }
+    return 0;
+  }
+  // SIGKILL of the node on that port.
+  void kill(int port) {
+    for (size_t i = 0; i < ports_.size(); ++i)
+      if (ports_[i] == port) {
+        nodes_[i]->signal(SIGKILL);
+        killed_[i] = true;
+      }
+  }
+
+ private:
+  std::filesystem::path dir_;
+  std::vector<int> ports_;
+  std::vector<std::unique_ptr<Child>> nodes_;
+  std::vector<bool> killed_ = std::vector<bool>(kNodes, false);
+  bool ready_ = false;
 };
 
 // tessera-server from the build tree on free ports.
