@@ -24,13 +24,7 @@ void OnReviveVideo(int code) {
 }  // namespace
 
 CFreeAlive* CFreeAlive::create(int zOrder, int reviveCounter) {
-  auto* d = new CFreeAlive();
-  if (d->init(zOrder, reviveCounter)) {
-    d->autorelease();
-    return d;
-  }
-  delete d;
-  return nullptr;
+  return stage::makeAutoreleased<CFreeAlive>(zOrder, reviveCounter);
 }
 
 bool CFreeAlive::init(int zOrder, int reviveCounter) {

@@ -1,22 +1,18 @@
 #pragma once
-// The common frame of the block puzzle's dialogs: a full-screen layer dimmed black (opacity 192)
-// that swallows every touch beneath it, one box picture in the middle, and one answer path: the
-// owner's callback with a result code (the scene's table of codes). Answering calls the callback
-// first and then removes the dialog, unless the dialog says it stays.
+// The block puzzle's dialogs on the shell's dialog frame: the layer dimmed black (opacity 192)
+// that swallows every touch beneath it at the z the scene asks for, one box picture in the middle
+// of the screen, and one answer path: the owner's callback with a result code (the scene's table
+// of codes). Answering calls the callback first and then removes the dialog, unless the dialog
+// says it stays.
 #include <functional>
 #include <string>
 
+#include "shell/dialog_frame.h"
 #include "stage/label.h"
-#include "stage/layer.h"
-
-namespace stage {
-class Button;
-class Sprite;
-}
 
 namespace freeblock {
 
-class CFreeDialog : public stage::Layer {
+class CFreeDialog : public shell::DialogFrame {
  public:
   using Callback = std::function<void(stage::Node* dialog, int code)>;
   void setCallbackFunc(Callback callback) { callback_ = std::move(callback); }
@@ -32,18 +28,17 @@ class CFreeDialog : public stage::Layer {
   // Calls the callback with code, then closes unless stay.
   void answer(int code, bool stay = false);
   void close();
-  virtual void onButton(int tag) = 0;
 
-  stage::Sprite* box() const { return box_; }
-  stage::Button* addButton(const std::string& picture, int tag, float x, float y, const std::string& name);
-  stage::Sprite* addPicture(const std::string& picture, float x, float y);
+  stage::Button* addButton(const std::string& picture, int tag, float x, float y, const std::string& name) {
+    return addBoxButton(picture, tag, x, y, name);
+  }
+  stage::Sprite* addPicture(const std::string& picture, float x, float y) { return addBoxPicture(picture, x, y); }
+  // A text in the game's ink.
   stage::Label* addText(const std::string& text, float size, float x, float y, float wrapWidth,
                         const std::string& name);
 
  private:
-  stage::Sprite* box_ = nullptr;
   Callback callback_;
-  bool closed_ = false;
 };
 
 }  // namespace freeblock

@@ -25,15 +25,7 @@ constexpr float kButtonY = 80;
 const stage::Color3B kCoral(0xA9, 0x36, 0x22);
 }  // namespace
 
-CFreeOver* CFreeOver::create(int zOrder) {
-  auto* d = new CFreeOver();
-  if (d->init(zOrder)) {
-    d->autorelease();
-    return d;
-  }
-  delete d;
-  return nullptr;
-}
+CFreeOver* CFreeOver::create(int zOrder) { return stage::makeAutoreleased<CFreeOver>(zOrder); }
 
 bool CFreeOver::init(int zOrder) {
   if (!initDialog(kName, zOrder, "gameover/ico_bg.png")) return false;

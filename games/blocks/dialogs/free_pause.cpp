@@ -10,15 +10,7 @@ void GoToStartScene() {
   if (auto* start = CStartScene::create()) stage::Director::instance().replaceScene(start);
 }
 
-CFreePause* CFreePause::create(int zOrder) {
-  auto* d = new CFreePause();
-  if (d->init(zOrder)) {
-    d->autorelease();
-    return d;
-  }
-  delete d;
-  return nullptr;
-}
+CFreePause* CFreePause::create(int zOrder) { return stage::makeAutoreleased<CFreePause>(zOrder); }
 
 bool CFreePause::init(int zOrder) {
   if (!initDialog(kName, zOrder, "pasue/ico_pause_bg.png")) return false;

@@ -60,13 +60,7 @@ void WrapBalanced(stage::Label* label, float maxWidth) {
 }  // namespace
 
 CFreePropOffer* CFreePropOffer::create(PropOffer kind, int zOrder) {
-  auto* d = new CFreePropOffer();
-  if (d->init(kind, zOrder)) {
-    d->autorelease();
-    return d;
-  }
-  delete d;
-  return nullptr;
+  return stage::makeAutoreleased<CFreePropOffer>(kind, zOrder);
 }
 
 int CFreePropOffer::codeOf(PropOffer kind) {
@@ -91,7 +85,8 @@ bool CFreePropOffer::init(PropOffer kind, int zOrder) {
   WrapBalanced(addText(Text(look.info), 32, w / 2, h - 320, 480, "OfferInfo"), 480);
   addText(Text(&N2048_Ln_PopALiveInfo), 26, w / 2, 222, 480, "OfferLine");
   const int variant = shell::getLanguageVariant();
-  setAmount(addAmount(shell::textForVariant(variant, "价格", "価格", "Price"), w / 4 + 10, "OfferPrice"), kPropPrice);
+  const Amount price = addAmount(shell::textForVariant(variant, "价格", "価格", "Price"), w / 4 + 10, "OfferPrice");
+  setAmount(price, kPropPrice);
   balance_ = addAmount(shell::textForVariant(variant, "余额", "所持", "You have"), w * 3 / 4 - 10, "OfferGold");
   setGold(0);
   addButton("main/ico_cancel.png", kCancelTag, 150, 72, "OfferCancel");

@@ -20,6 +20,7 @@
 #include "platform/zorvane_ad.h"
 #include "platform/zorvane_common.h"
 #include "shell/audio_helpers.h"
+#include "shell/dialog_frame.h"
 #include "shell/rewards.h"
 #include "shell/tetris_free_dict.h"
 #include "stage/clipping_node.h"
@@ -319,14 +320,7 @@ void FreeScene::toggleSound() {
   N2048_TetrisConfig::instance()->setSoundState(soundOn_ ? 1 : 0);
 }
 
-bool FreeScene::dialogOpen() const {
-  stage::Node* scene = this->scene();
-  if (!scene) return false;
-  for (const char* name : {CFreePause::kName, CFreeAlive::kName, CFreeOver::kName, "RefreshLayer", "AddCellLayer",
-                           "DelCellLayer"})
-    if (scene->childByName(name)) return true;
-  return false;
-}
+bool FreeScene::dialogOpen() const { return shell::DialogFrame::Front(scene()) != nullptr; }
 
 void FreeScene::onBackKey() {
   // With nothing over the game the back key pauses; from the pause menu, or over any other

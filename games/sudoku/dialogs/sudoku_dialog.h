@@ -1,24 +1,18 @@
 #pragma once
-// The common form of the Sudoku dialogs: a full-screen layer dimmed with black, which claims every
-// touch that reaches it so nothing below reacts, and one box picture that carries the dialog's
+// The common form of the Sudoku dialogs, on the shell's dialog frame: the dim of the dialog's own
+// opacity that claims every touch, and one box picture named "MsgBox" that carries the dialog's
 // pictures and buttons. The box drops in from just above the screen with a small bounce; closing
 // shrinks the box and then removes the dialog from its parent.
 #include <string>
 
-#include "stage/layer.h"
-
-namespace stage {
-class Button;
-class Sprite;
-}
+#include "shell/dialog_frame.h"
 
 namespace shudu {
 
-class CSudokuDialog : public stage::Layer {
+class CSudokuDialog : public shell::DialogFrame {
  public:
   // Shrinks the box, then removes the dialog. A second call while closing does nothing.
   void close();
-  bool closing() const { return closing_; }
 
   // What a released button of the box does (ignored while closing).
   virtual void HandleItem(int tag) = 0;
@@ -36,21 +30,13 @@ class CSudokuDialog : public stage::Layer {
   static constexpr float kCloseSeconds = 0.3f;
 
  protected:
-  // Names the layer, lays the dim of that opacity and the touch guard, and adds the box (which
-  // exists even when its picture is missing, so the dialog still works with less to see).
+  // Names the layer, lays the dim of that opacity and the touch guard, and adds the box at rest.
   bool initDialog(const char* name, uint8_t dimOpacity, const std::string& boxPicture);
   // Starts the drop-in of the box; call once the box holds its contents.
   void dropIn();
-  stage::Sprite* box() const { return box_; }
-  // A button on the box, centred at (x, y) in box units, that calls HandleItem(tag) on release.
-  stage::Button* addBoxButton(const std::string& picture, int tag, float x, float y,
-                              const std::string& name);
-  // A picture on the box, centred at (x, y) in box units.
-  stage::Sprite* addBoxPicture(const std::string& picture, float x, float y, const std::string& name);
 
  private:
-  stage::Sprite* box_ = nullptr;
-  bool closing_ = false;
+  void onButton(int tag) final { HandleItem(tag); }
 };
 
 }  // namespace shudu
