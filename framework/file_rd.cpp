@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "platform/settings.h"
+#include "stage/data/atomic_file.h"
 #include "stage/data/file_utils.h"
 #include "util/log.h"
 
@@ -71,19 +72,6 @@ CFileRD::Shared& sharedOf(const std::string& path) {
 // One order for the records of every object, so objects on the same path agree on the newest.
 std::atomic<uint64_t> g_nextSequence{1};
 
-bool writeAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
 bool readAt(int fd, char* out, size_t size, off_t offset) {
   while (size > 0) {
     ssize_t n = ::pread(fd, out, size, offset);
@@ -97,19 +85,6 @@ bool readAt(int fd, char* out, size_t size, off_t offset) {
     offset += n;
   }
   return true;
-}
-
-// Makes the rename itself durable.
-bool syncDirectoryOf(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  const std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  int rc = ::fsync(fd);
-  // Some file systems cannot sync a directory; the rename is as durable as they make it.
-  bool ok = rc == 0 || errno == EINVAL || errno == EROFS;
-  ::close(fd);
-  return ok;
 }
 
 int32_t readLength(const char* p) {
@@ -265,20 +240,9 @@ bool CFileRD::writeRecord(uint64_t sequence, const char* data, int length, bool 
     std::lock_guard<std::mutex> sharedLock(shared_.lock);
     if (sequence < shared_.onFile) return true;
   }
-  const std::string temp = path_ + ".tmp";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    TLOGW(kTag, "cannot create %s: %s", temp.c_str(), std::strerror(errno));
-    return false;
-  }
-  const char* failedStep = nullptr;
-  if (!writeAll(fd, record.data(), record.size())) failedStep = "write";
-  else if (::fsync(fd) != 0) failedStep = "sync";
-  if (::close(fd) != 0 && failedStep == nullptr) failedStep = "close";
-  if (failedStep == nullptr && ::rename(temp.c_str(), path_.c_str()) != 0) failedStep = "rename";
-  if (failedStep != nullptr) {
-    TLOGW(kTag, "%s of %s failed: %s", failedStep, path_.c_str(), std::strerror(errno));
-    ::unlink(temp.c_str());
+  const stage::FileWrite w = stage::writeFileAtomically(path_, record);
+  if (!w.replaced) {
+    TLOGW(kTag, "%s of %s failed: %s", w.step, path_.c_str(), std::strerror(w.error));
     forgetQueued(sequence);
     return false;
   }
@@ -288,8 +252,8 @@ bool CFileRD::writeRecord(uint64_t sequence, const char* data, int length, bool 
   }
   forgetQueued(sequence);
   writeCount_.fetch_add(1);
-  if (!syncDirectoryOf(path_)) {
-    TLOGW(kTag, "sync of the folder of %s failed: %s", path_.c_str(), std::strerror(errno));
+  if (!w.ok) {
+    TLOGW(kTag, "sync of the folder of %s failed: %s", path_.c_str(), std::strerror(w.error));
     return false;
   }
   return true;

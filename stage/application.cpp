@@ -16,12 +16,14 @@
 #include <thread>
 
 #include "stage/data/audio.h"
+#include "stage/data/data_dir.h"
 #include "stage/data/file_utils.h"
 #include "stage/data/kv_store.h"
 #include "stage/director.h"
 #include "stage/driver/driver.h"
 #include "stage/driver/waiting_input.h"
 #include "stage/label.h"
+#include "stage/second_start.h"
 #include "stage/window_view.h"
 #include "util/app_clock.h"
 #include "util/log.h"
@@ -128,7 +130,7 @@ bool Application::setUp(const AppOptions& options) {
   setAppOptions(options);
   headless_ = options.headless;
   FileUtils& files = FileUtils::instance();
-  if (!FileUtils::createDirectory(options.dataDir)) {
+  if (!createPrivateDirectory(options.dataDir)) {
     TLOGE("stage", "cannot create the data directory %s", options.dataDir.c_str());
     return false;
   }
@@ -150,6 +152,15 @@ bool Application::setUp(const AppOptions& options) {
 int Application::run(AppDelegate& delegate, const AppOptions& options) {
   delegate_ = &delegate;
   quit_ = false;
+  // Before anything opens a file there (the window's place, the log, the store): a second app
+  // on the same directory would overwrite what this one saves. The lock stays taken until the
+  // process ends.
+  static DataDirLock dataDirLock;
+  if (createPrivateDirectory(options.dataDir) &&
+      dataDirLock.acquire(options.dataDir) == DataDirLock::Result::HeldByAnother) {
+    refuseSecondStart(options.locale, dataDirLock.holder(), options.dataDir, !options.headless);
+    return kSecondStartStatus;
+  }
   if (!options.headless) {
     // Open the window first: without a display there is nothing else to do.
     std::string why;

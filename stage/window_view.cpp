@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "stage/data/atomic_file.h"
 #include "stage/director.h"
 #include "stage/pixel_blit.h"
 #include "stage/window_fit.h"
@@ -214,7 +215,7 @@ WindowView::~WindowView() {
     rememberWindowed(*impl_);
     WindowGeometry g = impl_->windowed;
     g.fullscreen = impl_->fullscreen;
-    std::ofstream(impl_->geometryFile, std::ios::trunc) << formatWindowGeometry(g);
+    writeFileAtomically(impl_->geometryFile, formatWindowGeometry(g));
   }
   if (impl_->staging) SDL_FreeSurface(impl_->staging);
   if (impl_->window) SDL_DestroyWindow(impl_->window);

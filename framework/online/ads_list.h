@@ -16,6 +16,16 @@ inline constexpr size_t kAdLinkMax = 511;   // link and picture URL
 inline constexpr size_t kAdRecordsMax = 64;
 inline constexpr size_t kAdOrderMax = 256;
 
+namespace detail {
+constexpr size_t digits(size_t n) { return n < 10 ? 1 : 1 + digits(n / 10); }
+}  // namespace detail
+// A bound on the text cacheFileText writes (reached but for the ids below 10): every field at
+// its limit, the order full of the longest ids. The reader of the cache takes this much, so every list written reads back.
+inline constexpr size_t kAdsCacheTextMax =
+    (8 + kAdTextMax + 1) +                                             // version:V;
+    (6 + kAdOrderMax * (detail::digits(kAdRecordsMax - 1) + 1)) +      // order:a,b,…;
+    kAdRecordsMax * (5 + 2 * kAdTextMax + kAdLinkMax + 3 + detail::digits(kAdRecordsMax - 1) + 1);  // item:…;
+
 struct AdRecord {
   int id = 0;  // its place in the list, from 0
   std::string first, second, link, picture;

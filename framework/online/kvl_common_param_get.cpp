@@ -16,6 +16,7 @@
 #include "framework/online/utf8_text.h"
 #include "platform/settings.h"
 #include "platform/zorvane_common.h"
+#include "stage/data/atomic_file.h"
 #include "stage/data/file_utils.h"
 #include "stage/data/kv_store.h"
 #include "util/app_clock.h"
@@ -28,7 +29,6 @@ namespace ns_common {
 namespace {
 constexpr const char* kTag = "online";
 constexpr const char* kCacheFormatKey = "CODE_ADSCONFIG";
-constexpr size_t kCacheFileMax = 4096;
 // The positions this app shows: the promotion button's list and the lists of the other screens.
 constexpr int kFetchedPositions[] = {1, 11, 12, 13, 14, 15, 16, 17, 18};
 
@@ -37,25 +37,22 @@ std::mutex g_instanceLock;
 
 std::string writable(const std::string& name) { return stage::FileUtils::instance().writableDir() + name; }
 
+// The file when it holds at most max bytes; a longer one comes back cut to max + 1, which no
+// reader of at most max bytes takes for whole.
 std::optional<std::string> readSmallFile(const std::string& path, size_t max) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  std::string bytes(max, '\0');
-  in.read(bytes.data(), std::streamsize(max));
+  std::string bytes(max + 1, '\0');
+  in.read(bytes.data(), std::streamsize(max + 1));
   bytes.resize(size_t(in.gcount()));
   return bytes;
 }
 
-// Written beside and renamed over, so a reader (the promotion button) never sees half a file.
+// A reader (the promotion button, the next start) finds the old file or the new one, whole.
 bool writeFileAtomically(const std::string& path, const std::string& bytes) {
-  const std::string tmp = path + ".part";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out.write(bytes.data(), std::streamsize(bytes.size()))) return false;
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, path, ec);
-  return !ec;
+  const stage::FileWrite w = stage::writeFileAtomically(path, bytes);
+  if (!w) TLOGW(kTag, "cannot write %s: %s", path.c_str(), w.why().c_str());
+  return w.ok;
 }
 }  // namespace
 
@@ -129,8 +126,8 @@ void KvlCommonParamGet::init() {
     kv.flush();
   }
   for (int p = 1; p <= kAdsPositions; ++p) {
-    const auto text = readSmallFile(writable(cacheFileName(p)), kCacheFileMax);
-    auto list = text ? parseCacheFile(*text) : std::nullopt;
+    const auto text = readSmallFile(writable(cacheFileName(p)), kAdsCacheTextMax);
+    auto list = text && text->size() <= kAdsCacheTextMax ? parseCacheFile(*text) : std::nullopt;
     if (text && !list) TLOGW(kTag, "cache file %s is damaged; the list stays closed", cacheFileName(p).c_str());
     publish(p, list && !list->closed ? std::make_shared<const AdsList>(std::move(*list)) : nullptr);
   }

@@ -13,6 +13,7 @@
 #include "framework/updates/retry_backoff.h"
 #include "net/http_client.h"
 #include "platform/settings.h"
+#include "stage/data/atomic_file.h"
 #include "stage/data/file_utils.h"
 #include "stage/data/kv_store.h"
 #include "util/app_clock.h"
@@ -60,6 +61,7 @@ std::unique_ptr<CKvlHttpResponse> fetch(const std::string& url) {
   return response;
 }
 
+// A scratch copy for the reader of announcements, which reads only files.
 bool writeFile(const std::string& path, const std::vector<char>& bytes) {
   FILE* f = std::fopen(path.c_str(), "wb+");
   if (!f) return false;
@@ -228,18 +230,19 @@ void CCheckUpdateLevels::HandleAnnouncement(const Job& job) {
   stage::FileUtils::createDirectory(folder);
   // The version is read from the body by the same reader that later reads the installed file,
   // so that the two compare equal however the server spaces the line.
-  const std::string part = folder + kUpdateAnnouncementFile + ".part";
+  const std::string scratch = folder + kUpdateAnnouncementFile + ".check";
   std::string version;
-  if (writeFile(part, body)) CConfigFileParser(part).GetValueByKey(std::string("version"), version);
+  if (writeFile(scratch, body)) CConfigFileParser(scratch).GetValueByKey(std::string("version"), version);
+  std::remove(scratch.c_str());
   if (version.empty() || version == job.version) {
     if (version.empty()) TLOGW(kTag, "%s: the announcement carries no version", job.updateName.c_str());
-    std::remove(part.c_str());
     return;
   }
-  // Renamed over the old one, so a reader never sees half an announcement.
-  if (std::rename(part.c_str(), (folder + kUpdateAnnouncementFile).c_str()) != 0) {
-    std::remove(part.c_str());
-    TLOGW(kTag, "%s: cannot keep the announcement", job.updateName.c_str());
+  // A reader finds the old announcement or the new one, whole.
+  const stage::FileWrite kept =
+      stage::writeFileAtomically(folder + kUpdateAnnouncementFile, std::string_view(body.data(), body.size()));
+  if (!kept) {
+    TLOGW(kTag, "%s: cannot keep the announcement: %s", job.updateName.c_str(), kept.why().c_str());
     return;
   }
   TLOGI(kTag, "%s: version %s announced", job.updateName.c_str(), version.c_str());

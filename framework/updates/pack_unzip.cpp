@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "platform/settings.h"
+#include "stage/data/atomic_file.h"
 #include "util/log.h"
 
 namespace fs = std::filesystem;
@@ -148,7 +149,10 @@ bool writeEntry(unzFile zip, const EntryInfo& e, const fs::path& path, std::stri
     }
     if (!ok) break;
   }
+  // On the disk before the folder is swapped in, so a power loss never leaves empty level files.
+  if (ok && ::fsync(fd) != 0) ok = fail(why, "cannot write " + e.name);
   if (::close(fd) != 0 && ok) ok = fail(why, "cannot write " + e.name);
+  if (ok && !stage::syncFolderOf(path.string())) ok = fail(why, "cannot write " + e.name);
   const int closed = unzCloseCurrentFile(zip);
   if (ok && closed != UNZ_OK) ok = fail(why, "checksum mismatch in " + e.name);
   if (ok && written != e.size) ok = fail(why, "less data than declared in " + e.name);
@@ -243,6 +247,8 @@ bool unpackOpened(unzFile zip, const std::string& folder, const UnpackOptions& o
   if (ok) {
     keepFiles(target, fresh, options.keepFromOld);
     ok = swapIn(fresh, target, why);
+    // The swap itself survives a power loss.
+    if (ok) stage::syncFolderOf(target.string());
   }
   fs::remove_all(fresh, ec);
   return ok;

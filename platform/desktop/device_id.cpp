@@ -1,10 +1,13 @@
 #include "platform/desktop/device_id.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <fstream>
 #include <mutex>
 #include <random>
 
+#include "stage/data/atomic_file.h"
 #include "stage/data/file_utils.h"
 #include "util/log.h"
 
@@ -32,15 +35,19 @@ std::string makeId() {
   return id;
 }
 
-// Written beside and renamed over, so a crash never leaves half an id.
+// Only this user may read it: it identifies the player to every server the app talks to.
+constexpr mode_t kPrivate = 0600;
+
 bool store(const std::string& path, const std::string& id) {
-  const std::string tmp = path + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << id << '\n';
-    if (!out.flush()) return false;
-  }
-  return std::rename(tmp.c_str(), path.c_str()) == 0;
+  const stage::FileWrite w = stage::writeFileAtomically(path, id + "\n", kPrivate);
+  if (!w) TLOGW("desktop-host", "could not keep the device id in %s: %s", path.c_str(), w.why().c_str());
+  return w.ok;
+}
+
+// An id kept by an older version may be open to others.
+void makePrivate(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && (st.st_mode & 0777) != kPrivate) ::chmod(path.c_str(), kPrivate);
 }
 }  // namespace
 
@@ -55,7 +62,9 @@ std::string deviceId() {
   }
   if (!isValid(id)) {
     id = makeId();
-    if (!store(path, id)) TLOGW("desktop-host", "could not keep the device id in %s", path.c_str());
+    store(path, id);
+  } else {
+    makePrivate(path);
   }
   g_id = id;
   return g_id;

@@ -1,5 +1,7 @@
 #include "platform/desktop/desktop_host.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -207,6 +209,26 @@ TEST_F(DesktopHostTest, TheDeviceIdIsMadeOnceAndKept) {
   std::filesystem::remove(dir_ + "/" + platform::desktop::kDeviceIdFile);
   platform::desktop::forgetDeviceId();
   EXPECT_NE(zc::getDeviceId(), id);
+  platform::desktop::forgetDeviceId();
+}
+
+TEST_F(DesktopHostTest, TheDeviceIdFileIsPrivateToTheUser) {
+  const std::string path = dir_ + "/" + platform::desktop::kDeviceIdFile;
+  auto modeOf = [&] {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0u;
+  };
+  // Made fresh, whatever the umask lets others see.
+  const mode_t before = umask(022);
+  platform::desktop::forgetDeviceId();
+  const std::string id = zc::getDeviceId();
+  EXPECT_EQ(modeOf(), 0600u);
+  // One kept by an older version, open to everyone, is narrowed and keeps its id.
+  chmod(path.c_str(), 0644);
+  platform::desktop::forgetDeviceId();
+  EXPECT_EQ(zc::getDeviceId(), id);
+  EXPECT_EQ(modeOf(), 0600u);
+  umask(before);
   platform::desktop::forgetDeviceId();
 }
 

@@ -78,7 +78,7 @@ class DriverSession {
       // Give it a moment to finish on its own, then stop it.
       for (int i = 0; i < 100 && waitpid(pid_, &status, WNOHANG) == 0; ++i) usleep(20000);
       if (waitpid(pid_, &status, WNOHANG) == 0) {
-        kill(pid_, SIGKILL);
+        ::kill(pid_, SIGKILL);
         waitpid(pid_, &status, 0);
       }
     }
@@ -171,6 +171,15 @@ class DriverSession {
       usleep(10000);
     }
     return -1;
+  }
+
+  // Ends the app at once with SIGKILL, as a crash would, and waits for it.
+  void kill() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
   }
 
   // Everything the app wrote after the last answer (for a test that sends "quit").

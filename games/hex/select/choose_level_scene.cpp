@@ -5,6 +5,7 @@
 #include "games/hex/rules/hex_keys.h"
 #include "games/hex/rules/progress.h"
 #include "platform/zorvane_ad.h"
+#include "stage/data/atomic_file.h"
 #include "stage/data/file_utils.h"
 #include "stage/data/kv_store.h"
 #include "stage/director.h"
@@ -70,10 +71,8 @@ void ChooseLevelLayer::createUseDirectory() {
     if (files.isFileExist(target)) continue;
     std::string bytes;
     if (!files.readFile(std::string("levelsLayer/pass") + name, bytes)) continue;
-    FILE* out = std::fopen(target.c_str(), "wb+");
-    if (!out) continue;
-    std::fwrite(bytes.data(), 1, bytes.size(), out);
-    std::fclose(out);
+    // Whole or not at all: a half picture would count as copied at every later start.
+    stage::writeFileAtomically(target, bytes);
   }
 }
 

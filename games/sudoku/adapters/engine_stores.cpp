@@ -8,6 +8,7 @@
 #include "games/sudoku/rules/sudoku_keys.h"
 #include "games/sudoku/rules/sudoku_modes.h"
 #include "games/sudoku/rules/sudoku_services.h"
+#include "stage/data/atomic_file.h"
 #include "stage/data/file_utils.h"
 #include "stage/data/kv_store.h"
 
@@ -85,22 +86,7 @@ std::optional<std::string> WritableDirFiles::Read(const std::string& name) {
 bool WritableDirFiles::Write(const std::string& name, const std::string& bytes) {
   const std::string path = PathOf(name);
   if (path.empty()) return false;
-  const std::string temp = path + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-    out.flush();
-    if (!out) {
-      std::remove(temp.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
+  return stage::writeFileAtomically(path, bytes).ok;
 }
 
 bool WritableDirFiles::Remove(const std::string& name) {

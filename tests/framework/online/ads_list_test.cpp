@@ -82,6 +82,29 @@ TEST(AdsCacheFile, RoundTripsAndRefusesWhatItDidNotWrite) {
     EXPECT_FALSE(parseCacheFile(damaged)) << damaged;
 }
 
+TEST(AdsCacheFile, TheLongestListTheServerMaySendIsCachedWithinWhatTheReaderTakes) {
+  // Every field at its limit, the order full: the cache reader must take the whole text.
+  std::string server = "version:" + std::string(kAdTextMax, 'v') + ";order:";
+  for (size_t i = 0; i < kAdOrderMax; ++i) server += (i ? "," : "") + std::to_string(kAdRecordsMax - 1);
+  server += ";{";
+  for (size_t i = 0; i < kAdRecordsMax; ++i)
+    server += "item:" + std::string(kAdTextMax, 'a') + "," + std::string(kAdTextMax, 'b') + "," +
+              std::string(kAdLinkMax, 'l') + ",http://h/p.png;";
+  server += "}";
+  const auto list = parseServerList(server, 12);
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list->records.size(), kAdRecordsMax);
+  ASSERT_EQ(list->order.size(), kAdOrderMax);
+  const std::string text = cacheFileText(*list);
+  // The bound is tight: only the ids below 10 are shorter than it allows.
+  EXPECT_LE(text.size(), kAdsCacheTextMax);
+  EXPECT_GE(text.size(), kAdsCacheTextMax - 10);
+  const auto back = parseCacheFile(text);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->records.size(), kAdRecordsMax);
+  EXPECT_EQ(back->records.back().link, std::string(kAdLinkMax, 'l'));
+}
+
 TEST(AdsTarget, ModesByMarkerAndTheFirstList) {
   const DeviceIds ids{"dev 1/2"};
   struct Case {

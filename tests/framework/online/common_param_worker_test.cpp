@@ -207,6 +207,29 @@ TEST(WorkerRhythm, PassesThatReachNoServerSpreadOut) {
   EXPECT_EQ(KvlCommonParamGet::cyclesToNextPass(1000, INT32_MAX), INT32_MAX) << "never past the largest count";
 }
 
+TEST_F(WorkerTest, ALongListIsShownAgainAfterARestart) {
+  // Forty records of long texts make a cache file of some 20 KB, far above one page.
+  std::string items, order;
+  for (int i = 0; i < 40; ++i) {
+    items += "item:" + std::string(120, char('a' + i % 26)) + ",T" + std::to_string(i) + ",https://l.example/" +
+             std::string(300, 'p') + "," + base() + "/kvl/pic/a.png;";
+    order += (i ? "," : "") + std::to_string(i);
+  }
+  writeFile(content() / "kvl/adsconfig-android/12/adsinfo-common.txt", "version:31;order:" + order + ";{" + items + "}");
+  writeFile(content() / "kvl/pic/a.png", "picture");
+  auto* w = start();
+  pass(w);
+  ASSERT_TRUE(w->list(12));
+  ASSERT_GT(fileBytes("adsinfo12.txt").size(), 16000u);
+
+  KvlCommonParamGet::destroy();
+  w = start();
+  const auto again = w->list(12);
+  ASSERT_TRUE(again) << "the cached list was not read back";
+  EXPECT_EQ(again->version, "31");
+  EXPECT_EQ(again->records.size(), 40u);
+}
+
 TEST_F(WorkerTest, ReadersDuringPassesSeeOnlyWholeLists) {
   auto* w = start();
   for (int day = 0; day < 6; ++day) {
