@@ -37,7 +37,9 @@ bool FindCrossing(const State& s, Crossing& out) {
     for (int a = 0; a < static_cast<int>(s.roads.size()); ++a) {
       if (a == b || !s.roads[a].present) continue;
       const auto& road = s.roads[a].solution;
-      for (size_t i = 1; i + 1 < road.size(); ++i) {
+      // X is neither end, nor the cell before the far star (the check beyond the cut needs a
+      // road cell there, not the star that stays).
+      for (size_t i = 1; i + 2 < road.size(); ++i) {
         const Cell x = road[i];
         if (x.x != star.x && x.y != star.y) continue;
         const int dx = (x.x > star.x) - (x.x < star.x), dy = (x.y > star.y) - (x.y < star.y);

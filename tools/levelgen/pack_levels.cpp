@@ -171,14 +171,21 @@ int StarLinkPackMain(int argc, char** argv) {
     std::fprintf(stderr, "usage: tessera_levelgen starlink-pack --out DIR [--seed S] [--jobs J] [--size N]\n");
     return 2;
   }
-  const uint64_t newSeed = a.seeded ? a.seed : kStarLinkSeed + kPackSeedOffset;
+  // By default the new passes are the second half of the built-in pool, so they go on rising
+  // where the built-in file ends; another seed draws them from a pool of its own.
+  const uint64_t newSeed = a.seeded ? a.seed : kStarLinkSeed;
   bool any = false;
   for (const int n : starlink::kGridSizes) {
     if (a.size && a.size != n) continue;
     any = true;
     std::string error;
-    const auto builtIn = MakeStarLinkFile(n, kStarLinkSeed, int(a.jobs), &error);
-    const auto fresh = builtIn.empty() ? builtIn : MakeStarLinkFile(n, newSeed, int(a.jobs), &error);
+    auto pool = MakeStarLinkPool(n, kStarLinkSeed, kStarLinkPoolSize, int(a.jobs), &error);
+    std::vector<StarPass> builtIn, fresh;
+    if (!pool.empty()) {
+      builtIn.assign(pool.begin(), pool.begin() + starlink::kPassesPerFile);
+      if (newSeed != kStarLinkSeed) pool = MakeStarLinkPool(n, newSeed, kStarLinkPoolSize, int(a.jobs), &error);
+      if (!pool.empty()) fresh.assign(pool.begin() + starlink::kPassesPerFile, pool.end());
+    }
     if (fresh.empty()) {
       std::fprintf(stderr, "tessera_levelgen starlink-pack: %s\n", error.c_str());
       return 1;

@@ -10,8 +10,9 @@
 //       every difficulty's built-in passes 1..60 and new passes 61..80 ("1_61.tmx", ...) with the
 //       tile set pictures, at the top of DIR (a pack replaces the whole folder)
 //   tessera_levelgen starlink-pack --out DIR [--seed S] [--jobs J] [--size N]
-//       the built-in "starLinkMap<n>.json" and new passes 51..100 in "starLinkMap<n>_0.json"
-//       (--size: one grid size only)
+//       the built-in "starLinkMap<n>.json" and new passes 51..100 in "starLinkMap<n>_0.json":
+//       by default the harder half of the pool the built-in passes are the easier half of, so
+//       the passes go on rising (--seed: from a pool of its own; --size: one grid size only)
 //
 // tools/packbuilder turns DIR into the pack and its announcement.
 namespace levelgen {

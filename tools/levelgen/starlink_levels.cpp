@@ -32,9 +32,9 @@ uint64_t SeedOf(uint64_t seed, int n, int slot) {
 
 }  // namespace
 
-std::vector<StarPass> MakeStarLinkFile(int n, uint64_t seed, int jobs, std::string* error) {
+std::vector<StarPass> MakeStarLinkPool(int n, uint64_t seed, int count, int jobs, std::string* error) {
   // A few spare slots stand in for any pass that repeats an earlier one's stars.
-  const int slots = kPasses + 10;
+  const int slots = count + count / 5;
   std::vector<StarPass> made(slots);
   std::vector<char> ok(slots, 0);
   std::atomic<int> next{0};
@@ -47,15 +47,21 @@ std::vector<StarPass> MakeStarLinkFile(int n, uint64_t seed, int jobs, std::stri
 
   std::vector<StarPass> passes;
   std::set<std::vector<int>> seen;
-  for (int k = 0; k < slots && static_cast<int>(passes.size()) < kPasses; ++k)
+  for (int k = 0; k < slots && static_cast<int>(passes.size()) < count; ++k)
     if (ok[k] && seen.insert(made[k].stars).second) passes.push_back(made[k]);
-  if (static_cast<int>(passes.size()) < kPasses) {
+  if (static_cast<int>(passes.size()) < count) {
     if (error) *error = "only " + std::to_string(passes.size()) + " passes for n = " + std::to_string(n);
     return {};
   }
   std::stable_sort(passes.begin(), passes.end(),
-                   [](const StarPass& a, const StarPass& b) { return a.effort < b.effort; });
+                   [](const StarPass& a, const StarPass& b) { return a.grade < b.grade; });
   return passes;
+}
+
+std::vector<StarPass> MakeStarLinkFile(int n, uint64_t seed, int jobs, std::string* error) {
+  auto pool = MakeStarLinkPool(n, seed, kStarLinkPoolSize, jobs, error);
+  if (pool.size() > static_cast<size_t>(kPasses)) pool.resize(kPasses);
+  return pool;
 }
 
 std::string StarLinkFileText(int n, const std::vector<StarPass>& passes) {
@@ -87,9 +93,8 @@ bool WriteStarLinkMaps(const std::string& dir, uint64_t seed, int jobs, bool qui
       return false;
     }
     if (!quiet)
-      std::fprintf(stderr, "starLinkMap%d.json: %zu passes, effort %llu..%llu, %.2f s\n", n,
-                   passes.size(), static_cast<unsigned long long>(passes.front().effort),
-                   static_cast<unsigned long long>(passes.back().effort),
+      std::fprintf(stderr, "starLinkMap%d.json: %zu passes, deduction %ld..%ld, %.2f s\n", n,
+                   passes.size(), passes.front().grade.Score(), passes.back().grade.Score(),
                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   return true;

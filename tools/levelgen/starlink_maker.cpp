@@ -206,6 +206,7 @@ void Fill(int n, const std::vector<Path>& roads, StarPass& out) {
   for (size_t c = 0; c < roads.size(); ++c)
     for (int cell : roads[c]) out.solution[cell] = static_cast<int>(c) + 1;
   out.effort = starlink::CountRoadSets(n, out.stars, 2).effort;
+  out.grade = starlink::GradeDeduction(n, out.stars);
 }
 
 // Reshapes a cover until its stars admit exactly one road set with `wanted` roads of at least

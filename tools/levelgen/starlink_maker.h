@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "games/starlink/rules/deduction_rater.h"
+
 namespace levelgen {
 
 struct StarPass {
@@ -13,7 +15,8 @@ struct StarPass {
   int colours = 0;
   std::vector<int> stars;     // n * n, 0 empty or the colour number of a star
   std::vector<int> solution;  // n * n colour numbers
-  uint64_t effort = 0;        // the solver's effort on the stars (the pass's grade)
+  uint64_t effort = 0;        // the solver's effort on the stars
+  starlink::DeductionGrade grade;  // how much a player must deduce: the order of a file
 };
 
 // Colours used on an n x n pass made from the given seed: n or n + 1, never above 10.

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "framework/updates/pack_unzip.h"
+#include "games/starlink/rules/deduction_rater.h"
 #include "games/starlink/rules/link_solver.h"
 #include "games/sudoku/rules/level_file.h"
 #include "games/sudoku/rules/solver.h"
@@ -183,14 +184,23 @@ TEST(PackLevels, NewStarLinkPassesHaveOneSolutionEachAndFollowTheBuiltInFile) {
   ASSERT_EQ(fresh.Size(), 51u);
   EXPECT_EQ(packbuilder::StarLinkPassesIn(readFile(s / "levels/starLinkMap5_0.json"), 5), 50);
   std::set<std::string> builtIn;
+  auto starsOf = [](const char* text) {
+    std::vector<int> stars;
+    std::stringstream in(text);
+    for (std::string item; std::getline(in, item, ';');) stars.push_back(std::stoi(item));
+    return stars;
+  };
   for (rapidjson::SizeType k = 1; k < shipped.Size(); ++k) builtIn.insert(shipped[k][2].GetString());
+  // The new passes go on rising where the shipped file ends.
+  long grade = starlink::GradeDeduction(5, starsOf(shipped[shipped.Size() - 1][2].GetString())).Score();
   for (rapidjson::SizeType k = 1; k < fresh.Size(); ++k) {
     SCOPED_TRACE(k);
     EXPECT_EQ(builtIn.count(fresh[k][2].GetString()), 0u);
-    std::vector<int> stars;
-    std::stringstream in(fresh[k][2].GetString());
-    for (std::string item; std::getline(in, item, ';');) stars.push_back(std::stoi(item));
+    const std::vector<int> stars = starsOf(fresh[k][2].GetString());
     EXPECT_EQ(starlink::CountRoadSets(5, stars, 2).solutions, 1u);
+    const long next = starlink::GradeDeduction(5, stars).Score();
+    EXPECT_GE(next, grade) << "needs no less deduction than the pass before";
+    grade = next;
   }
 }
 

@@ -1,5 +1,6 @@
 // Every committed pass is a sound puzzle: read with its own parsing here (not the game's reader),
-// checked for its stars, roads and colours, proven unique by the solver, and graded.
+// checked for its stars, roads and colours, proven unique by the solver, and graded: each file
+// rises in how much a player must deduce.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "games/starlink/rules/deduction_rater.h"
 #include "games/starlink/rules/link_solver.h"
 
 namespace {
@@ -64,7 +66,8 @@ TEST(StarLinkPasses, EveryPassIsUniqueCoveredAndGraded) {
     doc.Parse(text.str().c_str());
     ASSERT_TRUE(doc.IsArray()) << path;
     ASSERT_EQ(doc.Size(), 51u) << path << ": element 0 and 50 passes";
-    uint64_t lastEffort = 0;
+    long lastGrade = -1;
+    starlink::DeductionGrade first, last;
     std::set<std::string> seen;
     for (int k = 1; k <= 50; ++k) {
       SCOPED_TRACE(path + " element " + std::to_string(k));
@@ -94,9 +97,12 @@ TEST(StarLinkPasses, EveryPassIsUniqueCoveredAndGraded) {
       }
       const auto count = starlink::CountRoadSets(n, stars, 2);
       EXPECT_EQ(count.solutions, 1u) << "the stars admit exactly the solution";
-      EXPECT_GE(count.effort, lastEffort) << "passes get harder as they go";
-      lastEffort = count.effort;
+      const auto grade = starlink::GradeDeduction(n, stars);
+      EXPECT_GE(grade.Score(), lastGrade) << "passes need more deduction as they go";
+      lastGrade = grade.Score();
+      (k == 1 ? first : last) = grade;
     }
+    EXPECT_LT(first.Score(), last.Score()) << path << ": the last pass is harder than the first";
   }
 }
 
