@@ -19,9 +19,9 @@ fi
 if [ "${1:-}" = "--test" ]; then
   # what the screen and window checks need on top, and the real servers of the network tests
   # (nginx for HTTP, dnsmasq-base for DNS: the programs alone, no system service; openbox, xprop
-  # and xrdb for the window tests on a desktop)
+  # and xrdb for the window tests on a desktop; appstreamcli and systemd-analyze check the package)
   packages+=(xvfb xauth python3 zip redis-server nginx dnsmasq-base desktop-file-utils
-             openbox x11-utils x11-xserver-utils)
+             openbox x11-utils x11-xserver-utils appstream systemd)
 fi
 
 missing=()

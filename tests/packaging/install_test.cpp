@@ -65,6 +65,30 @@ TEST_F(Installed, EveryPartLandsInItsPlace) {
   }
 }
 
+TEST_F(Installed, TheMetainfoValidatesAndTheServiceUnitIsHardenedOnLoopback) {
+  ASSERT_TRUE(installed_) << readAll(root_.string() + ".log");
+  const fs::path metainfo = prefix() / "share/metainfo/org.example.tessera.metainfo.xml";
+  ASSERT_TRUE(fs::exists(metainfo));
+  EXPECT_NE(readAll(metainfo).find("<launchable type=\"desktop-id\">tessera.desktop</launchable>"), std::string::npos);
+  if (std::system("command -v appstreamcli > /dev/null 2>&1") == 0) {
+    const std::string validate = "appstreamcli validate --no-net --pedantic '" + metainfo.string() + "' > /dev/null 2>&1";
+    EXPECT_EQ(std::system(validate.c_str()), 0) << "appstreamcli validate --no-net --pedantic " << metainfo;
+  }
+  const fs::path unit = prefix() / "lib/systemd/system/tessera-server.service";
+  const std::string text = readAll(unit);
+  EXPECT_NE(text.find("--bind 127.0.0.1"), std::string::npos) << "loopback unless the operator says otherwise";
+  EXPECT_NE(text.find("LimitNOFILE="), std::string::npos);
+  if (std::system("command -v systemd-analyze > /dev/null 2>&1") == 0) {
+    // Exposure on systemd's scale of 0 to 10, given in tenths: at most 3.0.
+    const std::string analyze =
+        "systemd-analyze security --offline=yes --threshold=30 '" + unit.string() + "' > /dev/null 2>&1";
+    EXPECT_EQ(std::system(analyze.c_str()), 0) << "systemd-analyze security --offline=yes " << unit;
+  }
+  // The man page names where the package puts the unit (the prefix /usr).
+  const std::string man = readAll(std::string(TESSERA_SOURCE_DIR) + "/packaging/tessera-server.8");
+  EXPECT_NE(man.find("/usr/lib/systemd/system/tessera-server.service"), std::string::npos);
+}
+
 TEST_F(Installed, TheRelocatedAppShowsItsMenuWithEveryPicture) {
   ASSERT_TRUE(installed_) << readAll(root_.string() + ".log");
   // Moved after installing: the resources are found from the executable's own place.
