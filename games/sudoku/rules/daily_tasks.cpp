@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "games/sudoku/rules/hints.h"
+#include "games/sudoku/rules/progress.h"
 #include "games/sudoku/rules/sudoku_keys.h"
 #include "games/sudoku/rules/sudoku_modes.h"
 #include "util/pub_random.h"
@@ -46,7 +48,9 @@ void DrawTasksFor(IKeyValueStore& config, int difficulty, int openCount,
   // t + 1 distinct levels of 1..m, each set equally likely, as the first t + 1 of a shuffle of
   // the whole range would be, but drawn one by one (Floyd's method): a damaged open count of
   // billions costs the same few draws.
-  const int m = std::max(openCount, kAlwaysOpen);
+  // Never a level that no list holds.
+  const int total = TotalLevelCount(kTaskMode, difficulty, g_vctUpdateCount);
+  const int m = std::max(std::min(openCount, total), kAlwaysOpen);
   const int drawn = std::min(tasks + 1, m);
   std::vector<int> levels;
   for (int i = drawn - 1; i >= 0; --i) {
@@ -64,8 +68,12 @@ void DrawTasksFor(IKeyValueStore& config, int difficulty, int openCount,
 
 std::vector<int> TaskLevels(IKeyValueStore& config, int difficulty) {
   std::vector<int> levels;
-  for (int k = 0; k < TaskCountOf(difficulty); ++k)
-    levels.push_back(config.GetInt(KeyTaskLevel(kTaskMode, difficulty, k), 0));
+  // A stored level that no list holds is no task (0): it could neither be shown nor played.
+  const int total = TotalLevelCount(kTaskMode, difficulty, g_vctUpdateCount);
+  for (int k = 0; k < TaskCountOf(difficulty); ++k) {
+    const int level = config.GetInt(KeyTaskLevel(kTaskMode, difficulty, k), 0);
+    levels.push_back(level >= 1 && level <= total ? level : 0);
+  }
   return levels;
 }
 
@@ -102,7 +110,7 @@ int ClaimTaskReward(IKeyValueStore& config, IKeyValueStore& keyValues, int diffi
   config.SetInt(KeyTaskRewardClaimed(kTaskMode, difficulty), 1);
   config.Flush();
   const int reward = TaskRewardOf(difficulty);
-  keyValues.SetInt(kKeyHintCount, keyValues.GetInt(kKeyHintCount, kDefaultHintCount) + reward);
+  keyValues.SetInt(kKeyHintCount, AddHints(GetHintCount(keyValues), reward));
   keyValues.Flush();
   return reward;
 }

@@ -1,17 +1,23 @@
 #include "games/sudoku/rules/hints.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "games/sudoku/rules/sudoku_keys.h"
 
 namespace shudu {
 
 int GetHintCount(IKeyValueStore& keyValues) {
-  return keyValues.GetInt(kKeyHintCount, kDefaultHintCount);
+  // A count is never below none, whatever the store holds.
+  return std::max(keyValues.GetInt(kKeyHintCount, kDefaultHintCount), 0);
+}
+
+int AddHints(int count, int delta) {
+  return int(std::clamp<int64_t>(int64_t(count) + delta, 0, INT32_MAX));
 }
 
 int TishiCb(IKeyValueStore& keyValues, int delta) {
-  const int count = GetHintCount(keyValues) + delta;
+  const int count = AddHints(GetHintCount(keyValues), delta);
   keyValues.SetInt(kKeyHintCount, count);
   keyValues.Flush();
   return count;

@@ -11,8 +11,11 @@ namespace shudu {
 constexpr int kHintLabelCap = 999;
 constexpr int kHintVideoReward = 3;
 
+// The hints left, never below 0.
 int GetHintCount(IKeyValueStore& keyValues);
-// Changes the count by delta; returns the new count.
+// count + delta within 0 and the largest int: a damaged count neither wraps nor goes below none.
+int AddHints(int count, int delta);
+// Changes the count by delta (saturating); returns the new count.
 int TishiCb(IKeyValueStore& keyValues, int delta);
 // The hint video: a watched video (result 0) adds 3 hints. Returns the new count.
 int WatchCb(IKeyValueStore& keyValues, int result);

@@ -11,14 +11,16 @@ TimeStores ProcessTimeStores() {
   return TimeStores{*Services().keyValues, *Services().bestTimes, ProcessHurdleTicks()};
 }
 
+int StoredSeconds(int stored) { return stored <= 0 ? 0 : std::min(stored, kMaxPlaySeconds); }
+
 int ReadBestTime(TimeStores stores, int mode, int difficulty, int level) {
   const std::string key = KeyBestTime(mode, difficulty, level);
-  const int a = stores.keyValues.GetInt(key, 0);
-  const int b = stores.bestTimes.GetInt(key, 0);
+  const int a = StoredSeconds(stores.keyValues.GetInt(key, 0));
+  const int b = StoredSeconds(stores.bestTimes.GetInt(key, 0));
   Hurdle_Tick_S record;
   if (stores.backup.GetHurdleTickBy(key, record)) {
     // The store's value is never written again, so a better time in the backup must win over it.
-    const int c = record.first;
+    const int c = StoredSeconds(record.first);
     if (a > 0 && c > 0) return std::min(a, c);
     if (a > 0) return a;
     if (c > 0) return c;
@@ -30,6 +32,7 @@ int ReadBestTime(TimeStores stores, int mode, int difficulty, int level) {
 }
 
 int WriteBestTime(TimeStores stores, int mode, int difficulty, int level, int usedSeconds) {
+  usedSeconds = StoredSeconds(usedSeconds);
   const int best = ReadBestTime(stores, mode, difficulty, level);
   if (best != 0 && usedSeconds > best) return best;
   const std::string key = KeyBestTime(mode, difficulty, level);
@@ -44,9 +47,9 @@ int WriteBestTime(TimeStores stores, int mode, int difficulty, int level, int us
 
 int ReadRunningTime(TimeStores stores, int mode, int difficulty, int level) {
   const std::string key = KeyRunningTime(mode, difficulty, level);
-  int value = stores.keyValues.GetInt(key, 0);
+  int value = StoredSeconds(stores.keyValues.GetInt(key, 0));
   Hurdle_Tick_S record;
-  if (stores.backup.GetHurdleTickBy(key, record)) value = std::max(value, static_cast<int>(record.second));
+  if (stores.backup.GetHurdleTickBy(key, record)) value = std::max(value, StoredSeconds(record.second));
   return value;
 }
 
@@ -54,7 +57,7 @@ void WriteRunningTime(TimeStores stores, int mode, int difficulty, int level, in
   const std::string key = KeyRunningTime(mode, difficulty, level);
   Hurdle_Tick_S record;
   if (!stores.backup.GetHurdleTickBy(key, record)) record = Hurdle_Tick_S{key, 0, 0};
-  record.second = seconds;
+  record.second = StoredSeconds(seconds);
   stores.backup.SetHurdleTickBy(record);
 }
 

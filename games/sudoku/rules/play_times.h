@@ -7,6 +7,12 @@
 
 namespace shudu {
 
+// The longest time a level keeps (99:59:59): a stored time above it reads as this, one of 0 or
+// below reads as none, so a damaged value neither shows a negative clock nor blocks a new best.
+inline constexpr int kMaxPlaySeconds = 100 * 3600 - 1;
+// A stored time read back: 0 (none) for 0 or less, at most kMaxPlaySeconds.
+int StoredSeconds(int stored);
+
 struct TimeStores {
   IKeyValueStore& keyValues;  // the engine's key-value store
   IKeyValueStore& bestTimes;  // "ShuduHisTm.dat"

@@ -6,7 +6,9 @@
 #include <random>
 #include <set>
 
+#include "games/sudoku/rules/hints.h"
 #include "games/sudoku/rules/hurdle_tick.h"
+#include "games/sudoku/rules/progress.h"
 #include "games/sudoku/rules/memory_stores.h"
 #include "games/sudoku/rules/sudoku_keys.h"
 
@@ -128,6 +130,44 @@ TEST(SudokuTasks, TheDrawFollowsTheRandomSource) {
 }
 
 // However large the open count, the draw asks the random source only a few times.
+// Values a damaged store may hold, read back as what they can mean.
+TEST(SudokuDamagedValues, HintCountsSaturateAndNeverGoBelowNone) {
+  const struct {
+    int stored, delta, after;
+  } cases[] = {
+      {2147483647, 3, 2147483647}, {2147483600, 100, 2147483647}, {-5, 0, 0},
+      {-5, 3, 3}, {0, -1, 0}, {-2147483647 - 1, -1, 0}, {7, -1, 6},
+  };
+  for (const auto& c : cases) {
+    MemoryKeyValueStore kv;
+    kv.SetInt(kKeyHintCount, c.stored);
+    EXPECT_EQ(TishiCb(kv, c.delta), c.after) << c.stored << " " << c.delta;
+    EXPECT_EQ(GetHintCount(kv), c.after);
+  }
+  // The reward of a day's tasks on a count at the largest int.
+  Fixture f;
+  const int total = TotalLevelCount(2, 0, g_vctUpdateCount);
+  for (int k = 0; k < 3; ++k) {
+    f.config.SetInt(KeyTaskLevel(2, 0, k), k + 1);
+    f.config.SetInt(KeyTaskFinished(2, 0, k + 1), 1);
+  }
+  ASSERT_GE(total, 3);
+  f.kv.SetInt(kKeyHintCount, 2147483646);
+  EXPECT_EQ(ClaimTaskReward(f.config, f.kv, 0), 3);
+  EXPECT_EQ(GetHintCount(f.kv), 2147483647);
+}
+
+TEST(SudokuDamagedValues, TaskLevelsNoListHoldsAreNoTasks) {
+  Fixture f;
+  const int total = TotalLevelCount(2, 0, g_vctUpdateCount);
+  f.config.SetInt(KeyTaskLevel(2, 0, 0), -4);
+  f.config.SetInt(KeyTaskLevel(2, 0, 1), total + 1);
+  f.config.SetInt(KeyTaskLevel(2, 0, 2), total);
+  EXPECT_EQ(TaskLevels(f.config, 0), (std::vector<int>{0, 0, total}));
+  EXPECT_EQ(FirstUndoneTaskLevel(f.config, 0), total);
+  EXPECT_FALSE(AllTasksDone(f.config, 0)) << "damaged tasks cannot be done";
+}
+
 TEST(SudokuTasks, AHugeOpenCountCostsAFewDraws) {
   Fixture f;
   int asked = 0;
@@ -141,7 +181,10 @@ TEST(SudokuTasks, AHugeOpenCountCostsAFewDraws) {
   ASSERT_EQ(levels.size(), 3u);
   EXPECT_TRUE(std::is_sorted(levels.begin(), levels.end()));
   EXPECT_EQ(std::set<int>(levels.begin(), levels.end()).size(), 3u);
-  for (int level : levels) EXPECT_GE(level, 1);
+  for (int level : levels) {
+    EXPECT_GE(level, 1);
+    EXPECT_LE(level, TotalLevelCount(2, 0, g_vctUpdateCount)) << "never a level that no list holds";
+  }
 }
 
 // Every set of t + 1 levels is equally likely, as with a shuffle of the whole range.

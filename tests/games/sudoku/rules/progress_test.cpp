@@ -293,6 +293,27 @@ TEST(SudokuTimes, BestTimeOnlyImproves) {
   EXPECT_EQ(WriteBestTime(e.times(), 2, 1, 4, 200), 200);
 }
 
+TEST(SudokuDamagedValues, StoredTimesReadAsTheirMeaning) {
+  // Each place may hold a damaged time: at or below 0 it is none, above 99:59:59 it is that.
+  const struct {
+    int stored, best, running;
+  } cases[] = {{-75, 0, 0}, {-2147483647 - 1, 0, 0}, {0, 0, 0}, {42, 42, 42},
+               {kMaxPlaySeconds + 1, kMaxPlaySeconds, kMaxPlaySeconds}, {2147483647, kMaxPlaySeconds, kMaxPlaySeconds}};
+  for (const auto& c : cases) {
+    for (int place = 0; place < 3; ++place) {
+      Device d;
+      const std::string best = KeyBestTime(2, 0, 3), running = KeyRunningTime(2, 0, 3);
+      if (place == 0) d.kv.SetInt(best, c.stored), d.kv.SetInt(running, c.stored);
+      if (place == 1) d.hisTm.SetInt(best, c.stored);
+      if (place == 2) d.backup.SetHurdleTickBy({best, c.stored, 0}), d.backup.SetHurdleTickBy({running, 0, c.stored});
+      EXPECT_EQ(ReadBestTime(d.times(), 2, 0, 3), c.best) << c.stored << " in place " << place;
+      if (place != 1) EXPECT_EQ(ReadRunningTime(d.times(), 2, 0, 3), c.running) << c.stored << " in place " << place;
+      // A damaged best never keeps a real one from being recorded.
+      if (c.best == 0) EXPECT_EQ(WriteBestTime(d.times(), 2, 0, 3, 95), 95) << c.stored << " in place " << place;
+    }
+  }
+}
+
 TEST(SudokuTimes, RunningTime) {
   Device d;
   EXPECT_EQ(ReadRunningTime(d.times(), 0, 0, 3), 0);
