@@ -4,6 +4,7 @@
 
 #include "games/sudoku/rules/progress.h"
 #include "games/sudoku/rules/sudoku_keys.h"
+#include "games/sudoku/rules/sudoku_modes.h"
 #include "games/sudoku/rules/sudoku_services.h"
 
 namespace shudu {
@@ -22,14 +23,21 @@ void CUserDefaultCfg::SetMode(int mode) {
   kv_->Flush();
 }
 
-int CUserDefaultCfg::GetMode() { return kv_->GetInt(kKeyMode, 0); }
+int CUserDefaultCfg::GetMode() {
+  // A mode the game does not have is the 9x9 one, as the level list takes it.
+  const int mode = kv_->GetInt(kKeyMode, 0);
+  return IsValidMode(mode) ? mode : kMode9;
+}
 
 void CUserDefaultCfg::SetLevelByMode(int mode, int difficulty) {
   kv_->SetInt(KeyDifficulty(mode), difficulty);
   kv_->Flush();
 }
 
-int CUserDefaultCfg::GetLevelByMode(int mode) { return kv_->GetInt(KeyDifficulty(mode), 0); }
+int CUserDefaultCfg::GetLevelByMode(int mode) {
+  const int difficulty = kv_->GetInt(KeyDifficulty(mode), 0);
+  return difficulty >= 0 && difficulty < DifficultyCountOf(mode) ? difficulty : 0;
+}
 
 int CUserDefaultCfg::LevelTotal(int mode, int difficulty) const {
   // The random puzzle has no numbered levels; its progress keys still hold level 1.

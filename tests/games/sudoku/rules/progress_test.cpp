@@ -314,6 +314,20 @@ TEST(SudokuDamagedValues, StoredTimesReadAsTheirMeaning) {
   }
 }
 
+TEST(SudokuDamagedValues, ModeAndDifficultyAreOnesTheGameHas) {
+  const struct {
+    int mode, difficulty, readMode, readDifficulty;
+  } cases[] = {{2, 1, 2, 1}, {-1, 1, kMode9, 1}, {99, 2, kMode9, 2}, {2, 3, 2, 0}, {2, -7, 2, 0},
+               {2147483647, 2147483647, kMode9, 0}};
+  for (const auto& c : cases) {
+    Device d;
+    d.kv.SetInt(kKeyMode, c.mode);
+    d.kv.SetInt(KeyDifficulty(c.readMode), c.difficulty);
+    EXPECT_EQ(d.cfg.GetMode(), c.readMode) << c.mode;
+    EXPECT_EQ(d.cfg.GetLevelByMode(d.cfg.GetMode()), c.readDifficulty) << c.mode << " " << c.difficulty;
+  }
+}
+
 TEST(SudokuTimes, RunningTime) {
   Device d;
   EXPECT_EQ(ReadRunningTime(d.times(), 0, 0, 3), 0);
