@@ -3,11 +3,10 @@
 #include <string>
 
 #include "framework/file_rd.h"
-#include "games/sudoku/game/gong4_scene.h"
-#include "games/sudoku/game/gong6_scene.h"
 #include "games/sudoku/game/gongp_scene.h"
 #include "games/sudoku/game/gongx_scene.h"
 #include "games/sudoku/game/normal_main_scene.h"
+#include "games/sudoku/game/small_board_scene.h"
 #include "games/sudoku/rules/game_setup.h"
 #include "games/sudoku/rules/random_puzzle.h"
 #include "games/sudoku/rules/sudoku_modes.h"
