@@ -17,7 +17,7 @@ TEST(PlusOneOver, TheLastLifeOffersOneReviveThenTheEndedGameIsNotResumed) {
   s.tapCell(0, 0, 0.5);
   EXPECT_EQ(s.picture("lives"), "click+1/grid_0.png");
   ASSERT_TRUE(s.visible("dl_resurgence"));
-  EXPECT_EQ(s.kv("ClickMeAddOneResurgence"), "false");
+  EXPECT_NE(s.kv("ClickMeAddOneResurgence"), "false") << "the offer is used when taken or declined";
   EXPECT_EQ(s.text("text_gold"), "300");
   s.tapCell(0, 4, 0.2);  // the offer covers the board
   EXPECT_EQ(s.blockPicture(0, 4), "click+1/5.png");
@@ -70,6 +70,26 @@ TEST(PlusOneOver, AGameLeftAtItsOfferComesBackToTheOffer) {
   s.ok("wait 1.0");
   EXPECT_TRUE(s.exists("N2048_OverScene"));
   EXPECT_EQ(s.savedBoard(), "");
+  EXPECT_EQ(s.finish(), 0);
+}
+
+TEST(PlusOneOver, BackAtTheOfferKeepsItForTheReturn) {
+  PlusOneSession s;
+  s.openBoard(QuietBoard(1), 40);
+  s.tapCell(0, 0, 0.3);
+  ASSERT_TRUE(s.visible("dl_resurgence"));
+  s.ok("back");
+  s.ok("wait 1.2");
+  ASSERT_FALSE(s.exists("ClickMeAddOneLayer"));
+  s.ok("plusone-open");
+  s.ok("wait 1.2");
+  EXPECT_TRUE(s.visible("dl_resurgence")) << "the offer was neither taken nor declined";
+  EXPECT_FALSE(s.exists("N2048_OverScene"));
+  EXPECT_EQ(s.text("txt_score_num"), "40");
+  // Taken now, it is used: the next end of lives ends the game.
+  s.tap(kReviveGoldX, kReviveGoldY, 0.3);
+  EXPECT_EQ(s.kv("ClickMeAddOneResurgence"), "false");
+  EXPECT_EQ(s.picture("lives"), "click+1/grid_5.png");
   EXPECT_EQ(s.finish(), 0);
 }
 

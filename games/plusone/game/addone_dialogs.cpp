@@ -60,7 +60,8 @@ void ClickMeAddOneLayer::checkGameOver() {
 void ClickMeAddOneLayer::showRevive() {
   if (auto* gold = stage::findWidgetAs<stage::Text>(reviveDialog_, "text_gold"))
     gold->setText(PUB_strformat("%d", Profile().getTotalUserGold()));
-  Store().setBool(kResurgenceKey, false);  // one offer per game
+  // One offer per game, used up when it is taken or declined: a player who leaves while it is
+  // open finds it again on coming back.
   reviveDialog_->setVisible(true);
 }
 
@@ -80,6 +81,7 @@ void ClickMeAddOneLayer::onReviveVideo(int code) {
 
 void ClickMeAddOneLayer::revive() {
   if (gameState_ == kOver) return;
+  Store().setBool(kResurgenceKey, false);
   state_.board.setLives(kMaxLives);
   showLives(kMaxLives);
   if (reviveDialog_) reviveDialog_->setVisible(false);

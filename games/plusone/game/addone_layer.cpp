@@ -130,6 +130,7 @@ void ClickMeAddOneLayer::bindLayout() {
     if (auto* cancel = stage::findWidgetAs<stage::Button>(reviveDialog_, "btn_cancel"))
       cancel->setOnClick([this](stage::Widget*) {
         reviveDialog_->setVisible(false);
+        Store().setBool(kResurgenceKey, false);
         gameEnd();
       });
   }
