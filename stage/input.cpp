@@ -47,7 +47,7 @@ const std::unordered_map<std::string, Key>& names() {
         {"minus", Key::Minus}, {"backspace", Key::Backspace}, {"multiply", Key::Multiply},
         {"divide", Key::Divide}, {"leftparen", Key::LeftParen}, {"rightparen", Key::RightParen},
         {"+", Key::Plus},       {"-", Key::Minus},       {"*", Key::Multiply},  {"/", Key::Divide},
-        {"(", Key::LeftParen},  {")", Key::RightParen}};
+        {"(", Key::LeftParen},  {")", Key::RightParen}, {"equals", Key::Equals}, {"=", Key::Equals}};
     for (int i = 0; i <= 9; ++i) (*m)[std::string(1, char('0' + i))] = Key(int(Key::Num0) + i);
     for (int i = 0; i < 26; ++i) (*m)[std::string(1, char('a' + i))] = Key(int(Key::A) + i);
     return m;
@@ -73,6 +73,7 @@ std::string keyName(Key key) {
   if (key == Key::Divide) return "divide";
   if (key == Key::LeftParen) return "leftparen";
   if (key == Key::RightParen) return "rightparen";
+  if (key == Key::Equals) return "equals";
   for (auto& [n, k] : names())
     if (k == key) return n;
   return "unknown";

@@ -59,12 +59,12 @@ enum class Key {
   Plus, Minus,
   // Keys for typing arithmetic. Backspace reaches a listener as Back unless it asks to hear
   // Backspace itself (a screen where it erases), so everywhere else it stays a back key.
-  Backspace, Multiply, Divide, LeftParen, RightParen,
+  Backspace, Multiply, Divide, LeftParen, RightParen, Equals,
 };
 
 // "back", "enter", "space", "tab", "delete", "left", "right", "up", "down", "0".."9", "a".."z",
-// "plus", "minus", "backspace", "multiply", "divide", "leftparen", "rightparen" and the signs
-// "+", "-", "*", "/", "(", ")" (case-insensitive); Key::Unknown otherwise.
+// "plus", "minus", "backspace", "multiply", "divide", "leftparen", "rightparen", "equals" and the
+// signs "+", "-", "*", "/", "(", ")", "=" (case-insensitive); Key::Unknown otherwise.
 Key keyFromName(const std::string& name);
 std::string keyName(Key key);
 

@@ -1,5 +1,7 @@
 #include "stage/window_view.h"
 
+#include "stage/sdl_keys.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -94,48 +96,6 @@ bool onSomeDisplay(const WindowGeometry& g) {
 }
 }  // namespace
 
-namespace {
-Key keyOf(SDL_Keycode k, Uint16 mod) {
-  // The shifted signs of a US keyboard's digit row.
-  if (mod & KMOD_SHIFT) {
-    if (k == SDLK_8) return Key::Multiply;
-    if (k == SDLK_9) return Key::LeftParen;
-    if (k == SDLK_0) return Key::RightParen;
-  }
-  if (k >= SDLK_0 && k <= SDLK_9) return Key(int(Key::Num0) + (k - SDLK_0));
-  if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return Key(int(Key::Num1) + (k - SDLK_KP_1));
-  if (k == SDLK_KP_0) return Key::Num0;
-  if (k >= SDLK_a && k <= SDLK_z) return Key(int(Key::A) + (k - SDLK_a));
-  switch (k) {
-    case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return Key::Back;
-    case SDLK_BACKSPACE: return Key::Backspace;
-    case SDLK_ASTERISK:
-    case SDLK_KP_MULTIPLY: return Key::Multiply;
-    case SDLK_SLASH:
-    case SDLK_KP_DIVIDE: return Key::Divide;
-    case SDLK_LEFTPAREN:
-    case SDLK_KP_LEFTPAREN: return Key::LeftParen;
-    case SDLK_RIGHTPAREN:
-    case SDLK_KP_RIGHTPAREN: return Key::RightParen;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return Key::Enter;
-    case SDLK_SPACE: return Key::Space;
-    case SDLK_TAB: return Key::Tab;
-    case SDLK_DELETE: return Key::Delete;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    case SDLK_PLUS:
-    case SDLK_KP_PLUS:
-    case SDLK_EQUALS: return Key::Plus;
-    case SDLK_MINUS:
-    case SDLK_KP_MINUS: return Key::Minus;
-    default: return Key::Unknown;
-  }
-}
-}  // namespace
 
 std::unique_ptr<WindowView> WindowView::open(const std::string& title, const std::string& geometryFile,
                                              const std::vector<std::string>& iconFiles, std::string& error) {
@@ -266,13 +226,13 @@ bool WindowView::handle(const SDL_Event& e, const Events& events) {
         return true;
       }
       if (!e.key.repeat) {
-        Key k = keyOf(e.key.keysym.sym, e.key.keysym.mod);
+        Key k = keyFromSdl(e.key.keysym.sym, e.key.keysym.mod);
         input.setControlDown((e.key.keysym.mod & KMOD_CTRL) != 0);
         if (k != Key::Unknown) input.keyDown(k);
       }
       return false;
     case SDL_KEYUP: {
-      Key k = keyOf(e.key.keysym.sym, e.key.keysym.mod);
+      Key k = keyFromSdl(e.key.keysym.sym, e.key.keysym.mod);
       input.setControlDown((e.key.keysym.mod & KMOD_CTRL) != 0);
       if (k != Key::Unknown) input.keyUp(k);
       return false;

@@ -56,10 +56,14 @@ TEST(Arithmetic24, InputRulesOnTheButtonsAndTakeBack) {
   EXPECT_EQ(s.Text("inputLine"), "");
   EXPECT_TRUE(s.Enabled("num_2"));
   EXPECT_EQ(s.Picture("num_2"), "susuan24/unselbtnNum/12.png");
-  // Keys: "1" waits while 12 and 13 are free; "3" makes it 13; "1" then "+" makes it 1.
+  // Keys: "1" shows at once though 12 and 13 are free; "3" makes it 13; "1" then "+" is 1.
   s.Ok("key 1");
-  EXPECT_EQ(s.Text("inputLine"), "");
+  EXPECT_EQ(s.Text("inputLine"), "1");
+  EXPECT_FALSE(s.Enabled("num_0"));
   s.Ok("key 3");
+  EXPECT_EQ(s.Text("inputLine"), "13");
+  EXPECT_TRUE(s.Enabled("num_0")) << "the 1 became part of 13";
+  EXPECT_EQ(s.Picture("num_0"), "susuan24/unselbtnNum/1.png");
   s.Ok("key -");
   s.Ok("key 1");
   s.Ok("key +");
@@ -83,6 +87,18 @@ TEST(Arithmetic24, InputRulesOnTheButtonsAndTakeBack) {
   s.Ok("back");
   s.Ok("frames 2");
   EXPECT_TRUE(s.Exists("PopupLayer"));
+  EXPECT_EQ(s.finish(), 0);
+}
+
+TEST(Arithmetic24, EqualsChecksTheLineAsEnterDoes) {
+  ArithSession s;
+  s.StartGame(9);
+  s.Ok("arithmetic-hand 1 2 3 4");
+  s.TypeKeys("1*2*3*4", false);
+  s.Ok("key =");
+  EXPECT_EQ(s.StateText("typed"), "1*2*3*4") << "= is no +";
+  EXPECT_EQ(s.StateInt("right"), 1);
+  EXPECT_TRUE(s.Visible("rightMark"));
   EXPECT_EQ(s.finish(), 0);
 }
 

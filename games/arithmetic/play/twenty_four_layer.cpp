@@ -166,7 +166,9 @@ void CSusuanTwentyFourLayer::onKey(stage::Key key) {
   using stage::Key;
   const int k = int(key);
   if (k >= int(Key::Num0) && k <= int(Key::Num9)) {
-    for (int b : digitKeys_.digit(k - int(Key::Num0), input_).buttons) press(kFirstNumberTag + b);
+    const DigitKeys::Step step = digitKeys_.digit(k - int(Key::Num0), input_);
+    if (step.takeBack) press(kTakeBackTag);
+    for (int b : step.buttons) press(kFirstNumberTag + b);
     return;
   }
   if (key == Key::Backspace && digitKeys_.waiting()) {
@@ -182,11 +184,12 @@ void CSusuanTwentyFourLayer::onKey(stage::Key key) {
     case Key::LeftParen: tag = 5; break;
     case Key::RightParen: tag = 6; break;
     case Key::Backspace: tag = kTakeBackTag; break;
-    case Key::Enter: tag = kCheckTag; break;
+    case Key::Enter:
+    case Key::Equals: tag = kCheckTag; break;
     default: return;
   }
-  // A digit still waiting for a second one is settled before the other key acts.
-  for (int b : digitKeys_.other(input_).buttons) press(kFirstNumberTag + b);
+  // Any other key ends the number being typed.
+  digitKeys_.other();
   press(tag);
 }
 

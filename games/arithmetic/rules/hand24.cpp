@@ -98,30 +98,37 @@ bool TwentyFourInput::isUsed(int button) const {
 
 DigitKeys::Step DigitKeys::digit(int d, const TwentyFourInput& input) {
   Step step;
-  const std::string text = pending_ + char('0' + d);
-  if (FreeButtonExtends(text, input)) {
-    pending_ = text;
+  const std::string alone(1, char('0' + d));
+  if (!prefix_.empty()) {
+    // The number typed for the prefix must still be the last thing on the line: a tap on a
+    // button or a refused press in between ends it.
+    const bool stillLast = !typed_ || (input.lastWasNumber() && !input.used().empty() && input.used().back() == *typed_);
+    const std::string longer = prefix_ + alone;
+    if (stillLast) {
+      if (auto b = FreeButtonOf(longer, input)) {
+        step.takeBack = typed_.has_value();
+        step.buttons.push_back(*b);
+        prefix_ = longer;
+        typed_ = *b;
+        if (!FreeButtonExtends(longer, input)) reset();
+        return step;
+      }
+      if (FreeButtonExtends(longer, input)) {
+        prefix_ = longer;
+        return step;
+      }
+    }
+    reset();
+  }
+  if (auto b = FreeButtonOf(alone, input)) {
+    step.buttons.push_back(*b);
+    if (FreeButtonExtends(alone, input)) {
+      prefix_ = alone;
+      typed_ = *b;
+    }
     return step;
   }
-  if (auto b = FreeButtonOf(text, input)) {
-    pending_.clear();
-    step.buttons.push_back(*b);
-    return step;
-  }
-  // The digit does not extend the waiting one: settle that, then take the digit afresh.
-  step = other(input);
-  if (FreeButtonExtends(std::string(1, char('0' + d)), input)) {
-    pending_ = std::string(1, char('0' + d));
-  } else if (auto b = FreeButtonOf(std::string(1, char('0' + d)), input)) {
-    step.buttons.push_back(*b);
-  }
-  return step;
-}
-
-DigitKeys::Step DigitKeys::other(const TwentyFourInput& input) {
-  Step step;
-  if (auto b = FreeButtonOf(pending_, input)) step.buttons.push_back(*b);
-  pending_.clear();
+  if (FreeButtonExtends(alone, input)) prefix_ = alone;
   return step;
 }
 

@@ -49,22 +49,31 @@ class TwentyFourInput {
   bool lastWasNumber_ = false;
 };
 
-// Digit keys on a keyboard pick number buttons by value. With 1 and 12 both free, "1" alone is
-// ambiguous; it waits for the next key: "2" makes it 12, anything else makes it 1.
+// Digit keys on a keyboard pick number buttons by value. A digit that a free button shows is
+// typed at once, so the line always shows what was typed; when a longer free number starts with
+// it (1 with 12 free), the next digit may still make that number: "1" then "2" takes the 1 back
+// and types 12. A digit no free button shows, but a longer one starts with (1 with only 12 free),
+// waits for the next key.
 class DigitKeys {
  public:
   struct Step {
-    std::vector<int> buttons;  // buttons to press now, in order (0, 1 or 2 of them)
+    bool takeBack = false;     // take the last number back first
+    std::vector<int> buttons;  // then press these buttons, in order (0 or 1 of them)
   };
   // A digit key; the free buttons are those the input has not used.
   Step digit(int d, const TwentyFourInput& input);
-  // Any other key: settles a waiting digit first.
-  Step other(const TwentyFourInput& input);
-  bool waiting() const { return !pending_.empty(); }
-  void reset() { pending_.clear(); }
+  // Any other key ends the number being typed (a digit that waits is typed nowhere).
+  void other() { reset(); }
+  // A digit waits that is typed nowhere yet.
+  bool waiting() const { return !prefix_.empty() && !typed_; }
+  void reset() {
+    prefix_.clear();
+    typed_.reset();
+  }
 
  private:
-  std::string pending_;
+  std::string prefix_;        // the digits of the number being typed
+  std::optional<int> typed_;  // the button that shows prefix_, once it was pressed
 };
 
 }  // namespace susuan

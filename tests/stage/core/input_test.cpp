@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "stage/input.h"
+#include "stage/sdl_keys.h"
 #include "stage/layer.h"
 #include "stage/node.h"
 #include "stage_fixture.h"
@@ -132,6 +133,8 @@ TEST_F(Input, BackspaceIsABackKeyExceptForListenersThatAskToHearIt) {
   EXPECT_EQ(keyFromName("("), Key::LeftParen);
   EXPECT_EQ(keyName(keyFromName(")")), "rightparen");
   EXPECT_EQ(keyName(keyFromName("+")), "plus");
+  EXPECT_EQ(keyFromName("="), Key::Equals);
+  EXPECT_EQ(keyName(Key::Equals), "equals");
 }
 
 TEST_F(Input, KeysReachRunningListenersFrontToBackUntilSwallowed) {
@@ -167,3 +170,28 @@ TEST_F(Input, TouchesAreIgnoredDuringAFade) {
 
 }  // namespace
 }  // namespace stage::testing
+
+namespace stage {
+namespace {
+
+TEST(WindowKeys, ShiftedSignsAreTheirOwnKeysAndEqualsIsNotPlus) {
+  struct Case {
+    SDL_Keycode key;
+    uint16_t mod;
+    Key expected;
+  };
+  const Case cases[] = {
+      {SDLK_EQUALS, KMOD_NONE, Key::Equals},     {SDLK_EQUALS, KMOD_LSHIFT, Key::Plus},
+      {SDLK_KP_EQUALS, KMOD_NONE, Key::Equals},  {SDLK_KP_PLUS, KMOD_NONE, Key::Plus},
+      {SDLK_PLUS, KMOD_NONE, Key::Plus},         {SDLK_8, KMOD_NONE, Key::Num8},
+      {SDLK_8, KMOD_RSHIFT, Key::Multiply},      {SDLK_9, KMOD_LSHIFT, Key::LeftParen},
+      {SDLK_0, KMOD_LSHIFT, Key::RightParen},    {SDLK_KP_0, KMOD_NONE, Key::Num0},
+      {SDLK_RETURN, KMOD_NONE, Key::Enter},      {SDLK_KP_ENTER, KMOD_NONE, Key::Enter},
+      {SDLK_BACKSPACE, KMOD_NONE, Key::Backspace}, {SDLK_MINUS, KMOD_NONE, Key::Minus},
+      {SDLK_F5, KMOD_NONE, Key::Unknown},
+  };
+  for (const Case& c : cases) EXPECT_EQ(keyFromSdl(c.key, c.mod), c.expected) << SDL_GetKeyName(c.key) << " " << c.mod;
+}
+
+}  // namespace
+}  // namespace stage

@@ -184,28 +184,67 @@ TEST(Input24, CheckRefusesMalformedOrIncompleteLinesAndCountsWrongValues) {
             A::Refused);
 }
 
-TEST(DigitKeys, DigitsPickButtonsByValueAndWaitWhenALongerNumberCouldFollow) {
+// Types what a digit key asks for into the input, as the game does; answers the line after it.
+std::string Key(DigitKeys& keys, int d, TwentyFourInput& in) {
+  const DigitKeys::Step step = keys.digit(d, in);
+  if (step.takeBack) in.takeBack();
+  for (int b : step.buttons) in.typeNumber(b, false);
+  return in.typed();
+}
+std::string Symbol(DigitKeys& keys, char c, TwentyFourInput& in) {
+  keys.other();
+  in.typeSymbol(c, false);
+  return in.typed();
+}
+
+TEST(DigitKeys, ADigitShowsAtOnceAndTheNextOneExtendsItToAFreeNumber) {
   TwentyFourInput in({1, 2, 12, 13});
   DigitKeys keys;
-  EXPECT_TRUE(keys.digit(1, in).buttons.empty());  // 1, 12 or 13?
-  EXPECT_TRUE(keys.waiting());
-  EXPECT_EQ(keys.digit(3, in).buttons, std::vector<int>{3});  // 13
+  EXPECT_EQ(Key(keys, 1, in), "1") << "shown at once, though 12 and 13 could follow";
   EXPECT_FALSE(keys.waiting());
-  EXPECT_TRUE(keys.digit(1, in).buttons.empty());
-  EXPECT_EQ(keys.other(in).buttons, std::vector<int>{0});  // an operator settles it as 1
-  EXPECT_EQ(keys.digit(2, in).buttons, std::vector<int>{1});  // no 2x number: at once
-  EXPECT_TRUE(keys.digit(9, in).buttons.empty());             // no 9 at all
+  EXPECT_EQ(Key(keys, 3, in), "13") << "the 1 is taken back and 13 typed";
+  EXPECT_TRUE(in.isUsed(3));
+  EXPECT_FALSE(in.isUsed(0));
+  EXPECT_EQ(Symbol(keys, '-', in), "13-");
+  EXPECT_EQ(Key(keys, 1, in), "13-1");
+  EXPECT_EQ(Symbol(keys, '+', in), "13-1+") << "an operator ends the number as 1";
+  EXPECT_EQ(Key(keys, 2, in), "13-1+2") << "no free number starts with 2 but 2";
+  EXPECT_EQ(Symbol(keys, '*', in), "13-1+2*");
+  EXPECT_EQ(Key(keys, 9, in), "13-1+2*") << "no 9 at all";
   EXPECT_FALSE(keys.waiting());
+
+  // Only the last number on the line is extended: after a tap on an operator, "2" is a fresh 2.
+  TwentyFourInput tapped({1, 2, 12, 13});
+  DigitKeys k2;
+  EXPECT_EQ(Key(k2, 1, tapped), "1");
+  tapped.typeSymbol('*', false);  // a button tap, not a key
+  EXPECT_EQ(Key(k2, 2, tapped), "1*2");
 
   // Duplicates: the first free one, then the next.
   TwentyFourInput same({3, 3, 8, 8});
   ASSERT_TRUE(same.typeNumber(DigitKeys().digit(8, same).buttons.at(0), false));
   EXPECT_EQ(DigitKeys().digit(8, same).buttons, std::vector<int>{3});
-  // "10": 1 waits for 0 only while 10 is free.
+  // "10": the 1 becomes 10 only while 10 is free.
   TwentyFourInput ten({1, 4, 6, 10});
   DigitKeys k;
-  EXPECT_TRUE(k.digit(1, ten).buttons.empty());
-  EXPECT_EQ(k.digit(0, ten).buttons, std::vector<int>{3});
+  EXPECT_EQ(Key(k, 1, ten), "1");
+  EXPECT_EQ(Key(k, 0, ten), "10");
+  EXPECT_TRUE(ten.isUsed(3));
+  EXPECT_EQ(Symbol(k, '+', ten), "10+");
+  EXPECT_EQ(Key(k, 1, ten), "10+1");
+  EXPECT_EQ(Key(k, 0, ten), "10+1") << "10 is used: the 0 makes no number";
+
+  // Without a 1 of its own, "1" waits for the digit that makes 11 or 12, and Backspace-free keys
+  // end it typed nowhere.
+  TwentyFourInput high({2, 3, 11, 12});
+  DigitKeys h;
+  EXPECT_EQ(Key(h, 1, high), "");
+  EXPECT_TRUE(h.waiting());
+  EXPECT_EQ(Key(h, 2, high), "12");
+  EXPECT_FALSE(h.waiting());
+  EXPECT_EQ(Symbol(h, '+', high), "12+");
+  EXPECT_EQ(Key(h, 1, high), "12+");
+  EXPECT_EQ(Symbol(h, '-', high), "12+-");
 }
 
 }  // namespace
