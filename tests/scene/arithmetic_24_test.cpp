@@ -19,12 +19,19 @@ TEST(Arithmetic24, TheHardHandTypedOnTheKeyboardIsRight) {
   EXPECT_EQ(s.Text("inputLine"), "8÷(3-8÷3)");
   for (int b = 0; b < 4; ++b) EXPECT_FALSE(s.Enabled("num_" + std::to_string(b)));
   EXPECT_EQ(s.Picture("num_0"), "susuan24/selbtnNum/3.png");
+  for (const char* tool : {"op_+", "op_-", "op_*", "op_/", "op_(", "op_)", "takeBack", "check"})
+    EXPECT_TRUE(s.Find(tool)["bright"].GetBool()) << tool;
   s.Ok("key enter");
   EXPECT_EQ(s.StateInt("right"), 1);
   EXPECT_EQ(s.StateInt("points"), 2);
   EXPECT_TRUE(s.Visible("rightMark"));
-  EXPECT_FALSE(s.Enabled("check"));
+  // The answer is in: every other button is off and looks it.
+  for (const char* tool : {"op_+", "op_-", "op_*", "op_/", "op_(", "op_)", "takeBack", "check"}) {
+    EXPECT_FALSE(s.Enabled(tool)) << tool;
+    EXPECT_FALSE(s.Find(tool)["bright"].GetBool()) << tool;
+  }
   s.Ok("wait 1.05");
+  for (const char* tool : {"op_+", "takeBack", "check"}) EXPECT_TRUE(s.Find(tool)["bright"].GetBool()) << tool;
   EXPECT_EQ(s.Text("inputLine"), "");
   EXPECT_EQ(s.Text("questionProgress"), "(2/9)");
   // Every hand dealt in mode 10 stays within 1 to 13.

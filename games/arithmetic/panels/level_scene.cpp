@@ -19,6 +19,7 @@ namespace {
 constexpr float kBarY = 1225;
 constexpr int kGradeTag = 11;
 constexpr float kLeftX = 190, kRightX = 530;
+constexpr float kGradePictureWidth = 190, kGradeTotalWidth = 80;
 
 std::string BadgeText(int seconds) {
   char text[32];
@@ -68,13 +69,15 @@ void CSusuanLevelLayer::addTopBar() {
   grade->setName("gradeButton");
   const stage::Size box = grade->size();
   SSMyUserHelper& helper = Helper();
-  auto* picture = AddPicture(grade, LevelGradePicture(helper.grade()), {box.width * 0.30f, box.height / 2}, 1);
+  // The grade's name gets most of the button, so a long one ("Kindergarten") stays legible; the
+  // total, a few digits as a rule, takes the rest.
+  auto* picture = AddPicture(grade, LevelGradePicture(helper.grade()), {box.width * 0.35f, box.height / 2}, 1);
   picture->setName("gradePicture");
-  FitWidth(picture, 145);
+  FitWidth(picture, kGradePictureWidth);
   auto* total = AddLabel(grade, std::to_string(helper.total()), 35, stage::Color3B(34, 48, 74),
-                         {box.width * 0.78f, box.height / 2}, 2);
+                         {box.width * 0.84f, box.height / 2}, 2);
   total->setName("gradeTotal");
-  FitWidth(total, 112);
+  FitWidth(total, kGradeTotalWidth);
 }
 
 void CSusuanLevelLayer::addModeButton(int mode, const char* picture, float x, float y) {

@@ -112,7 +112,11 @@ void CSusuanTwentyFourLayer::setNumberButton(int button, bool used) {
 }
 
 void CSusuanTwentyFourLayer::enableTools(bool on) {
-  for (auto* t : tools_) t->setEnabled(on);
+  // Dimmed as well as disabled: after an answer they must not look as if they still took input.
+  for (auto* t : tools_) {
+    t->setEnabled(on);
+    t->setBright(on);
+  }
 }
 
 void CSusuanTwentyFourLayer::showLine() { line_->setText(input_.shown()); }
