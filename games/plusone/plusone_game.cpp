@@ -78,6 +78,23 @@ DriverReply OpenResult(const Args& a, const std::string&) {
   return DriverReply::success();
 }
 
+// plusone-state: the rules' game: board (cells as in the board text, row by row from the bottom,
+// 0 for empty), lives, score, best, the game state and whether taps are taken.
+DriverReply State(const Args& a, const std::string&) {
+  if (!a.empty()) return DriverReply::failure("usage: plusone-state");
+  auto* game = dynamic_cast<ClickMeAddOneScene*>(stage::Director::instance().runningScene());
+  if (!game || !game->layer()) return DriverReply::failure("the game is not open (plusone-open first)");
+  const ClickMeAddOneLayer& layer = *game->layer();
+  const GameState& state = layer.state();
+  std::string board;
+  for (int i = 0; i < kCells; ++i)
+    board += (i ? "," : "") + std::to_string(state.board.at(i % kColumns, i / kColumns));
+  return DriverReply::success(PUB_strformat(
+      "{\"state\":{\"board\":[%s],\"lives\":%d,\"score\":%d,\"best\":%d,\"game\":%d,\"touch\":%s}}",
+      board.c_str(), state.board.lives(), state.score.score, state.score.best, layer.gameState(),
+      layer.touchEnabled() ? "true" : "false"));
+}
+
 }  // namespace
 
 void RegisterPlusOne() {
@@ -86,6 +103,7 @@ void RegisterPlusOne() {
   stage::Driver::addCommand("plusone-board", OpenBoard);
   stage::Driver::addCommand("plusone-next", QueueNumbers);
   stage::Driver::addCommand("plusone-result", OpenResult);
+  stage::Driver::addCommand("plusone-state", State);
 }
 
 }  // namespace plusone

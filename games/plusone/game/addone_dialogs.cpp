@@ -246,9 +246,9 @@ void ClickMeAddOneLayer::chooseNumber(int number) {
   closeChangeMask();
   if (FindGroup(state_.board, cell).merges()) {
     noLifeRefund_ = true;  // this merge gives no life back; later merges of its chain do
-    auto steps = std::make_shared<std::vector<MergeStep>>(RunChain(state_, cell, true, numbers()));
-    if (!steps->empty()) {
-      playStep(steps, 0);
+    std::vector<MergeStep> steps = RunChain(state_, cell, true, numbers());
+    if (!steps.empty()) {
+      startChain(std::move(steps));
       return;
     }
   }

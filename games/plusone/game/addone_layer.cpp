@@ -289,8 +289,7 @@ void ClickMeAddOneLayer::onTap(stage::Vec2 point) {
   if (!result.accepted) return;
   block->setNumber(result.number);
   if (!result.merges.empty()) {
-    touchEnabled_ = false;
-    playStep(std::make_shared<std::vector<MergeStep>>(result.merges), 0);
+    startChain(result.merges);
     return;
   }
   showLives(state_.board.lives());

@@ -47,6 +47,7 @@ class ClickMeAddOneLayer : public stage::Layer {
 
   int gameState() const { return gameState_; }
   const GameState& state() const { return state_; }
+  bool touchEnabled() const { return touchEnabled_; }
 
   // Where new block numbers come from; the driver queues numbers here.
   static QueuedNumberSource& numbers();
@@ -74,6 +75,9 @@ class ClickMeAddOneLayer : public stage::Layer {
 
   // taps and the playback of a chain
   void onTap(stage::Vec2 point);
+  // Records a chain the rules worked out (the best score and the save hold its end at once, so
+  // leaving while it plays loses nothing), then plays it.
+  void startChain(std::vector<MergeStep> steps);
   void playStep(std::shared_ptr<std::vector<MergeStep>> steps, size_t index);
   void finishMerge(std::shared_ptr<std::vector<MergeStep>> steps, size_t index);
   void playRefill(std::shared_ptr<std::vector<MergeStep>> steps, size_t index);
@@ -132,6 +136,7 @@ class ClickMeAddOneLayer : public stage::Layer {
   bool noLifeRefund_ = false;
   bool videoRewardDue_ = false;
   int changeUses_ = 0;
+  int bestBeforeChain_ = 0;  // the best score shown while a chain plays catches up from here
   SaveData save_;  // the carried members of the save file
   std::unique_ptr<CFileRD> file_;
   // Lives as long as the layer: a host answer that comes after the layer is gone finds it empty.

@@ -4,6 +4,8 @@
 // when the last step ends they show exactly the board of the rules.
 #include "games/plusone/game/addone_layer.h"
 
+#include <algorithm>
+
 #include "games/plusone/rules/addone_mode.h"
 #include "stage/actions.h"
 #include "stage/data/audio.h"
@@ -33,6 +35,15 @@ struct Phase {
   }
 };
 }  // namespace
+
+void ClickMeAddOneLayer::startChain(std::vector<MergeStep> steps) {
+  touchEnabled_ = false;
+  auto& store = stage::KeyValueStore::instance();
+  bestBeforeChain_ = std::max(0, store.getInt(N2048_CurGameSet.bestScoreKey, 0));
+  if (state_.score.best > bestBeforeChain_) store.setInt(N2048_CurGameSet.bestScoreKey, state_.score.best);
+  saveGame();
+  playStep(std::make_shared<std::vector<MergeStep>>(std::move(steps)), 0);
+}
 
 void ClickMeAddOneLayer::playStep(std::shared_ptr<std::vector<MergeStep>> steps, size_t index) {
   touchEnabled_ = false;
@@ -152,10 +163,8 @@ void ClickMeAddOneLayer::flashPraise(int merges) {
 }
 
 void ClickMeAddOneLayer::addTotalScore(const MergeStep& step) {
+  // The score and the best were recorded when the chain started; this only shows them rising.
   if (step.points < 1) return;
-  if (step.bestRaised) {
-    stage::KeyValueStore::instance().setInt(N2048_CurGameSet.bestScoreKey, step.scoreAfter);
-  }
   if (addScoreText_) {
     addScoreText_->stopAllActions();
     addScoreText_->setText(PUB_strformat("+%d", step.points));
@@ -165,10 +174,7 @@ void ClickMeAddOneLayer::addTotalScore(const MergeStep& step) {
         stage::Sequence::create({stage::MoveBy::create(0.2f, stage::Vec2(0, 20)), stage::Hide::create()}));
   }
   if (scoreText_) scoreText_->setText(PUB_strformat("%d", step.scoreAfter));
-  if (bestText_) {
-    const int best = std::max(step.scoreAfter, stage::KeyValueStore::instance().getInt(N2048_CurGameSet.bestScoreKey, 0));
-    bestText_->setText(PUB_strformat("%d", best));
-  }
+  if (bestText_) bestText_->setText(PUB_strformat("%d", std::max(step.scoreAfter, bestBeforeChain_)));
 }
 
 }  // namespace plusone
