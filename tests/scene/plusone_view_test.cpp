@@ -63,12 +63,12 @@ std::string Differences(PlusOneSession& s, const Rules& rules) {
 }
 
 // Runs frames until the board takes taps again (a chain ended) or waits for the revive offer;
-// false when it never does.
+// false when it never does. A chain of many merges plays for many seconds.
 bool SettleForTaps(PlusOneSession& s) {
-  for (int i = 0; i < 600; ++i) {
+  for (int i = 0; i < 1000; ++i) {
     const Rules r = ReadRules(s);
     if (r.touch || r.game != 2 || r.lives == 0) return true;
-    s.ok("frames 1");
+    s.ok(i < 30 ? "frames 1" : "frames 10");
   }
   return false;
 }
@@ -76,6 +76,7 @@ bool SettleForTaps(PlusOneSession& s) {
 TEST(PlusOneView, RandomQuickTapsLeaveEveryCellShowingTheRulesBoard) {
   PlusOneSession s;
   s.ok("setkv bestScoreADDONE int 1");  // no first-visit guide
+  s.ok("rating-mode 0");                 // no rating prompt over the results of the many games
   s.ok("plusone-open");
   s.ok("frames 2");
   std::mt19937 random(20270104);
