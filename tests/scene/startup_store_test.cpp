@@ -66,7 +66,7 @@ TEST(StartupStore, AStoreHeldByAnotherProgramKeepsItsProgressAndThePlayerIsTold)
     DriverSession app({"--locale", "zh_CN"}, dir);
     const auto shown = toasts(app.send("host"));
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], "现在无法保存进度（磁盘已满或文件被占用）。已有的进度没有丢失。");
+    EXPECT_EQ(shown[0], "现在无法保存进度：\n磁盘已满或文件被占用。\n已有的进度没有丢失。");
     EXPECT_EQ(app.kvInt("User_Gold"), 777);
     app.ok("setkv User_Gold int 5");
     app.send("quit");
