@@ -258,7 +258,7 @@ bool KeyValueStore::Impl::salvage(const std::string& why, const KeyValueStore::O
   kvsqlite::Opened fresh = kvsqlite::openWritable(path, patience.busyMs);
   if (!fresh.db) {
     // No new store can be made here now; the damaged one goes back, so the next start finds it.
-    std::remove(path.c_str());
+    for (const char* part : {"", "-wal", "-shm"}) std::remove((path + part).c_str());
     moveStore(aside, path);
     TLOGE(kTag, "%s is damaged (%s) and no new store can be made: %s", path.c_str(), why.c_str(), fresh.why.c_str());
     return runUnsaved(why, path, patience);
