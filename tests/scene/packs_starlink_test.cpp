@@ -50,6 +50,12 @@ TEST(PacksStarLink, AnAnnouncementAheadOfItsPackOpensOnlyThePassesThePackHolds) 
   EXPECT_EQ(s.kvInt("star_link_pass_num_1"), 100) << "150 announced, 100 held";
   EXPECT_EQ(s.kvInt("star_link_pass_num_2", 50), 50);
   EXPECT_TRUE(s.kvBool("star_link_had_updated"));
+  // "0/100" stays on its plate, clear of the rounded ends.
+  EXPECT_EQ(s.text("AtlasLabel_passNum_0"), "/100");
+  const rapidjson::Document count = s.findNode("AtlasLabel_passNum_0"), plate = s.findNode("Image_10_0");
+  ASSERT_TRUE(count.IsObject() && plate.IsObject());
+  EXPECT_LE(count["box"][0].GetFloat() + count["box"][2].GetFloat(),
+            plate["box"][0].GetFloat() + plate["box"][2].GetFloat() - 12);
   s.ok("starlink-passes 1");
   s.ok("frames 2");
   EXPECT_TRUE(s.exists("pass_button_100"));

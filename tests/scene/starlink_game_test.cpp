@@ -333,6 +333,55 @@ TEST(StarLinkGame, RandomPlayShowsTheRulesBoardAfterEveryMove) {
   EXPECT_EQ(s.finish(), 0);
 }
 
+// The world boxes of two nodes overlap (x, y, width, height), with a tolerance of a unit.
+bool Overlap(StarSession& s, const std::string& a, const std::string& b) {
+  const rapidjson::Document na = s.findNode(a), nb = s.findNode(b);
+  EXPECT_TRUE(na.IsObject() && nb.IsObject()) << a << " " << b;
+  if (!na.IsObject() || !nb.IsObject()) return true;
+  const auto &p = na["box"], &q = nb["box"];
+  return p[0].GetFloat() + p[2].GetFloat() > q[0].GetFloat() + 1 && q[0].GetFloat() + q[2].GetFloat() > p[0].GetFloat() + 1 &&
+         p[1].GetFloat() + p[3].GetFloat() > q[1].GetFloat() + 1 && q[1].GetFloat() + q[3].GetFloat() > p[1].GetFloat() + 1;
+}
+
+// The world box of node a lies within node b's, with a tolerance of a unit.
+bool Inside(StarSession& s, const std::string& a, const std::string& b) {
+  const rapidjson::Document na = s.findNode(a), nb = s.findNode(b);
+  EXPECT_TRUE(na.IsObject() && nb.IsObject()) << a << " " << b;
+  if (!na.IsObject() || !nb.IsObject()) return false;
+  const auto &p = na["box"], &q = nb["box"];
+  return p[0].GetFloat() + 1 >= q[0].GetFloat() && p[0].GetFloat() + p[2].GetFloat() <= q[0].GetFloat() + q[2].GetFloat() + 1 &&
+         p[1].GetFloat() + 1 >= q[1].GetFloat() && p[1].GetFloat() + p[3].GetFloat() <= q[1].GetFloat() + q[3].GetFloat() + 1;
+}
+
+// Plates and keys that sit side by side do not cover each other, in every language, and the
+// shop shows the balance it sells against.
+TEST(StarLinkGame, PlatesAndKeysStayClearOfEachOtherAndTheShopShowsTheBalance) {
+  for (const char* locale : {"en_US", "zh_CN", "ja_JP"}) {
+    SCOPED_TRACE(locale);
+    StarSession s({"--locale", locale});
+    s.ok("starlink-gold 12345");
+    s.openPass(5, 12);
+    EXPECT_FALSE(Overlap(s, "star_title_plate", "star_gold_plate"));
+    EXPECT_FALSE(Overlap(s, "star_gold_plate", "star_btn_shop"));
+    EXPECT_TRUE(Inside(s, "Label_star_link_pass_title", "star_title_plate"));
+    EXPECT_TRUE(Inside(s, "AtlasLabel_pass", "star_title_plate"));
+    EXPECT_TRUE(Inside(s, "AtlasLabel_gold", "star_gold_plate"));
+    EXPECT_FALSE(Overlap(s, "AtlasLabel_gold", "star_btn_shop"));
+    ASSERT_TRUE(s.tapNode("star_btn_shop"));
+    EXPECT_EQ(s.text("star_shop_gold"), "12345");
+    ASSERT_TRUE(s.tapNode("star_shop_buy_82"));
+    EXPECT_EQ(s.text("star_shop_gold"), "12245");
+    ASSERT_TRUE(s.tapNode("star_shop_close"));
+    for (const auto& road : s.state().roads)
+      if (road.present) s.drawRoad(road.solution);
+    s.ok("wait 0.7");
+    ASSERT_TRUE(s.exists("star_link_end_layer"));
+    for (const char* key : {"star_popup_btn_18", "star_popup_btn_20", "star_popup_btn_21", "star_popup_btn_25"})
+      EXPECT_FALSE(Overlap(s, "VideoBtn", key)) << key;
+    EXPECT_EQ(s.finish(), 0);
+  }
+}
+
 TEST(StarLinkGame, HintsDrawASolutionRoadAndCostTenGoldWhenNoneAreLeft) {
   StarSession s;
   s.openPass(3, 1);

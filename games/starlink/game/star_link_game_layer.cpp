@@ -1,5 +1,6 @@
 #include "games/starlink/game/star_link_game_layer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "framework/my_user_helper.h"
@@ -168,6 +169,7 @@ void StarLinkGameLayer::buildTop() {
   addKey("starLinkGameSceneUI/btnPause.png", kTagPause, 64, 1200, "star_btn_pause");
   // The grid size as "n x n" and the pass number beneath it.
   auto* plate = stage::Sprite::create("starLinkGameSceneUI/imgTitleBottom.png");
+  plate->setName("star_title_plate");
   plate->setPosition(360, 1190);
   addChild(plate, kZUi - 1);
   Digits(this, "AtlasLabel_title_level_left", 322, 1205, 1)->setText(std::to_string(n));
@@ -175,14 +177,16 @@ void StarLinkGameLayer::buildTop() {
   times->setPosition(360, 1205);
   addChild(times, kZUi);
   Digits(this, "AtlasLabel_title_level_right", 398, 1205, 0)->setText(std::to_string(n));
-  Caption(this, "star_link_pass_title", 330, 1150, 24)->setAnchor(1, 0.5f);
-  Digits(this, "AtlasLabel_pass", 340, 1150, 0)->setText(pass_ < 9 ? "0" + std::to_string(pass_ + 1)
+  Caption(this, "star_link_pass_title", 350, 1150, 24)->setAnchor(1, 0.5f);
+  Digits(this, "AtlasLabel_pass", 360, 1150, 0)->setText(pass_ < 9 ? "0" + std::to_string(pass_ + 1)
                                                                    : std::to_string(pass_ + 1));
   // Gold and the shop.
+  // Between the title plate (235..485) and the shop key (634..706); the coin takes the left end.
   auto* gold = stage::Sprite::create("starLinkGameSceneUI/imgGoldBottom.png");
-  gold->setPosition(548, 1200);
+  gold->setName("star_gold_plate");
+  gold->setPosition(560, 1200);
   addChild(gold, kZUi - 1);
-  Digits(this, "AtlasLabel_gold", 568, 1200);
+  Digits(this, "AtlasLabel_gold", 587, 1200);
   addKey("starLinkGameSceneUI/btnAddGold.png", kTagShop, 670, 1200, "star_btn_shop");
   // Linked pairs, coverage and the clock.
   const float y = 1020;
@@ -325,8 +329,12 @@ void StarLinkGameLayer::refreshClock() {
 }
 
 void StarLinkGameLayer::refreshGoldNum() {
-  if (auto* l = dynamic_cast<stage::CharMapLabel*>(childByName("AtlasLabel_gold")))
-    l->setText(std::to_string(ns_common::MyUserHelper::getInstance()->getTotalUserGold()));
+  if (auto* l = dynamic_cast<stage::CharMapLabel*>(childByName("AtlasLabel_gold"))) {
+    const std::string text = std::to_string(ns_common::MyUserHelper::getInstance()->getTotalUserGold());
+    l->setText(text);
+    // Within the plate right of its coin: 88 units.
+    l->setScale(std::min(0.9f, 88.0f / (kDigitW * static_cast<float>(text.size()))));
+  }
 }
 
 void StarLinkGameLayer::refreshHintNum() {

@@ -104,9 +104,10 @@ void StarLinkGameLayer::showEndLayer() {
   seconds->setAnchor(0, 0.5f);
   seconds->setPosition(413, 700);
   widget->addChild(seconds, 4);
-  PopupKey(widget, this, kTagNext, "starLinkEndLayer/btnNext.png", "Label_nextPass", "star_link_next_pass", 360, 590);
-  PopupKey(widget, this, kTagReplay, "starLinkEndLayer/btnSmall.png", "Label_replay", "star_link_play_again", 250, 470);
-  PopupKey(widget, this, kTagReturn, "starLinkEndLayer/btnSmall.png", "Label_return", "star_link_return_pass", 470, 470);
+  // Above the reward video's key (600, 400; 150 x 76), which must not cover a corner of them.
+  PopupKey(widget, this, kTagNext, "starLinkEndLayer/btnNext.png", "Label_nextPass", "star_link_next_pass", 360, 600);
+  PopupKey(widget, this, kTagReplay, "starLinkEndLayer/btnSmall.png", "Label_replay", "star_link_play_again", 250, 490);
+  PopupKey(widget, this, kTagReturn, "starLinkEndLayer/btnSmall.png", "Label_return", "star_link_return_pass", 470, 490);
   stage::Button* share = PopupKey(widget, this, kTagShare, "starLinkEndLayer/btnShare.png", nullptr, "", 360, 370);
   share->setVisible(PUB_IsShowShare());
   ZorvaneAd::createVideoPalyBtn(widget, "starLinkEndLayer/imgBtnGetGold.png", stage::Vec2(600, 400), 25, 0,

@@ -123,10 +123,23 @@ void StarLinkChooseLevelLayer::onEnter() {
 void StarLinkChooseLevelLayer::refreshFinishPass() {
   auto& store = starlink::Store();
   for (int level = 0; level < starlink::kDifficultyCount; ++level) {
-    if (auto* l = dynamic_cast<stage::CharMapLabel*>(childByName("AtlasLabel_passNum_" + std::to_string(level))))
-      l->setText("/" + std::to_string(starlink::PassCountOf(level)));
-    if (auto* l = dynamic_cast<stage::CharMapLabel*>(childByName("AtlasLabel_finishNum_" + std::to_string(level))))
-      l->setText(std::to_string(starlink::PassesWon(store, level, starlink::PassCountOf(level))));
+    auto* all = dynamic_cast<stage::CharMapLabel*>(childByName("AtlasLabel_passNum_" + std::to_string(level)));
+    auto* won = dynamic_cast<stage::CharMapLabel*>(childByName("AtlasLabel_finishNum_" + std::to_string(level)));
+    if (!all || !won) continue;
+    const int passes = starlink::PassCountOf(level);
+    const std::string allText = "/" + std::to_string(passes);
+    const std::string wonText = std::to_string(starlink::PassesWon(store, level, passes));
+    all->setText(allText);
+    won->setText(wonText);
+    // "won/all" centred on its plate (170 wide, rounded ends), smaller when it would reach them.
+    const float glyph = 24, room = 140;
+    const float width = glyph * static_cast<float>(allText.size() + wonText.size());
+    const float scale = width > room ? room / width : 1.0f;
+    const float split = 600 - width * scale / 2 + glyph * static_cast<float>(wonText.size()) * scale;
+    for (stage::CharMapLabel* l : {all, won}) {
+      l->setScale(scale);
+      l->setPosition(split, l->y());
+    }
   }
 }
 

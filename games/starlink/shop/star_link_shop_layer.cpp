@@ -51,6 +51,12 @@ bool StarLinkShopLayer::init() {
   auto* title = stage::Sprite::create("starLinkShopLayer/imgTitle.png");
   title->setPosition(360, 1100);
   widget->addChild(title, 2);
+  // The balance, so the player sees what the offers cost against what there is.
+  auto* balance = stage::Sprite::create("starLinkGameSceneUI/imgGoldBottom.png");
+  balance->setPosition(360, 990);
+  widget->addChild(balance, 2);
+  Text(widget, "star_shop_gold", "", 378, 990, 34);
+  refreshGold();
   auto* close = stage::Button::create("starLinkShopLayer/btnClose.png");
   close->setName("star_shop_close");
   close->setTag(kTagClose);
@@ -82,9 +88,8 @@ bool StarLinkShopLayer::init() {
       buy(w->tag());
     });
     widget->addChild(key, 3);
-    auto* coin = stage::Sprite::create("starLinkEndLayer/imgGold.png");
-    coin->setScale(0.6f);
-    coin->setPosition(490, y);
+    auto* coin = stage::Sprite::create("starLinkShopLayer/imgBuyCoin.png");
+    coin->setPosition(485, y);
     widget->addChild(coin, 4);
     Text(widget, priceLabels[i++], std::to_string(offer.price), 555, y, 36, stage::Color4B(255, 255, 255, 255));
     y -= 240;
@@ -103,11 +108,18 @@ void StarLinkShopLayer::buy(int tag) {
   profile->changeUserGold(-offer->price);
   auto& store = starlink::Store();
   starlink::AddHints(store, offer->hints);
+  refreshGold();
   if (StarLinkGameLayer* game = RunningGame()) {
     game->refreshGoldNum();
     game->refreshHintNum();
   }
   zorvane::common::showToast(starlink::Text("star_link_change_success"));
+}
+
+void StarLinkShopLayer::refreshGold() {
+  stage::Node* widget = childByName("star_link_shop_widget");
+  auto* label = widget ? dynamic_cast<stage::Label*>(widget->childByName("star_shop_gold")) : nullptr;
+  if (label) label->setText(std::to_string(ns_common::MyUserHelper::getInstance()->getTotalUserGold()));
 }
 
 void StarLinkShopLayer::close() {

@@ -1,6 +1,6 @@
 #pragma once
-// The hint shop over a star link pass: gold for hints, 1 for 10 and 12 for 100. The game's clock
-// stands still while it is open.
+// The hint shop over a star link pass: gold for hints, 1 for 10 and 12 for 100, with the balance
+// shown. The game's clock stands still while it is open.
 #include "stage/layer.h"
 
 class StarLinkShopLayer : public stage::Layer {
@@ -12,5 +12,6 @@ class StarLinkShopLayer : public stage::Layer {
 
  private:
   void buy(int tag);
+  void refreshGold();
   void close();
 };
