@@ -13,6 +13,7 @@ struct FrameServer::Shared {
   const Limits limits;
   Counters counters;
   svcnet::ConnectionGate gate;
+  std::atomic<bool> draining{false};
 };
 
 namespace {
@@ -33,6 +34,7 @@ class Session : public std::enable_shared_from_this<Session> {
     deadline_.async_wait([self = shared_from_this()](const asio::error_code& ec) {
       if (ec) return;
       ++self->shared_->counters.closedDeadline;
+      self->note("deadline", "connection open past its deadline: closed");
       self->close();
     });
     readLength();
@@ -64,7 +66,10 @@ class Session : public std::enable_shared_from_this<Session> {
     asio::async_read(socket_, asio::buffer(length_), [self = shared_from_this()](const asio::error_code& ec, size_t) {
       if (ec) return self->close();
       const int32_t n = kvlframe::getI32(self->length_);
-      if (!kvlframe::lengthAcceptable(n, self->maxRequest_)) return self->close();
+      if (!kvlframe::lengthAcceptable(n, self->maxRequest_)) {
+        self->note("bad-frame", "length prefix " + std::to_string(n) + " outside 1.." + std::to_string(self->maxRequest_));
+        return self->close();
+      }
       self->expected_ = static_cast<size_t>(n);
       self->payload_.clear();
       self->readPayload();
@@ -85,11 +90,23 @@ class Session : public std::enable_shared_from_this<Session> {
     });
   }
 
+  void note(const char* kind, const std::string& detail) {
+    if (shared_->limits.log) shared_->limits.log->note(kind, address_, "port=" + spec_.name + " " + detail);
+  }
+
+  std::optional<std::vector<uint8_t>> run() {
+    const auto t0 = std::chrono::steady_clock::now();
+    auto reply = spec_.handler(payload_);
+    if (spec_.observe)
+      spec_.observe(address_, payload_, reply, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    return reply;
+  }
+
   void handle() {
     idle_.cancel();  // the service's own work is bounded by the deadline alone
-    if (!spec_.work) return answer(spec_.handler(payload_));
+    if (!spec_.work) return answer(run());
     asio::post(*spec_.work, [self = shared_from_this()] {
-      auto reply = self->spec_.handler(self->payload_);
+      auto reply = self->run();
       asio::post(self->socket_.get_executor(), [self, reply = std::move(reply)]() mutable {
         self->answer(std::move(reply));
       });
@@ -101,7 +118,7 @@ class Session : public std::enable_shared_from_this<Session> {
     out_ = kvlframe::encode(*reply, shared_->limits.key);
     armIdle();
     asio::async_write(socket_, asio::buffer(out_), [self = shared_from_this()](const asio::error_code& ec, size_t) {
-      if (ec) return self->close();
+      if (ec || self->shared_->draining.load()) return self->close();  // draining: no next request
       self->readLength();
     });
   }
@@ -148,6 +165,7 @@ uint16_t FrameServer::listen(const std::string& address, uint16_t port, PortSpec
     if (!shared->gate.admit(address)) {
       asio::error_code ignored;
       socket.close(ignored);  // over the bound or the peer's share: refused at once, the others stay served
+      if (shared->limits.log) shared->limits.log->note("refused", address, "port=" + mine.name + " over the connection bound or the address's share");
       return;
     }
     asio::error_code ignored;
@@ -159,6 +177,7 @@ uint16_t FrameServer::listen(const std::string& address, uint16_t port, PortSpec
 }
 
 void FrameServer::stop() {
+  shared_->draining.store(true);
   for (auto& l : listeners_) l->stop();
 }
 

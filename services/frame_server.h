@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "services/connection_gate.h"
+#include "services/event_log.h"
 #include "services/listener.h"
 
 namespace framesvc {
@@ -36,6 +37,8 @@ struct Limits {
   uint32_t key = 0;
   // How long accepting pauses after the process ran out of descriptors.
   std::chrono::milliseconds acceptBackoff{100};
+  // Where refused and cut-off connections are told (nullptr: nowhere).
+  svcnet::EventLog* log = nullptr;
 };
 
 // The reply payload for a request payload; nothing closes the connection.
@@ -47,6 +50,12 @@ struct PortSpec {
   int32_t maxRequest = 1 << 20;
   // Where the handler runs; nullptr runs it on the loop (only for handlers that never block).
   asio::thread_pool* work = nullptr;
+  // Told of every request after its handler, on the thread the handler ran on: the peer's
+  // address, the request, the reply (nothing: the connection is closed) and the handler's time.
+  std::function<void(const std::string&, std::span<const uint8_t>, const std::optional<std::vector<uint8_t>>&, double)>
+      observe;
+  // The port's name in logs.
+  std::string name;
 };
 
 // Counts since start, for the operator.

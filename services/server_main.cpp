@@ -7,11 +7,13 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
 
 #include "services/frame_server.h"
+#include "services/operator_view.h"
 #include "services/http/http_service.h"
 #include "services/params/param_protocol.h"
 #include "services/ranking/ranking_protocol.h"
@@ -78,7 +80,13 @@ int main(int argc, char** argv) {
   paramsvc::ParamStore params(o.dataDir + "/parameters.json");
 
   asio::io_context io;
+  // Storage calls may wait on a disk or a network: they never run on the loop that accepts and
+  // answers, so a stalled store leaves the time and parameter ports served.
+  asio::thread_pool storeThreads(static_cast<size_t>(o.storeThreads));
+  tesserasvc::OperatorView view(io, storeThreads, *store);
+
   framesvc::Limits limits;
+  limits.log = &view.log();
   // HTTP connections take their descriptors from the same budget.
   limits.maxConnections = connectionBudget(o.maxConnections + o.httpMaxConnections) - o.httpMaxConnections;
   if (limits.maxConnections < 1) limits.maxConnections = 1;
@@ -89,16 +97,27 @@ int main(int argc, char** argv) {
   limits.key = o.key;
   framesvc::FrameServer server(io, limits);
 
-  // Storage calls may wait on a disk or a network: they never run on the loop that accepts and
-  // answers, so a stalled store leaves the time and parameter ports served.
-  asio::thread_pool storeThreads(static_cast<size_t>(o.storeThreads));
-
   framesvc::PortSpec ranking{[&](std::span<const uint8_t> p) { return rankingsvc::handleRankingRequest(*store, p); },
-                             rankingsvc::kMaxRankingRequest, &storeThreads};
+                             rankingsvc::kMaxRankingRequest, &storeThreads,
+                             [&view](const std::string& peer, std::span<const uint8_t> rq,
+                                     const std::optional<std::vector<uint8_t>>& reply, double s) {
+                               view.observeRanking(peer, rq, reply, s);
+                             },
+                             "rank"};
   framesvc::PortSpec parameters{[&](std::span<const uint8_t> p) { return paramsvc::handleParamRequest(params, p); },
-                                int32_t(paramsvc::kParamRequestSize), nullptr};
+                                int32_t(paramsvc::kParamRequestSize), nullptr,
+                                [&view](const std::string& peer, std::span<const uint8_t>,
+                                        const std::optional<std::vector<uint8_t>>& reply, double s) {
+                                  view.observeFrames("param", peer, reply, s);
+                                },
+                                "param"};
   framesvc::PortSpec clock{[](std::span<const uint8_t> p) { return paramsvc::handleTimeRequest(p, std::time(nullptr)); },
-                           4, nullptr};
+                           4, nullptr,
+                           [&view](const std::string& peer, std::span<const uint8_t>,
+                                   const std::optional<std::vector<uint8_t>>& reply, double s) {
+                             view.observeFrames("time", peer, reply, s);
+                           },
+                           "time"};
   const uint16_t rank = server.listen(o.bind, uint16_t(o.rankPort), std::move(ranking), &error);
   const uint16_t param = rank ? server.listen(o.bind, uint16_t(o.paramPort), std::move(parameters), &error) : 0;
   const uint16_t time = param ? server.listen(o.bind, uint16_t(o.timePort), std::move(clock), &error) : 0;
@@ -108,19 +127,47 @@ int main(int argc, char** argv) {
   httpLimits.idleTimeout = std::chrono::milliseconds(o.idleMs);
   httpLimits.headTimeout = std::chrono::milliseconds(o.httpHeadMs);
   httpLimits.connectionDeadline = std::chrono::milliseconds(o.httpDeadlineMs);
-  httpsvc::HttpService http(io, o.dataDir, httpLimits);
+  httpLimits.log = &view.log();
+  httpsvc::HttpService http(io, o.dataDir, httpLimits,
+                            [&view](const std::string& peer, const httpsvc::HttpRequest* rq, int status, double s) {
+                              view.observeHttp(peer, rq, status, s);
+                            });
+  view.attach(server, http);
   const uint16_t web = time ? http.start(o.bind, o.httpPort, &error) : 0;
   if (!web) {
     std::fprintf(stderr, "tessera-server: %s\n", error.c_str());
     return 1;
   }
 
-  asio::signal_set signals(io, SIGINT, SIGTERM);
-  signals.async_wait([&](const asio::error_code&, int) {
+  // SIGTERM (and SIGINT) drains: no new connections, the open ones finish within the drain time,
+  // then the process ends with 0. SIGHUP reads parameters.json again.
+  asio::signal_set signals(io, SIGINT, SIGTERM, SIGHUP);
+  asio::steady_timer drain(io);
+  std::chrono::steady_clock::time_point drainUntil;
+  std::function<void()> waitForDrain = [&] {
+    if ((server.activeConnections() == 0 && http.server().activeConnections() == 0) ||
+        std::chrono::steady_clock::now() >= drainUntil)
+      return io.stop();
+    drain.expires_after(std::chrono::milliseconds(20));
+    drain.async_wait([&](const asio::error_code& ec) {
+      if (!ec) waitForDrain();
+    });
+  };
+  std::function<void(const asio::error_code&, int)> onSignal = [&](const asio::error_code& ec, int sig) {
+    if (ec) return;
+    if (sig == SIGHUP) {
+      params.reload();
+      view.log().note("reload", "", "parameters.json read again");
+      signals.async_wait(onSignal);
+      return;
+    }
+    view.log().note("draining", "", "no new connections; open ones finish");
     server.stop();
     http.stop();
-    io.stop();
-  });
+    drainUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(o.drainMs);
+    waitForDrain();
+  };
+  signals.async_wait(onSignal);
   std::printf("{\"rank_port\":%u,\"param_port\":%u,\"time_port\":%u,\"http_port\":%u}\n", rank, param, time, web);
   std::fflush(stdout);
 

@@ -10,11 +10,14 @@
 namespace httpsvc {
 
 struct HttpServer::Shared {
-  Shared(HttpLimits l, HttpRoute r) : limits(l), route(std::move(r)), gate(l.maxConnections, l.maxPerAddress) {}
+  Shared(HttpLimits l, HttpRoute r, HttpObserver o)
+      : limits(l), route(std::move(r)), observe(std::move(o)), gate(l.maxConnections, l.maxPerAddress) {}
   const HttpLimits limits;
   const HttpRoute route;
+  const HttpObserver observe;
   HttpCounters counters;
   svcnet::ConnectionGate gate;
+  std::atomic<bool> draining{false};
 };
 
 const char* statusText(int status) {
@@ -28,6 +31,7 @@ const char* statusText(int status) {
     case 416: return "Range Not Satisfiable";
     case 431: return "Request Header Fields Too Large";
     case 500: return "Internal Server Error";
+    case 503: return "Service Unavailable";
     case 505: return "HTTP Version Not Supported";
     default: return "Error";
   }
@@ -87,6 +91,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     head_.async_wait([self = shared_from_this()](const asio::error_code& ec) {
       if (ec || self->closed_) return;
       ++self->shared_->counters.closedHeadTimeout;
+      self->note("head-timeout", "request head not whole in time: closed");
       self->close();
     });
   }
@@ -128,14 +133,24 @@ class Connection : public std::enable_shared_from_this<Connection> {
     if (rq.header("transfer-encoding") || (length && *length != "0")) return refuse(413);
     ++shared_->counters.requests;
     head_only_ = rq.method == "HEAD";
-    keepAlive_ = rq.keepAlive() && ++served_ < limits().maxRequestsPerConnection;
+    keepAlive_ = rq.keepAlive() && ++served_ < limits().maxRequestsPerConnection && !shared_->draining.load();
+    const auto t0 = std::chrono::steady_clock::now();
     HttpAnswer answer = shared_->route(rq);
+    if (shared_->observe)
+      shared_->observe(address_, &rq, answer.status,
+                       std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     if (answer.file) return sendFile(*answer.file, answer.contentType, rq.header("range"));
     sendText(answer.status, answer.contentType, std::move(answer.body), "");
   }
 
+  void note(const char* kind, const std::string& detail) {
+    if (limits().log) limits().log->note(kind, address_, "port=http " + detail);
+  }
+
   void refuse(int status) {
     ++shared_->counters.refused;
+    note("http-refused", std::to_string(status) + " " + statusText(status));
+    if (shared_->observe) shared_->observe(address_, nullptr, status, 0);
     keepAlive_ = false;
     head_only_ = false;
     std::string extra = status == 405 ? "Allow: GET, HEAD\r\n" : "";
@@ -241,8 +256,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
 }  // namespace
 
-HttpServer::HttpServer(asio::io_context& io, HttpLimits limits, HttpRoute route)
-    : io_(io), shared_(std::make_shared<Shared>(limits, std::move(route))) {}
+HttpServer::HttpServer(asio::io_context& io, HttpLimits limits, HttpRoute route, HttpObserver observe)
+    : io_(io), shared_(std::make_shared<Shared>(limits, std::move(route), std::move(observe))) {}
 
 HttpServer::~HttpServer() { stop(); }
 
@@ -253,6 +268,7 @@ uint16_t HttpServer::listen(const std::string& address, uint16_t port, std::stri
     if (!shared->gate.admit(address)) {
       asio::error_code ignored;
       socket.close(ignored);
+      if (shared->limits.log) shared->limits.log->note("refused", address, "port=http over the connection bound or the address's share");
       return;
     }
     asio::error_code ignored;
@@ -263,11 +279,13 @@ uint16_t HttpServer::listen(const std::string& address, uint16_t port, std::stri
 }
 
 void HttpServer::stop() {
+  shared_->draining.store(true);
   if (listener_) listener_->stop();
 }
 
 int HttpServer::activeConnections() const { return shared_->gate.active(); }
 const HttpCounters& HttpServer::counters() const { return shared_->counters; }
 const svcnet::ConnectionGate& HttpServer::gate() const { return shared_->gate; }
+uint64_t HttpServer::acceptFailures() const { return listener_ ? listener_->failures() : 0; }
 
 }  // namespace httpsvc

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "services/connection_gate.h"
+#include "services/event_log.h"
 #include "services/http/http_request.h"
 #include "services/listener.h"
 
@@ -33,6 +34,7 @@ struct HttpLimits {
   std::chrono::milliseconds connectionDeadline{120000};
   int maxRequestsPerConnection = 100;
   std::chrono::milliseconds acceptBackoff{100};
+  svcnet::EventLog* log = nullptr;
 };
 
 // What a route answers: a short body, or a file streamed from disk (404 when it cannot be opened).
@@ -45,6 +47,9 @@ struct HttpAnswer {
 
 // Runs on the event loop: it may look at files, never wait on a network.
 using HttpRoute = std::function<HttpAnswer(const HttpRequest&)>;
+// Told of every answer: the peer, the request (nullptr when its head was refused), the status and
+// the time the answer took to make.
+using HttpObserver = std::function<void(const std::string&, const HttpRequest*, int, double)>;
 
 struct HttpCounters {
   std::atomic<uint64_t> requests{0};
@@ -56,7 +61,7 @@ struct HttpCounters {
 
 class HttpServer {
  public:
-  HttpServer(asio::io_context& io, HttpLimits limits, HttpRoute route);
+  HttpServer(asio::io_context& io, HttpLimits limits, HttpRoute route, HttpObserver observe = {});
   ~HttpServer();
   // The port listened on (0: a free one), or 0 with *error set.
   uint16_t listen(const std::string& address, uint16_t port, std::string* error);
@@ -64,6 +69,7 @@ class HttpServer {
   int activeConnections() const;
   const HttpCounters& counters() const;
   const svcnet::ConnectionGate& gate() const;
+  uint64_t acceptFailures() const;
 
   struct Shared;
 

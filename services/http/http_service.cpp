@@ -26,8 +26,9 @@ HttpAnswer fromText(const TextAnswer& text) {
 }
 }  // namespace
 
-HttpService::HttpService(asio::io_context& io, std::filesystem::path dataDir, HttpLimits limits)
-    : dataDir_(std::move(dataDir)), server_(io, limits, [this](const HttpRequest& rq) { return answer(rq); }) {}
+HttpService::HttpService(asio::io_context& io, std::filesystem::path dataDir, HttpLimits limits, HttpObserver observe)
+    : dataDir_(std::move(dataDir)),
+      server_(io, limits, [this](const HttpRequest& rq) { return answer(rq); }, std::move(observe)) {}
 
 void HttpService::addRoute(const std::string& path, HttpRoute route) { routes_[path] = std::move(route); }
 

@@ -17,7 +17,7 @@ namespace httpsvc {
 
 class HttpService {
  public:
-  HttpService(asio::io_context& io, std::filesystem::path dataDir, HttpLimits limits = {});
+  HttpService(asio::io_context& io, std::filesystem::path dataDir, HttpLimits limits = {}, HttpObserver observe = {});
   HttpService(const HttpService&) = delete;
   HttpService& operator=(const HttpService&) = delete;
 

@@ -39,6 +39,12 @@ void ParamStore::reloadIfChanged() {
   }
 }
 
+void ParamStore::reload() {
+  std::lock_guard guard(lock_);
+  stamp_ = -1;
+  reloadIfChanged();
+}
+
 std::optional<std::string> ParamStore::value(const std::string& package, const std::string& name) {
   std::lock_guard guard(lock_);
   reloadIfChanged();

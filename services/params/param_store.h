@@ -18,6 +18,8 @@ class ParamStore {
  public:
   explicit ParamStore(std::string path) : path_(std::move(path)) {}
   std::optional<std::string> value(const std::string& package, const std::string& name);
+  // Reads the file again now, changed or not (an edit that kept its size and time is seen too).
+  void reload();
 
  private:
   void reloadIfChanged();

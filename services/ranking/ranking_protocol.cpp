@@ -214,4 +214,31 @@ std::optional<std::vector<uint8_t>> handleRankingRequest(RankingStore& store, st
   }
 }
 
+const char* commandName(uint32_t command) {
+  static const char* const kNames[] = {"other", "create_user", "modify_user_name", "set_mission_points",
+                                       "search_user_rank", "search_multi_points", "search_near_by",
+                                       "gift_request", "gift_confirm", "chapter_request", "chapter_link",
+                                       "search_rank_once", "search_my_position", "fix_referee", "search_referee"};
+  return command < std::size(kNames) ? kNames[command] : "other";
+}
+
+bool isErrorReply(std::span<const uint8_t> reply) {
+  return reply.size() == kvlframe::kHeaderSize + 1 && reply[kvlframe::kHeaderSize] != kOk;
+}
+
+bool isStoreFailure(std::span<const uint8_t> request, std::span<const uint8_t> reply) {
+  const auto rq = kvlframe::readHeader(request);
+  const auto rp = kvlframe::readHeader(reply);
+  if (!rq || !rp) return false;
+  const auto body = reply.subspan(kvlframe::kHeaderSize);
+  if (body.size() == 1) return body[0] == kStorageFailed;
+  if (rp->command == kvlframe::kCreateUser && body.size() == 4 && getI32(body.data()) == 0)
+    return request.size() == kvlframe::kHeaderSize + 4 + kDeviceSize && request[kvlframe::kHeaderSize + 4] != 0;
+  if (rp->command == kvlframe::kFixReferee && body.size() == 4) return getI32(body.data()) == -1;
+  if (rp->command == kvlframe::kSetMissionPoints)
+    for (uint8_t c : body)
+      if (c == kStorageFailed) return true;
+  return false;
+}
+
 }  // namespace rankingsvc

@@ -27,6 +27,13 @@ enum ServiceCode : uint8_t {
 // a command header, and the connection should simply be closed.
 std::optional<std::vector<uint8_t>> handleRankingRequest(RankingStore& store, std::span<const uint8_t> payload);
 
+// The command's name in metrics and logs ("search_rank_once"; "other" for codes not offered).
+const char* commandName(uint32_t command);
+// Whether a reply says the store failed (code 3, user id 0 from a registration of a device, -1
+// from fix referee), or any other error code.
+bool isStoreFailure(std::span<const uint8_t> request, std::span<const uint8_t> reply);
+bool isErrorReply(std::span<const uint8_t> reply);
+
 // The most entries one request carries (points to set, keys to look up): the app sends at most 16.
 inline constexpr size_t kMaxEntries = 16;
 

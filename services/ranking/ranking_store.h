@@ -69,6 +69,9 @@ class RankingStore {
   virtual int32_t fixReferee(int32_t userId, int32_t refereeId) = 0;
   // How many players named this player as their referee; nothing when storage failed.
   virtual std::optional<int32_t> refereeCount(int32_t userId) = 0;
+
+  // Whether the store answers now (every master, on a cluster); may wait as long as a command.
+  virtual bool ping() = 0;
 };
 
 // The default name of a player who never renamed.

@@ -2,6 +2,7 @@
 
 #include <hiredis/hiredis.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdlib>
@@ -214,6 +215,22 @@ class ClusterLink : public RedisLink {
       }
     }
     return replies;
+  }
+
+  bool ping() override {
+    refresh();
+    std::vector<Pool*> masters;
+    {
+      std::shared_lock guard(lock_);
+      for (Pool* p : slots_) {
+        if (!p) return false;  // a slot nobody serves
+        if (std::find(masters.begin(), masters.end(), p) == masters.end()) masters.push_back(p);
+      }
+    }
+    const RedisCommand ping{"PING"};
+    for (Pool* m : masters)
+      if (m->pipeline({&ping})[0].str() != "PONG") return false;
+    return true;
   }
 
   std::string lastError() override {

@@ -43,6 +43,8 @@ class RedisLink {
   // The commands' replies, in order; commands go in as few round trips as the link allows.
   virtual std::vector<RedisReply> pipeline(const std::vector<RedisCommand>& commands) = 0;
   RedisReply run(const RedisCommand& command) { return std::move(pipeline({command})[0]); }
+  // Whether every server the link needs answers PING.
+  virtual bool ping() { return run({"PING"}).str() == "PONG"; }
   // What the last failure to reach a server said, for the start-up message.
   virtual std::string lastError() = 0;
 };

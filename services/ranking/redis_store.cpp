@@ -188,4 +188,6 @@ std::optional<int32_t> RedisStore::refereeCount(int32_t userId) {
   return r.nil() ? 0 : static_cast<int32_t>(toInt(r.str()));
 }
 
+bool RedisStore::ping() { return link_->ping(); }
+
 }  // namespace rankingsvc

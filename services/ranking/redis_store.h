@@ -43,6 +43,7 @@ class RedisStore : public RankingStore {
   std::optional<std::vector<RankRecord>> range(const std::string& key, int32_t firstRank, int32_t count) override;
   int32_t fixReferee(int32_t userId, int32_t refereeId) override;
   std::optional<int32_t> refereeCount(int32_t userId) override;
+  bool ping() override;
 
  private:
   RedisStore(std::unique_ptr<RedisLink> link, std::string prefix) : link_(std::move(link)), prefix_(std::move(prefix)) {}

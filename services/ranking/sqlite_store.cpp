@@ -185,4 +185,10 @@ std::optional<int32_t> SqliteStore::refereeCount(int32_t userId) {
   return it == referrals_.end() ? 0 : it->second;
 }
 
+bool SqliteStore::ping() {
+  std::unique_lock guard(lock_);
+  Statement probe(db_, "SELECT count(*) FROM boards");
+  return probe.step() == SQLITE_ROW;
+}
+
 }  // namespace rankingsvc

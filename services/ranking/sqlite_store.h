@@ -29,6 +29,7 @@ class SqliteStore : public RankingStore {
   std::optional<std::vector<RankRecord>> range(const std::string& key, int32_t firstRank, int32_t count) override;
   int32_t fixReferee(int32_t userId, int32_t refereeId) override;
   std::optional<int32_t> refereeCount(int32_t userId) override;
+  bool ping() override;
 
  private:
   SqliteStore() = default;

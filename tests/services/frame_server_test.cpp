@@ -28,7 +28,7 @@ TEST(FrameServer, RunningOutOfDescriptorsPausesAcceptingInsteadOfSpinning) {
   limits.key = testsvc::kKey;
   framesvc::FrameServer server(io, limits);
   framesvc::PortSpec echo{[](std::span<const uint8_t> p) { return std::vector<uint8_t>(p.begin(), p.end()); }, 64,
-                          nullptr};
+                          nullptr, {}, "echo"};
   std::string error;
   const uint16_t port = server.listen("127.0.0.1", 0, std::move(echo), &error);
   ASSERT_GT(port, 0) << error;
@@ -74,7 +74,7 @@ TEST(FrameServer, APortTakesNoRequestLongerThanItsOwnLimit) {
   limits.key = testsvc::kKey;
   framesvc::FrameServer server(io, limits);
   framesvc::PortSpec echo{[](std::span<const uint8_t> p) { return std::vector<uint8_t>(p.begin(), p.end()); }, 8,
-                          nullptr};
+                          nullptr, {}, "echo"};
   std::string error;
   const uint16_t port = server.listen("127.0.0.1", 0, std::move(echo), &error);
   ASSERT_GT(port, 0) << error;

@@ -2,6 +2,7 @@
 // Real servers for the service tests, on 127.0.0.1 with free ports, stopped when the object goes:
 // redis-server from the system, and our own tessera-server from the build tree.
 #include <netinet/in.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -51,12 +52,14 @@ inline bool canConnect(int port) {
 // A child process with its standard output on a pipe; killed and reaped on destruction.
 class Child {
  public:
-  explicit Child(const std::vector<std::string>& argv) {
+  // errPath: a file for the child's standard error ("" keeps the test's own).
+  explicit Child(const std::vector<std::string>& argv, const std::string& errPath = "") {
     int out[2];
     if (::pipe(out) != 0) return;
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_adddup2(&fa, out[1], 1);
+    if (!errPath.empty()) posix_spawn_file_actions_addopen(&fa, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addclose(&fa, out[0]);
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -65,6 +68,18 @@ class Child {
     posix_spawn_file_actions_destroy(&fa);
     ::close(out[1]);
     out_ = out[0];
+  }
+  // The exit status once the child ended within the time (then it is reaped); -1 otherwise.
+  int waitExit(int timeoutMs) {
+    for (int i = 0; pid_ > 0 && i < timeoutMs / 10 + 1; ++i) {
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return -1;
   }
   ~Child() {
     if (pid_ > 0) {
@@ -248,7 +263,7 @@ class LocalServer {
                                      "--rank-port", "0", "--param-port", "0", "--time-port", "0",
                                      "--http-port", "0"};
     argv.insert(argv.end(), extra.begin(), extra.end());
-    child_ = std::make_unique<Child>(argv);
+    child_ = std::make_unique<Child>(argv, (dir_ / "stderr.log").string());
     // A sanitizer build on a loaded machine can take a while to start; the line ends the wait.
     const std::string line = child_->readLine(30000);
     std::sscanf(line.c_str(), "{\"rank_port\":%d,\"param_port\":%d,\"time_port\":%d,\"http_port\":%d}", &rank_,
@@ -266,6 +281,10 @@ class LocalServer {
   // Where the HTTP service serves its static files from ("<data-dir>/content").
   std::filesystem::path contentDir() const { return dir_ / "content"; }
   const std::filesystem::path& dataDir() const { return dir_; }
+  // What the service wrote to its standard error so far.
+  std::string log() const { return commandOutput("cat '" + (dir_ / "stderr.log").string() + "'"); }
+  void signal(int sig) { child_->signal(sig); }
+  int waitExit(int timeoutMs) { return child_->waitExit(timeoutMs); }
 
  private:
   static int& counter() { static int n = 0; return n; }
