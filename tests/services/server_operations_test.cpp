@@ -32,8 +32,10 @@ Answer get(int port, const std::string& path) {
   return res ? Answer{res->status, res->body} : Answer{};
 }
 
-std::optional<std::vector<uint8_t>> exchange(int port, uint32_t command, const Body& body) {
-  FrameClient c(port);
+// from: the loopback address to come from, so that tests of one address's share leave the
+// others alone.
+std::optional<std::vector<uint8_t>> exchange(int port, uint32_t command, const Body& body, const char* from = nullptr) {
+  FrameClient c(port, from);
   if (!c.connected() || !c.sendFrame(request(command, body.bytes))) return std::nullopt;
   auto r = c.readFrame(10000);
   if (!r || r->size() < 12) return std::nullopt;
@@ -59,22 +61,28 @@ TEST(ServerOperations, MetricsCountEveryPortAndHealthFollowsTheStore) {
   testsvc::LocalRedis redis;
   ASSERT_TRUE(redis.up());
   testsvc::LocalServer server({"--storage", "redis", "--redis", "127.0.0.1:" + std::to_string(redis.port()),
-                               "--max-per-address", "2"});
+                               "--max-per-address", "3"});
   ASSERT_GT(server.httpPort(), 0);
   EXPECT_EQ(get(server.httpPort(), "/healthz").status, 200);
-  auto reg = exchange(server.rankPort(), 1, Body().i32(30).text("metered", 48));
+  // Each exchange from an address of its own: the share of three per address is tested below.
+  auto reg = exchange(server.rankPort(), 1, Body().i32(30).text("metered", 48), "127.0.0.10");
   ASSERT_TRUE(reg && reg->size() == 4);
   const int32_t me = i32At(*reg, 0);
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(exchange(server.rankPort(), 11, Body().prefix(30, "metered", me).i32(5).text("k", 16)));
-  ASSERT_EQ(exchange(server.rankPort(), 2, Body().prefix(30, "someone-else", me).text("x", 32)), std::vector<uint8_t>{1});
-  FrameClient clock(server.timePort());
+  const char* from[] = {"127.0.0.11", "127.0.0.12", "127.0.0.13"};
+  for (const char* f : from) ASSERT_TRUE(exchange(server.rankPort(), 11, Body().prefix(30, "metered", me).i32(5).text("k", 16), f));
+  ASSERT_EQ(exchange(server.rankPort(), 2, Body().prefix(30, "someone-else", me).text("x", 32), "127.0.0.14"),
+            std::vector<uint8_t>{1});
+  FrameClient clock(server.timePort(), "127.0.0.15");
   ASSERT_TRUE(clock.sendFrame({1, 1, 0x01, 0x10}));
   ASSERT_TRUE(clock.readFrame());
   {
     FrameClient a(server.rankPort(), "127.0.0.2"), b(server.rankPort(), "127.0.0.2"), c(server.rankPort(), "127.0.0.2");
-    EXPECT_TRUE(c.closedWithin(5000));
+    FrameClient d(server.rankPort(), "127.0.0.2");
+    EXPECT_TRUE(d.closedWithin(5000));
   }
-  const std::string m = get(server.httpPort(), "/metrics").body;
+  Answer metrics;
+  ASSERT_TRUE(eventually([&] { return (metrics = get(server.httpPort(), "/metrics")).status == 200; }));
+  const std::string m = metrics.body;
   EXPECT_EQ(sample(m, R"(tessera_requests_total{port="rank",command="search_rank_once"})"), 3) << m;
   EXPECT_EQ(sample(m, R"(tessera_request_duration_seconds_count{port="rank",command="search_rank_once"})"), 3);
   EXPECT_EQ(sample(m, R"(tessera_request_duration_seconds_bucket{port="rank",command="search_rank_once",le="+Inf"})"), 3);
@@ -95,7 +103,7 @@ TEST(ServerOperations, MetricsCountEveryPortAndHealthFollowsTheStore) {
   redis.pause();
   EXPECT_TRUE(eventually([&] { return get(server.httpPort(), "/healthz").status == 503; }))
       << "the health answers 503 while the store does not answer";
-  auto failed = exchange(server.rankPort(), 11, Body().prefix(30, "metered", me).i32(5).text("k", 16));
+  auto failed = exchange(server.rankPort(), 11, Body().prefix(30, "metered", me).i32(5).text("k", 16), "127.0.0.16");
   ASSERT_TRUE(failed);
   EXPECT_EQ(*failed, std::vector<uint8_t>{3});
   EXPECT_GE(sample(get(server.httpPort(), "/metrics").body, "tessera_store_failures_total"), 1);
