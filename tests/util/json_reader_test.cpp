@@ -94,6 +94,48 @@ TEST(JsonReader, EveryWrittenDoubleReadsBackTheSame) {
   }
 }
 
+TEST(JsonReader, NumbersReadAsWhatTheySayAndKeepTheirKind) {
+  struct Case {
+    const char* text;
+    double value;
+    bool integer;  // kept as an integer of 64 bits or fewer
+  } cases[] = {
+      // A zero with a large negative exponent came back as a large number.
+      {"0E-077", 0.0, false},
+      {"0.0e-23", 0.0, false},
+      {"-0.000e-50", -0.0, false},
+      {"1e-400", 0.0, false},  // below the smallest double: zero, as ever
+      {"2e-324", 0.0, false},
+      {"3e-324", 5e-324, false},
+      {"1797693134862315807e290", 1.797693134862315807e308, false},
+      {"-0", 0.0, true},
+      {"4294967295", 4294967295.0, true},
+      {"-9223372036854775808", -9223372036854775808.0, true},
+      {"18446744073709551615", 18446744073709551615.0, true},
+      {"18446744073709551616", 18446744073709551616.0, false},  // past 64 bits: a double
+  };
+  for (const Case& c : cases) {
+    rapidjson::Document doc;
+    std::string error;
+    ASSERT_TRUE(jsonread::parse(std::string("[") + c.text + "]", doc, &error)) << c.text << ": " << error;
+    const rapidjson::Value& v = doc[0];
+    EXPECT_EQ(v.IsInt64() || v.IsUint64(), c.integer) << c.text;
+    const double got = v.GetDouble();
+    EXPECT_EQ(std::memcmp(&got, &c.value, sizeof got), 0) << c.text << " read as " << written(got);
+  }
+  EXPECT_TRUE([] {
+    rapidjson::Document doc;
+    jsonread::parse("[4294967295, -2147483648, 2147483648]", doc);
+    return doc[0].IsUint() && !doc[0].IsInt() && doc[1].IsInt() && doc[2].IsInt64() && !doc[2].IsInt();
+  }());
+  for (const char* tooBig : {"[1e309]", "[1e400]", "[-1797693134862315807e291]"}) {
+    rapidjson::Document doc;
+    std::string error;
+    EXPECT_FALSE(jsonread::parse(tooBig, doc, &error)) << tooBig;
+    EXPECT_NE(error.find("Number too big"), std::string::npos) << tooBig << ": " << error;
+  }
+}
+
 TEST(JsonReader, HandWrittenFilesMayHaveCommentsAndTrailingCommasButNotBrokenText) {
   const std::string relaxed = "{\"a\": [1, 2,], // two\n \"b\": 3,}";
   rapidjson::Document doc;
