@@ -87,6 +87,13 @@ TEST_F(HttpServiceTest, ShareConfigurationByLanguageWithACommonFallback) {
   EXPECT_EQ(get(server.httpPort(), "/ShareServer/getShare.do?lang=zh").status, 404);
 }
 
+TEST_F(HttpServiceTest, ADeeplyNestedShareFileIsRefusedAndTheServiceAnswersOn) {
+  writeFile(server.dataDir() / "share.json", std::string(1'000'000, '[') + std::string(1'000'000, ']'));
+  EXPECT_EQ(get(server.httpPort(), "/ShareServer/getShare.do?lang=zh").status, 404);
+  writeFile(server.dataDir() / "share.json", R"({"*": {"kvl_sharecontent1": "all"}})");
+  EXPECT_EQ(get(server.httpPort(), "/ShareServer/getShare.do?lang=ja").body, R"({"kvl_sharecontent1":"all"})");
+}
+
 TEST_F(HttpServiceTest, RegionIsAnsweredInGbk) {
   EXPECT_EQ(get(server.httpPort(), "/kvl/getMyArea.do?format").status, 404);
   writeFile(server.dataDir() / "region.txt", "美国 加州\nsecond line ignored\n");
