@@ -129,30 +129,4 @@ bool N2048_initAppLangDict() {
 
 int N2048_textCopyCount() { return int(Store().size()); }
 
-std::string FormatCount(const char* format, int n) {
-  std::string out;
-  bool placed = false;
-  for (const char* p = format ? format : ""; *p; ++p) {
-    if (p[0] == '%' && p[1] == '%') {
-      out += '%';
-      ++p;
-    } else if (p[0] == '%' && p[1] == 'd' && !placed) {
-      out += std::to_string(n);
-      placed = true;
-      ++p;
-    } else {
-      out += *p;
-    }
-  }
-  return out;
-}
-
-std::string CutText(const std::string& text, size_t maxBytes) {
-  if (text.size() <= maxBytes) return text;
-  size_t end = maxBytes;
-  // Step back over continuation bytes (10xxxxxx) to the start of the character that is cut.
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  return text.substr(0, end);
-}
-
 }  // namespace plusone

@@ -4,8 +4,6 @@
 // lacks, it is "" (never null). Loading also gives the item records their names, descriptions
 // and notes. Main thread only.
 
-#include <string>
-
 namespace plusone {
 
 extern const char* N2048_Ln_ScoreStr;
@@ -49,12 +47,5 @@ extern const char* N2048_Ln_BeatCountStr;
 bool N2048_initAppLangDict();
 // How many texts the table holds copies of (for the memory check of repeated visits).
 int N2048_textCopyCount();
-
-// A text of the table with its one number put in: the first "%d" becomes n and "%%" a per cent
-// sign. Nothing else in the text is read as a format, so a table that a level pack replaced
-// cannot make the formatting read arguments that are not there.
-std::string FormatCount(const char* format, int n);
-// The text cut to at most maxBytes, before a character, never inside one.
-std::string CutText(const std::string& text, size_t maxBytes);
 
 }  // namespace plusone

@@ -14,6 +14,7 @@
 #include "stage/ui/digit_text.h"
 #include "stage/ui/layout_builder.h"
 #include "stage/ui/text.h"
+#include "util/number_text.h"
 #include "util/pub_string.h"
 
 namespace plusone {
@@ -31,7 +32,7 @@ void GoHome() { stage::Director::instance().replaceScene(CStartScene::create());
 std::optional<std::string> BeatLine(const ns_common::SRankResult& answer) {
   const std::optional<int> percent = ns_common::beatenPercent(answer);
   if (!percent) return std::nullopt;
-  return FormatCount(N2048_Ln_BeatCountStr, *percent);
+  return PUB_FillNumber(N2048_Ln_BeatCountStr, *percent);
 }
 
 void AddOne_OverShow(int flag, stage::Node* node) {
@@ -86,8 +87,8 @@ void N2048_OverScene::onEnter() {
       digits->setText(PUB_strformat("%d", result_.score));
     if (auto* reward = stage::findWidgetAs<stage::Text>(root_, "txt_reward_gold")) {
       // A score too small for any gold says how gold is earned instead of "0 gold".
-      const std::string line = gold >= 1 ? FormatCount(N2048_Ln_RewardGold, gold) : std::string(N2048_Ln_NoRewardGold);
-      reward->setText(CutText(line, kRewardLineBytes));
+      const std::string line = gold >= 1 ? PUB_FillNumber(N2048_Ln_RewardGold, gold) : std::string(N2048_Ln_NoRewardGold);
+      reward->setText(PUB_CutUtf8(line, kRewardLineBytes));
       reward->setVisible(true);
     }
   }

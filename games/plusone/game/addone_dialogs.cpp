@@ -21,6 +21,7 @@
 #include "stage/ui/button.h"
 #include "stage/ui/layout_builder.h"
 #include "stage/ui/text.h"
+#include "util/number_text.h"
 #include "util/pub_string.h"
 
 namespace plusone {
@@ -164,7 +165,7 @@ void ClickMeAddOneLayer::pressChangeItem() {
   if (gameState_ != kPlaying || !touchEnabled_) return;
   Store().setInt(kItemPressKey, Store().getInt(kItemPressKey, 0) + 1);
   const GameItem& item = Item(ItemId::MagicColor);
-  const std::string price = FormatCount(N2048_Ln_ItemPrice, ItemPrice(item, changeUses_));
+  const std::string price = PUB_FillNumber(N2048_Ln_ItemPrice, ItemPrice(item, changeUses_));
   N2048_GameItemUI* dialog = N2048_GameItemUI::getInstance(this);
   if (dialog) dialog->showGameItem(item, price, [this] { useChangeItem(); }, [] {});
 }

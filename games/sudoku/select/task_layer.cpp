@@ -6,7 +6,6 @@
 #include "games/sudoku/game/sudoku_animations.h"
 #include "games/sudoku/rules/daily_tasks.h"
 #include "games/sudoku/rules/sudoku_services.h"
-#include "games/sudoku/select/number_text.h"
 #include "games/sudoku/select/select_hurdle_layer.h"
 #include "shell/xml_file_unit.h"
 #include "stage/actions.h"
@@ -17,6 +16,7 @@
 #include "stage/sprite.h"
 #include "stage/ui/button.h"
 #include "stage/ui/layout_builder.h"
+#include "util/number_text.h"
 
 namespace shudu {
 
@@ -95,7 +95,7 @@ void CTaskLayer::BuildRow(int d) {
   float width = 0;
   for (size_t k = 0; k < levels.size(); ++k) {
     if (levels[k] <= 0) continue;
-    const std::string text = levelText.empty() ? std::to_string(levels[k]) : FillNumber(levelText, levels[k]);
+    const std::string text = levelText.empty() ? std::to_string(levels[k]) : PUB_FillNumber(levelText, levels[k]);
     auto* label = stage::Label::create(text, kLevelFont);
     label->setAnchor(0, 0.5f);
     label->setColor(kInk);
@@ -176,7 +176,7 @@ void CTaskLayer::ShowReward(int hints) {
   banner->setPosition(360, 700);
   banner->setName(kRewardName);
   addChild(banner, 5);
-  auto* label = stage::Label::create(CutUtf8(FillNumber(Text("TaskRewardDecs"), hints), kRewardTextBytes), kRewardFont);
+  auto* label = stage::Label::create(PUB_CutUtf8(PUB_FillNumber(Text("TaskRewardDecs"), hints), kRewardTextBytes), kRewardFont);
   label->setAnchor(0.5f, 0.5f);
   label->setColor(stage::Color3B(255, 255, 255));
   label->setPosition(banner->size().width / 2, banner->size().height / 2);

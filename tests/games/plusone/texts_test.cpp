@@ -28,17 +28,6 @@ TEST(PlusOneTexts, TheTableIsLoadedOnceHoweverOftenTheGameOpens) {
   EXPECT_EQ(Item(ItemId::MagicColor).name, "Change");
 }
 
-TEST(PlusOneTexts, ANumberGoesOnlyIntoTheFirstCountOfAText) {
-  struct Case { const char* format; int n; const char* shown; };
-  const Case cases[] = {{"Price: %d gold", 40, "Price: 40 gold"}, {"%d%% of players", 37, "37% of players"},
-                        {"%s %n %x %d %d", 1, "%s %n %x 1 %d"},  {"100%", 3, "100%"},
-                        {nullptr, 3, ""}};
-  for (const Case& c : cases) EXPECT_EQ(FormatCount(c.format, c.n), c.shown);
-  EXPECT_EQ(CutText("ab获得", 4), "ab");
-  EXPECT_EQ(CutText("ab获得", 5), "ab获");
-  EXPECT_EQ(CutText("short", 255), "short");
-}
-
 TEST(PlusOneResult, TheShareBeatenShowsOnlyWhenTheAnswerCountsSomebody) {
   UseEnglishResources();
   ASSERT_TRUE(N2048_initAppLangDict());

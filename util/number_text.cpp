@@ -1,8 +1,6 @@
-#include "games/sudoku/select/number_text.h"
+#include "util/number_text.h"
 
-namespace shudu {
-
-std::string FillNumber(const std::string& text, int number) {
+std::string PUB_FillNumber(std::string_view text, int number) {
   std::string out;
   out.reserve(text.size() + 11);
   bool filled = false;
@@ -26,12 +24,14 @@ std::string FillNumber(const std::string& text, int number) {
   return out;
 }
 
-std::string CutUtf8(const std::string& text, size_t maxBytes) {
-  if (text.size() <= maxBytes) return text;
-  size_t end = maxBytes;
-  // Step back over continuation bytes (10xxxxxx) to the start of the cut character.
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  return text.substr(0, end);
+std::string PUB_FillNumber(const char* text, int number) {
+  return PUB_FillNumber(std::string_view(text ? text : ""), number);
 }
 
-}  // namespace shudu
+std::string PUB_CutUtf8(std::string_view text, size_t maxBytes) {
+  if (text.size() <= maxBytes) return std::string(text);
+  size_t end = maxBytes;
+  // Step back over continuation bytes (10xxxxxx) to the start of the character that is cut.
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return std::string(text.substr(0, end));
+}
