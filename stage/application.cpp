@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <dlfcn.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -100,7 +99,7 @@ std::string stateDirectory(const AppOptions& options) {
   static std::string made;
   if (made == dir) return dir;
   made = dir;
-  if (FileUtils::createDirectory(dir)) chmod(dir.c_str(), 0700);
+  createPrivateDirectory(dir);
   if (dir != options.dataDir) {
     const std::string old = options.dataDir + "/window.txt", now = dir + "/window.txt";
     if (access(old.c_str(), F_OK) == 0 && access(now.c_str(), F_OK) != 0) rename(old.c_str(), now.c_str());
