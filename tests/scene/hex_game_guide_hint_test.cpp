@@ -2,6 +2,8 @@
 // their own cells; the finger; hints that blink and are counted, and presses that spend nothing.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "hex_session.h"
 
 namespace {
@@ -46,6 +48,41 @@ TEST(HexGuide, OnlyTheGuidedPartsInOrderOntoTheirOwnCells) {
   // Once done, the first pass plays like any other.
   s.openPass(1, 1);
   EXPECT_FALSE(s.state().guide);
+  EXPECT_EQ(s.finish(), 0);
+}
+
+// Where the tutorial's finger stands now, read from the screen.
+hextest::Pt fingerAt(HexSession& s) {
+  rapidjson::Document d = s.send("find pjlbx_guide_finger");
+  EXPECT_TRUE(d["found"].IsObject());
+  if (!d["found"].IsObject()) return {};
+  return {d["found"]["x"].GetFloat(), d["found"]["y"].GetFloat()};
+}
+
+TEST(HexGuide, DraggingExactlyAlongEachFingerPathPlacesThePart) {
+  HexSession s;
+  s.openPass(1, 1);
+  ASSERT_TRUE(s.state().guide);
+  // The finger shows 1 s after the start, fades in for 0.5 s at its start, moves for 2 s and
+  // fades out for 0.5 s at its end.
+  s.ok("wait 1.1");
+  const int ids[3] = {4, 7, 8};
+  for (int step = 0; step < 3; ++step) {
+    const hextest::Pt from = fingerAt(s);
+    s.ok("wait 2.6");
+    const hextest::Pt to = fingerAt(s);
+    EXPECT_GT(std::hypot(to.x - from.x, to.y - from.y), 100) << step;
+    s.drag(from, to);
+    const hextest::State st = s.state();
+    EXPECT_TRUE(st.part(ids[step]).placed) << "step " << step << " from " << from.x << "," << from.y << " to "
+                                           << to.x << "," << to.y;
+    if (step < 2) {
+      // The next finger starts 0.5 s after the check (every 0.1 s) sees the part in place.
+      s.ok("wait 0.7");
+      EXPECT_EQ(s.state().guideStep, step + 1);
+    }
+  }
+  EXPECT_TRUE(s.state().gameOver);
   EXPECT_EQ(s.finish(), 0);
 }
 

@@ -4,6 +4,9 @@
 // that cannot be read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "hex_session.h"
 
 namespace {
@@ -155,6 +158,87 @@ TEST(HexGamePlay, EveryThirdReturnOrResetAsksForAnInterstitialAndPausesCostNoTim
   ASSERT_TRUE(s.tapNode("Button_left"));
   EXPECT_FALSE(s.state().part(p.id).placed);
   EXPECT_EQ(s.state().elapsed, 0);
+  EXPECT_EQ(s.finish(), 0);
+}
+
+TEST(HexGamePlay, AfterAWinPopupClosedWithBackTheKeysStillLeadOut) {
+  // The last challenge pass has no next-pass panel: return, back and reset are the ways out.
+  HexSession s;
+  s.ok("setkv now_challenge_pass_3 int 59");
+  s.openPass(4, 60);
+  for (const hextest::Part& p : s.state().parts) s.solve(p);
+  ASSERT_TRUE(s.state().gameOver);
+  s.ok("frames 40");
+  ASSERT_TRUE(s.exists("gameOverLayer"));
+  s.ok("back");
+  s.ok("frames 2");
+  EXPECT_FALSE(s.exists("gameOverLayer"));
+  EXPECT_FALSE(s.exists("pjlbx_btn_next_panel"));
+
+  // Reset: a new game of the same pass.
+  s.tap(hextest::kResetX, hextest::kKeysY);
+  ASSERT_TRUE(s.exists("resetLayer"));
+  ASSERT_TRUE(s.tapNode("Button_left"));
+  hextest::State st = s.state();
+  EXPECT_FALSE(st.gameOver);
+  EXPECT_GT(st.emptyCells(), 0);
+
+  // Won again and closed: the back key asks to leave, and leaving reaches the pass list.
+  for (const hextest::Part& p : st.parts) s.solve(p);
+  s.ok("frames 40");
+  s.ok("back");
+  s.ok("frames 2");
+  ASSERT_FALSE(s.exists("gameOverLayer"));
+  s.ok("back");
+  s.ok("frames 2");
+  ASSERT_TRUE(s.exists("returnLayer"));
+  ASSERT_TRUE(s.tapNode("Button_continue"));  // stay: the won pass's clock stays stopped
+  EXPECT_FALSE(s.state().clockRunning);
+  s.tap(hextest::kReturnX, hextest::kKeysY);
+  ASSERT_TRUE(s.exists("returnLayer"));
+  ASSERT_TRUE(s.tapNode("Button_left"));
+  s.ok("frames 40");
+  EXPECT_TRUE(s.exists("pjlbx_choose_pass_layer"));
+  EXPECT_EQ(s.finish(), 0);
+}
+
+TEST(HexGamePlay, PartsDropOntoTheLowerHalfOfTheBottomRow) {
+  // A part whose place takes a row-0 cell, let go with every image 20 px below its cell's
+  // centre: the row-0 image is over the lower half of its hexagon.
+  HexSession s;
+  int tried = 0;
+  for (int level = 1; level <= 4 && tried < 3; ++level)
+    for (int pass = 2; pass <= 60 && tried < 3; ++pass) {
+      s.openPass(level, pass);
+      const hextest::State st = s.state();
+      for (const hextest::Part& p : st.parts) {
+        const bool bottomRow = std::any_of(p.solution.begin(), p.solution.end(),
+                                           [&](hextest::Pt c) { return std::fabs(c.y - st.boardOrigin.y) < 0.5f; });
+        if (!bottomRow) continue;
+        s.dropFirstCellAt(p, {p.solution[0].x, p.solution[0].y - 20});
+        EXPECT_TRUE(s.state().part(p.id).placed) << level << "_" << pass << " part " << p.id;
+        ++tried;
+        break;
+      }
+    }
+  EXPECT_EQ(tried, 3);
+  EXPECT_EQ(s.finish(), 0);
+}
+
+TEST(HexGamePlay, TheTopHexagonsOfTallTraysCanBePickedUp) {
+  HexSession s;
+  for (const auto& [level, pass] : std::vector<std::pair<int, int>>{{4, 18}, {4, 49}}) {
+    s.openPass(level, pass);
+    const hextest::State st = s.state();
+    for (const hextest::Part& p : st.parts) {
+      const hextest::Pt top = *std::max_element(p.tray.begin(), p.tray.end(),
+                                                [](hextest::Pt a, hextest::Pt b) { return a.y < b.y; });
+      s.ok("down " + HexSession::num(top.x) + " " + HexSession::num(top.y + 10));
+      EXPECT_EQ(s.state().held, p.id) << level << "_" << pass << " part " << p.id;
+      s.ok("up " + HexSession::num(top.x) + " " + HexSession::num(top.y + 10));
+      s.ok("frames 1");
+    }
+  }
   EXPECT_EQ(s.finish(), 0);
 }
 

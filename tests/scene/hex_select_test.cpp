@@ -127,6 +127,67 @@ TEST(HexSelect, AWatchedVideoPaysAHintAndTheBackKeyClosesOnlyThePopup) {
   EXPECT_EQ(s.finish(), 0);
 }
 
+TEST(HexSelect, AVideoWatchedOverABoxPaysAfterTheBoxAndTheOpenedBoxStopsAnimating) {
+  HexSession s;
+  s.ok("setkv now_challenge_pass_0 int 10");
+  s.ok("setkv pjlbx_game_hint_times int 0");
+  s.ok("hex-passes 1");
+  s.ok("frames 2");
+  ASSERT_TRUE(s.exists("pjlbx_box_animation"));
+  tapPass(s, 4);
+  ASSERT_TRUE(s.exists("getBoxLayer"));
+  // The box popup's own video button.
+  ASSERT_TRUE(s.tapNode("VideoBtn"));
+  s.ok("frames 3");
+  ASSERT_TRUE(s.tapNode("Button_left"));  // the box: 1 hint
+  EXPECT_EQ(s.kvInt("pjlbx_game_hint_times"), 1);
+  s.ok("frames 3");
+  ASSERT_TRUE(s.exists("getBoxLayer")) << "the video's reward shows once the box is closed";
+  ASSERT_TRUE(s.tapNode("Button_left"));  // the video: 1 hint
+  EXPECT_EQ(s.kvInt("pjlbx_game_hint_times"), 2);
+  s.ok("frames 3");
+  EXPECT_FALSE(s.exists("getBoxLayer"));
+  // Pass 4's box is open: its button shows the best time, no animation (pass 8's still plays).
+  const std::vector<HexSession::Node> nodes = s.nodes();
+  int boxes = 0;
+  for (const HexSession::Node& n : nodes) boxes += n.name == "pjlbx_box_animation";
+  EXPECT_EQ(boxes, 1);
+  EXPECT_EQ(s.finish(), 0);
+}
+
+TEST(HexSelect, DamagedStoredNumbersShowWithinTheirMeaning) {
+  HexSession s;
+  // Counts far beyond the sixty files, a negative best time, hints at the top of an int.
+  s.ok("setkv pjlbx_pass_num_1 int 1000000");
+  s.ok("setkv now_challenge_pass_0 int 2147483647");
+  s.ok("setkv pjlbx_min_pass_time_1_1 int -75");
+  s.ok("setkv pjlbx_min_pass_time_1_2 int 2147483647");
+  s.ok("setkv pjlbx_game_hint_times int 2147483647");
+  s.ok("hex-passes 1");
+  s.ok("frames 2");
+  EXPECT_TRUE(s.exists("pass_page_2"));
+  EXPECT_FALSE(s.exists("pass_page_3")) << "no more pages than the sixty files fill";
+  EXPECT_TRUE(s.exists("pass_button_60"));
+  EXPECT_FALSE(s.exists("pass_button_61"));
+  // Every pass shows won (the unlocked count is kept to the passes), with times never negative.
+  const std::string tree = HexSession::toJson(s.ok("tree"));
+  EXPECT_EQ(tree.find("canChallenge.png"), std::string::npos);
+  EXPECT_EQ(tree.find("noChallenge.png"), std::string::npos);
+  EXPECT_EQ(tree.find("\"text\":\"-"), std::string::npos);
+  EXPECT_NE(tree.find("\"text\":\"99\""), std::string::npos) << "the longest time is shown as 99:59";
+  // A box collected over the largest hint count keeps it, never wrapping below zero.
+  tapPass(s, 4);
+  ASSERT_TRUE(s.exists("getBoxLayer"));
+  ASSERT_TRUE(s.tapNode("Button_left"));
+  EXPECT_EQ(s.kvInt("pjlbx_game_hint_times"), 2147483647);
+  // The last pass of the list opens; the driver asks for no pass past the files.
+  EXPECT_FALSE(s.send("hex-pass 1 61")["ok"].GetBool());
+  s.ok("hex-pass 1 60");
+  s.ok("frames 2");
+  EXPECT_TRUE(s.send("hex-state")["ok"].GetBool());
+  EXPECT_EQ(s.finish(), 1);  // the refused hex-pass
+}
+
 TEST(HexSelect, ADownloadedPackageCountsOnlyThePassesItsFolderHolds) {
   HexSession s;
   namespace fs = std::filesystem;

@@ -147,7 +147,40 @@ class HexSession : public tessera_test::DriverSession {
 
   static std::string num(float v) { return std::to_string(v); }
 
+  // Every node of the running scene, depth first, as the tree describes it.
+  struct Node {
+    std::string name, picture;
+    float x = 0, y = 0;
+    float box[4] = {0, 0, 0, 0};
+    bool visible = false;  // the node and every parent visible
+    int opacity = 0;
+  };
+  std::vector<Node> nodes() {
+    std::vector<Node> out;
+    rapidjson::Document d = ok("tree");
+    flatten(d["tree"], true, out);
+    return out;
+  }
+  // The node named name whose box is the bounding box of the named nodes, false when none.
+  static bool boxOf(const std::vector<Node>& all, const std::string& name, Node& out) {
+    for (const Node& n : all)
+      if (n.name == name) return out = n, true;
+    return false;
+  }
+
  private:
+  static void flatten(const rapidjson::Value& v, bool parentVisible, std::vector<Node>& out) {
+    Node n;
+    n.name = v["name"].GetString();
+    n.picture = v.HasMember("picture") ? v["picture"].GetString() : "";
+    n.x = v["x"].GetFloat(), n.y = v["y"].GetFloat();
+    for (int i = 0; i < 4; ++i) n.box[i] = v["box"][i].GetFloat();
+    n.visible = parentVisible && v["visible"].GetBool();
+    n.opacity = v["opacity"].GetInt();
+    out.push_back(n);
+    if (v.HasMember("children"))
+      for (const auto& child : v["children"].GetArray()) flatten(child, n.visible, out);
+  }
   static bool findPicture(const rapidjson::Value& node, const std::string& picture, Pt& out) {
     if (node.HasMember("picture") && picture == node["picture"].GetString() && node["visible"].GetBool()) {
       const auto& box = node["box"];

@@ -296,9 +296,11 @@ bool insideHex(pjlbx::Point p, pjlbx::Point centre, float halfW, float halfH) {
   return dy < halfH * 0.8f && dx < (halfW - dy * halfW / (2 * halfH)) * 0.8f;
 }
 
-// The tutorial: parts 4, 7 and 8, placed so that each finger path starts on the part in the
-// tray and ends on its place on the board.
+// The tutorial: parts 4, 7 and 8, placed so that each finger starts on its part in the tray and
+// each part's place holds the point the board is drawn around.
 bool makeTutorial(Rng& rng, Pass& out) {
+  // The board points the tutorial board is drawn around, one inside each part's place.
+  static constexpr pjlbx::Point kPlaces[3] = {{449, 779}, {317, 772}, {398, 610}};
   const int ids[3] = {pjlbx::kGuideParts[0], pjlbx::kGuideParts[1], pjlbx::kGuideParts[2]};
   for (int attempt = 0; attempt < 20000; ++attempt) {
     const auto region = growRegion(rng, 9 + rng.below(5));
@@ -313,9 +315,10 @@ bool makeTutorial(Rng& rng, Pass& out) {
       const pjlbx::Point board = pjlbx::boardOrigin(720, 1280, pass.board);
       bool ends = true;
       for (int step = 0; step < 3 && ends; ++step) {
-        const pjlbx::Point end = pjlbx::fingerPath(step)->to;
+        const pjlbx::Point end = kPlaces[step];
         const pjlbx::BoardHit hit = pjlbx::hitBoard(end, board, pass.board);
-        ends = hit.value == pjlbx::kEmptyCell &&
+        // Above the origin line, as the shipped tutorial was chosen (its file must not change).
+        ends = end.y > board.y && hit.value == pjlbx::kEmptyCell &&
                pass.solution.at(hit.cell.c, hit.cell.r) == ids[step] &&
                insideHex(end, pjlbx::boardCellPosition(board, hit.cell.c, hit.cell.r), 41, 37);
       }
@@ -336,7 +339,7 @@ bool makeTutorial(Rng& rng, Pass& out) {
         const pjlbx::Point origin = pjlbx::trayOrigin(720, 0, tray);
         bool starts = true;
         for (int step = 0; step < 3 && starts; ++step) {
-          const pjlbx::Point from = pjlbx::fingerPath(step)->from;
+          const pjlbx::Point from = pjlbx::kFingerStarts[step];
           starts = false;
           for (const Cell& c : pjlbx::cellsOf(tray, ids[step]))
             starts = starts || insideHex(from, pjlbx::trayCellPosition(origin, c.c, c.r), 20.5f, 18.5f);

@@ -20,9 +20,7 @@ bool PjlbxListScene::initList(stage::Node* layer) {
 }
 
 void PjlbxListScene::update(float) {
-  if (g_sPJLBX_WATCH_VIDEO_FLAG != 1) return;
-  CreatePjlbxVideoUI(this);
-  g_sPJLBX_WATCH_VIDEO_FLAG = 0;
+  if (takePendingVideoReward(this)) CreatePjlbxVideoUI(this);
 }
 
 void PjlbxListScene::onBackKey() {

@@ -25,7 +25,9 @@
 #include "stage/ui/keyframe_node.h"
 #include "util/log.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 int g_sPJLBX_WATCH_VIDEO_FLAG = 0;
 
@@ -76,6 +78,12 @@ CommonPopupPjlbx* createRewardPopup(int reward, bool withVideoButton) {
 
 }  // namespace pjlbx
 
+bool takePendingVideoReward(stage::Node* scene) {
+  if (g_sPJLBX_WATCH_VIDEO_FLAG != 1 || !scene || scene->childByName(pjlbx::kBoxLayerName)) return false;
+  g_sPJLBX_WATCH_VIDEO_FLAG = 0;
+  return true;
+}
+
 void CreatePjlbxVideoUI(stage::Node* scene, std::function<void()> onCollected) {
   if (!scene || scene->childByName(pjlbx::kBoxLayerName)) return;
   CommonPopupPjlbx* popup = pjlbx::createRewardPopup(1, false);
@@ -84,9 +92,7 @@ void CreatePjlbxVideoUI(stage::Node* scene, std::function<void()> onCollected) {
     if (tag != CommonPopupPjlbx::kTagLeft) return;
     auto& store = stage::KeyValueStore::instance();
     store.setBool(pjlbx::keys::kHasPopup, false);
-    store.setInt(pjlbx::keys::kHintTimes,
-                 store.getInt(pjlbx::keys::kHintTimes, 0) + store.getInt(pjlbx::keys::kHintAddNum, 0));
-    store.setInt(pjlbx::keys::kHintAddNum, 0);
+    pjlbx::collectGrantedHints();
     store.setBool(pjlbx::keys::kWatchVideo, false);
     // Removing the popup ends this handler's captures: keep what runs after it first.
     const std::function<void()> after = onCollected;
@@ -103,6 +109,14 @@ void Pjlbx_OverShow(int flag, stage::Node* scene) {
 
 namespace pjlbx {
 
+int ownedHintCount() { return ownedHints(stage::KeyValueStore::instance().getInt(keys::kHintTimes, 0)); }
+
+void collectGrantedHints() {
+  auto& store = stage::KeyValueStore::instance();
+  store.setInt(keys::kHintTimes, addHints(ownedHintCount(), store.getInt(keys::kHintAddNum, 0)));
+  store.setInt(keys::kHintAddNum, 0);
+}
+
 int currentLevel() {
   const int l = stage::KeyValueStore::instance().getInt(keys::kChooseLevel, 0);
   return l >= 0 && l < kDifficulties ? l : 0;
@@ -110,13 +124,36 @@ int currentLevel() {
 
 int currentPass() {
   const int p = stage::KeyValueStore::instance().getInt(keys::kChoosePass, 0);
-  return p >= 0 ? p : 0;
+  return std::clamp(p, 0, passCountOf(currentLevel()) - 1);
 }
 
+namespace {
+
+bool passFileExists(int level, int pass) {
+  stage::FileUtils& files = stage::FileUtils::instance();
+  if (stage::KeyValueStore::instance().getBool(keys::kHadUpdated, false))
+    return files.isFileExist(files.writableDir() + keys::updatePassFile(level, pass));
+  return !files.fullPathFor(keys::packagedPassFile(level, pass)).empty();
+}
+
+// How many pass files, numbered from 1 without a gap, the difficulty holds, up to most: a binary
+// search, so that a damaged count of millions costs a few look-ups.
+int heldPassFiles(int level, int most) {
+  int lo = 0, hi = most;  // file lo exists (0: trivially), files above hi are not asked about
+  while (lo < hi) {
+    const int mid = lo + (hi - lo + 1) / 2;
+    if (passFileExists(level, mid - 1)) lo = mid;
+    else hi = mid - 1;
+  }
+  return lo;
+}
+
+}  // namespace
+
 int passCountOf(int level) {
-  const int n = stage::KeyValueStore::instance().getInt(keys::passCount(level), kBuiltInPasses);
-  // Whole pages of at least one; a damaged value must not empty the list.
-  return n >= kPassesPerPage ? n / kPassesPerPage * kPassesPerPage : kBuiltInPasses;
+  const int stored = stage::KeyValueStore::instance().getInt(keys::passCount(level), kBuiltInPasses);
+  const int asked = offeredPassCount(stored, std::numeric_limits<int>::max());
+  return offeredPassCount(stored, heldPassFiles(level, asked));
 }
 
 void playSound(const char* file) {
@@ -171,6 +208,14 @@ bool openPass(int level, int pass) {
   }
   replaceWith(scene);
   return true;
+}
+
+void fitOnBadge(stage::CharMapLabel* number, const stage::Node* badge) {
+  if (!number || !badge) return;
+  // The badge is a disc: what fits is its width less a rim on each side.
+  constexpr float kRim = 5;
+  const float room = badge->size().width - 2 * kRim, wide = number->size().width;
+  number->setScale(wide > room && wide > 0 ? room / wide : 1.0f);
 }
 
 stage::Node* makeClock(int seconds, const std::string& digits, int glyphW, int glyphH) {

@@ -5,6 +5,7 @@
 #include <string>
 
 namespace stage {
+class CharMapLabel;
 class Node;
 class Scene;
 }
@@ -16,6 +17,11 @@ extern int g_sPJLBX_WATCH_VIDEO_FLAG;
 
 // The reward video's answer. Only a watched video (code 0) pays a hint.
 void watchVideoCallback(int code);
+
+// True once for a watched video whose popup can show now: while a box or reward popup
+// ("getBoxLayer") is open in scene the reward waits for it to close, since both pay through
+// "pjlbx_hint_add_num".
+bool takePendingVideoReward(stage::Node* scene);
 
 // The hint reward popup ("getBoxLayer") in front of everything in scene; collecting adds the
 // granted hints. onCollected runs after that (the game refreshes its count).
@@ -30,6 +36,10 @@ inline constexpr const char* kPopupLayout = "popupLayer/PopupLayer_1.json";
 inline constexpr const char* kBackground = "homeLayer/bac.jpg";
 inline constexpr const char* kGameLayerName = "pjlbx_game_layer";
 inline constexpr const char* kBoxLayerName = "getBoxLayer";
+
+// Hints owned, never below 0; collecting adds the granted ones ("pjlbx_hint_add_num"), saturating.
+int ownedHintCount();
+void collectGrantedHints();
 
 int currentLevel();
 int currentPass();
@@ -59,6 +69,10 @@ void addHintReward(CommonPopupPjlbx* popup, int count);
 // The reward popup ("getBoxLayer"): box title, congratulation, the hint icon with ":reward", and
 // one collect button (tag 4); "pjlbx_hint_add_num" holds the reward until it is collected.
 CommonPopupPjlbx* createRewardPopup(int reward, bool withVideoButton);
+
+// A number on the round red badge ("gameLayer/numBottom.png"): shrunk to fit inside it when it
+// has more digits than the badge holds at full size.
+void fitOnBadge(stage::CharMapLabel* number, const stage::Node* badge);
 
 // "mm" : "ss" in a digit strip, centred on (x, y); the strip holds ':' after '9'.
 stage::Node* makeClock(int seconds, const std::string& digits, int glyphW, int glyphH);

@@ -22,7 +22,7 @@ bool PjlbxGameLayer::touchBegan(const stage::Touch& t) {
   const Point p{t.location.x, t.location.y};
   std::array<bool, pjlbx::kIdCount> placed{};
   for (int id = 0; id < pjlbx::kIdCount; ++id) placed[id] = pieces_[id].placed;
-  const int id = pjlbx::hitTray(p, trayOrigin_, boardOrigin_.y, pass_.tray, placed);
+  const int id = pjlbx::hitTray(p, trayOrigin_, pjlbx::trayCeiling(boardOrigin_, pass_.board), pass_.tray, placed);
   if (guideMode_) {
     // The tutorial hands out its part of the step, from the tray only.
     if (id == pjlbx::guidePart(guideStep_)) takeFromTray(id, p.y);
@@ -45,6 +45,7 @@ void PjlbxGameLayer::takeFromTray(int id, float touchY) {
   piece.images.clear();
   for (const Point& p : at) {
     auto* image = stage::Sprite::create(pjlbxCellPicture(id));
+    image->setName("pjlbx_part_" + std::to_string(id));
     image->setPosition(p.x, p.y);
     addChild(image, kZHeld);
     piece.images.push_back(image);

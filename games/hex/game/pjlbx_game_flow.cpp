@@ -22,7 +22,7 @@ constexpr int kGuideHints = 5;
 void PjlbxGameLayer::pressHint() {
   if (gameOver_) return;
   auto& kv = stage::KeyValueStore::instance();
-  const int hints = kv.getInt(pjlbx::keys::kHintTimes, 0);
+  const int hints = pjlbx::ownedHintCount();
   if (hints < 1) {
     if (hintButton_) hintButton_->setBright(false);
     return;
@@ -93,7 +93,7 @@ void PjlbxGameLayer::startGuide() {
 
 void PjlbxGameLayer::showGuide() {
   if (!finger_) return;
-  const std::optional<pjlbx::FingerPath> path = pjlbx::fingerPath(guideStep_);
+  const std::optional<pjlbx::FingerPath> path = pjlbx::fingerPath(guideStep_, pass_, trayOrigin_, boardOrigin_);
   if (!path) {
     // Every step is done: the finger goes away instead of pointing past its paths.
     finger_->removeFromParent();

@@ -1,5 +1,7 @@
 #include "games/hex/game/pjlbx_game_layer.h"
 
+#include <algorithm>
+
 #include "framework/my_user_helper.h"
 #include "framework/stat_counters.h"
 #include "games/hex/adapters/pass_map.h"
@@ -22,6 +24,9 @@ namespace {
 // Drawing order, back to front.
 constexpr int kZTrayBac = 2, kZCells = 3, kZTrayParts = 4, kZUi = 9;
 constexpr float kKeysY = 1190;
+constexpr int kMostShownHints = 999;
+// Room between the tray panel's edge and the hexagons nearest to it.
+constexpr float kTrayMargin = 18.5f;
 
 }  // namespace
 
@@ -150,6 +155,7 @@ void PjlbxGameLayer::drawPart() {
   bac->setAnchor(0.5f, 0);
   bac->setPosition(visible.width / 2, bannerOffset_ + 140);
   addChild(bac, kZTrayBac);
+  float top = 0;
   for (int c = 0; c < pjlbx::kTrayCols; ++c)
     for (int r = 0; r < pjlbx::kTrayRows; ++r) {
       const int id = pass_.tray.v[c][r];
@@ -165,7 +171,11 @@ void PjlbxGameLayer::drawPart() {
       part->setName("tray_part_" + std::to_string(id));
       addChild(part, kZTrayParts);
       pieces_[id].tray.push_back(part);
+      top = std::max(top, at.y + pjlbx::kTrayStepY);
     }
+  // A crowded tray reaches higher than the panel: the panel grows to hold its top row.
+  const float needed = top + kTrayMargin - bac->y(), height = bac->size().height;
+  if (height > 0 && needed > height) bac->setScaleY(needed / height);
   for (int id = pjlbx::kFirstPart; id < pjlbx::kIdCount; ++id) pieces_[id].cells = pjlbx::cellsOf(pass_.tray, id);
 }
 
@@ -242,10 +252,13 @@ void PjlbxGameLayer::addTitleAndClock() {
 }
 
 void PjlbxGameLayer::refreshHintCount() {
-  const int hints = stage::KeyValueStore::instance().getInt(pjlbx::keys::kHintTimes, 0);
+  const int hints = pjlbx::ownedHintCount();
   if (hintBadge_)
-    if (auto* count = dynamic_cast<stage::CharMapLabel*>(hintBadge_->childByName("hint_count")))
-      count->setText(std::to_string(std::max(0, hints)));
+    if (auto* count = dynamic_cast<stage::CharMapLabel*>(hintBadge_->childByName("hint_count"))) {
+      // More than the badge can show legibly reads as its most.
+      count->setText(std::to_string(std::min(hints, kMostShownHints)));
+      pjlbx::fitOnBadge(count, hintBadge_);
+    }
   if (hintButton_) hintButton_->setBright(hints >= 1);
 }
 

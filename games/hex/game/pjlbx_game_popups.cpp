@@ -46,8 +46,14 @@ void PjlbxGameLayer::gameOver() {
   unschedule("guide_check");
   if (finger_) finger_->setVisible(false);
   gameOver_ = true;
-  const std::string pass = std::to_string(pjlbx::currentLevel() + 1) + "_" + std::to_string(pjlbx::currentPass() + 1);
-  Stat_GameOverTimes(("pjlbx_wintime_" + pass).c_str());
+  // The result is kept the moment the pass is won; only the popup waits.
+  const int level = pjlbx::currentLevel(), pass = pjlbx::currentPass();
+  const std::string unlockKey = pjlbx::keys::unlocked(level);
+  const int unlocked = pjlbx::unlockedPass(store.getInt(unlockKey, 0), pjlbx::passCountOf(level));
+  store.setInt(unlockKey, pjlbx::unlockedAfterWin(unlocked, pass));
+  const std::string bestKey = pjlbx::keys::bestTime(level, pass);
+  store.setInt(bestKey, pjlbx::bestTimeAfterWin(store.getInt(bestKey, 0), timer_.elapsed()));
+  Stat_GameOverTimes(("pjlbx_wintime_" + std::to_string(level + 1) + "_" + std::to_string(pass + 1)).c_str());
   pjlbx::playSound("sl_sound/win.mp3");
   store.setBool(pjlbx::keys::kHasPopup, true);
   scheduleOnce([this](float) { delayGameOver(); }, 0.5f, "game_over");
@@ -55,9 +61,6 @@ void PjlbxGameLayer::gameOver() {
 
 void PjlbxGameLayer::delayGameOver() {
   auto& store = kv();
-  const int level = pjlbx::currentLevel(), pass = pjlbx::currentPass();
-  const std::string unlockKey = pjlbx::keys::unlocked(level);
-  store.setInt(unlockKey, pjlbx::unlockedAfterWin(store.getInt(unlockKey, 0), pass));
   store.setBool(pjlbx::keys::kEndLayer, true);
   Pjlbx_OverShow(1, parent());
 
@@ -96,8 +99,6 @@ void PjlbxGameLayer::delayGameOver() {
     parent()->addChild(popup, kZPopup);
   }
   ZorvaneAd::hideBanner();
-  const std::string bestKey = pjlbx::keys::bestTime(level, pass);
-  store.setInt(bestKey, pjlbx::bestTimeAfterWin(store.getInt(bestKey, 0), timer_.elapsed()));
 }
 
 void PjlbxGameLayer::touchBtnGameOver(int tag) {
@@ -178,7 +179,8 @@ void PjlbxGameLayer::countStitial() {
 }
 
 void PjlbxGameLayer::openReturnPopup(bool pause) {
-  if (kv().getBool(pjlbx::keys::kHasPopup, false) || gameOver_) return;
+  // Only an open popup blocks: after a won pass whose popup was closed, these are the way out.
+  if (kv().getBool(pjlbx::keys::kHasPopup, false)) return;
   kv().setBool(pjlbx::keys::kHasPopup, true);
   pauseTimer();
   CommonPopupPjlbx* popup = CommonPopupPjlbx::create(pjlbx::kPopupLayout, false);
@@ -204,7 +206,7 @@ void PjlbxGameLayer::openReturnPopup(bool pause) {
 }
 
 void PjlbxGameLayer::btnReturn() {
-  if (kv().getBool(pjlbx::keys::kHasPopup, false) || gameOver_) return;
+  if (kv().getBool(pjlbx::keys::kHasPopup, false)) return;
   countStitial();
   openReturnPopup(false);
 }
@@ -212,7 +214,7 @@ void PjlbxGameLayer::btnReturn() {
 void PjlbxGameLayer::btnPause() { openReturnPopup(true); }
 
 void PjlbxGameLayer::btnReset() {
-  if (kv().getBool(pjlbx::keys::kHasPopup, false) || gameOver_) return;
+  if (kv().getBool(pjlbx::keys::kHasPopup, false)) return;
   countStitial();
   kv().setBool(pjlbx::keys::kHasPopup, true);
   pauseTimer();

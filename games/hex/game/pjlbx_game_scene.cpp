@@ -29,8 +29,7 @@ PjlbxGameLayer* PjlbxGameScene::gameLayer() const {
 }
 
 void PjlbxGameScene::update(float) {
-  if (g_sPJLBX_WATCH_VIDEO_FLAG != 1) return;
-  g_sPJLBX_WATCH_VIDEO_FLAG = 0;
+  if (!takePendingVideoReward(this)) return;
   if (PjlbxGameLayer* layer = gameLayer()) layer->showRewardPopup();
 }
 

@@ -14,6 +14,16 @@ std::vector<Point> liftFromTray(const std::vector<Cell>& cells, Point trayOrigin
   return out;
 }
 
+std::optional<Point> dragEndOnSolution(const TrayGrid& tray, const BoardGrid& solution, int id,
+                                       Point trayOrigin, Point boardOrigin, Point from) {
+  const std::vector<Cell> cells = cellsOf(tray, id), target = cellsOf(solution, id);
+  if (cells.empty() || cells.size() != target.size()) return std::nullopt;
+  // Both lists run columns then rows ascending, so the same shape pairs its cells in order.
+  const Point lifted = liftFromTray(cells, trayOrigin, anchorOf(tray, id), from.y)[0];
+  const Point want = boardCellPosition(boardOrigin, target[0].c, target[0].r);
+  return Point{from.x + want.x - lifted.x, from.y + want.y - lifted.y};
+}
+
 float liftFromBoard(float touchY, Point boardOrigin, int anchorRow) {
   return touchY - (boardOrigin.y + kBoardStepY * anchorRow) + 100;
 }

@@ -2,6 +2,7 @@
 // Dragging a part over the board: where its images are while held, which board cells they cover,
 // whether it fits, and writing it into or taking it off the board. Parts never turn; the held
 // part keeps its tray shape at full size.
+#include <optional>
 #include <vector>
 
 #include "games/hex/rules/geometry.h"
@@ -12,6 +13,11 @@ namespace pjlbx {
 // sits 100 px above the touch. One position per cell, in the order of cells.
 std::vector<Point> liftFromTray(const std::vector<Cell>& cells, Point trayOrigin, Cell trayAnchor,
                                 float touchY);
+
+// Where a drag of part id that starts at from must end to lay the part on its solution cells;
+// nothing when the tray and the solution do not hold the part alike.
+std::optional<Point> dragEndOnSolution(const TrayGrid& tray, const BoardGrid& solution, int id,
+                                       Point trayOrigin, Point boardOrigin, Point from);
 
 // How far a part taken off the board moves up so that its board anchor is 100 px above the
 // touch.

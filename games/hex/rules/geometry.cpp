@@ -44,7 +44,8 @@ Point trayOrigin(float w, float bannerOffset, const TrayGrid& tray) {
 }
 
 BoardHit hitBoard(Point p, Point origin, const BoardGrid& board) {
-  if (!(p.y > origin.y)) return {};
+  // Row 0's centres lie on the origin line; its hexagons reach half a row below it.
+  if (!(p.y > origin.y - kBoardStepY)) return {};
   const float vx = p.x - origin.x + 41, vy = p.y - origin.y + 37;
   const int d = static_cast<int>(vx / 62), f = static_cast<int>(vy / 37);
   const float fx = vx - 62 * d, fy = vy - 37 * f;
@@ -62,9 +63,15 @@ BoardHit hitBoard(Point p, Point origin, const BoardGrid& board) {
   return {board.at(c, r), {c, r}};
 }
 
-int hitTray(Point p, Point origin, float boardOriginY, const TrayGrid& tray,
+float trayCeiling(Point origin, const BoardGrid& board) {
+  int minC, maxC, minR, maxR;
+  if (!bounds(board, [](int8_t v) { return v > 0; }, minC, maxC, minR, maxR)) return origin.y - kBoardStepY;
+  return origin.y + kBoardStepY * (minR - 1);
+}
+
+int hitTray(Point p, Point origin, float ceilingY, const TrayGrid& tray,
             const std::array<bool, kIdCount>& placed) {
-  if (!(origin.y < p.y && p.y < boardOriginY)) return -1;
+  if (!(origin.y < p.y && p.y < ceilingY)) return -1;
   const float vx = p.x - origin.x + 20.5f, vy = p.y - origin.y + 18.5f;
   int c = static_cast<int>(vx / 31), r = static_cast<int>(vy / 18.5f);
   const float fx = vx - 31 * c, fy = vy - 18.5f * r;

@@ -31,11 +31,17 @@ struct BoardHit {
   int value = -1;  // -1: no board cell there
   Cell cell;
 };
+// The whole hexagon of a cell takes the touch, the lower half of row 0 too.
 BoardHit hitBoard(Point p, Point boardOrigin, const BoardGrid& board);
 
+// Where the tray stops taking touches: the bottom edge of the board's lowest hexagon, so that
+// every tray part below the board can be picked up and the board's lowest row stays the board's.
+float trayCeiling(Point boardOrigin, const BoardGrid& board);
+
 // The part a touch on the tray picks: its id, 0 for an empty tray spot, -1 when the touch is not
-// on the tray or the part found lies on the board (the board is asked then).
-int hitTray(Point p, Point trayOrigin, float boardOriginY, const TrayGrid& tray,
+// on the tray (between the tray origin and the ceiling) or the part found lies on the board (the
+// board is asked then).
+int hitTray(Point p, Point trayOrigin, float ceilingY, const TrayGrid& tray,
             const std::array<bool, kIdCount>& placed);
 
 }  // namespace pjlbx

@@ -1,6 +1,9 @@
 #include "games/hex/rules/progress.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace pjlbx {
 
@@ -27,9 +30,25 @@ int chooseHint(const BoardGrid& board, const BoardGrid& solution,
 
 int unlockedAfterWin(int unlocked, int pass) { return unlocked == pass ? pass + 1 : unlocked; }
 
-int bestTimeAfterWin(int stored, int elapsed) {
-  return stored == 0 || stored > elapsed ? elapsed : stored;
+namespace {
+constexpr int kLongestShownTime = 99 * 60 + 59;
 }
+
+int bestTimeAfterWin(int stored, int elapsed) {
+  const int time = std::max(1, elapsed);
+  return stored <= 0 || stored > time ? time : stored;
+}
+
+int shownBestTime(int stored) { return std::clamp(stored, 0, kLongestShownTime); }
+
+int ownedHints(int stored) { return std::max(0, stored); }
+
+int addHints(int owned, int added) {
+  const int64_t sum = int64_t{ownedHints(owned)} + std::max(0, added);
+  return static_cast<int>(std::min<int64_t>(sum, std::numeric_limits<int>::max()));
+}
+
+int unlockedPass(int stored, int passCount) { return std::clamp(stored, 0, std::max(0, passCount)); }
 
 bool hasBox(int passIndex) { return passIndex % 4 == 3; }
 
@@ -56,10 +75,18 @@ StitialStep countStitial(int stored) {
 }
 
 int downloadedPassCount(int addedBlocks, const std::function<bool(int)>& holds) {
-  const int announced = kBuiltInPasses + kPassesPerPage * addedBlocks;
+  // More blocks than an int of passes can count hold no more files than that.
+  constexpr int kMostBlocks = (std::numeric_limits<int>::max() - kBuiltInPasses) / kPassesPerPage;
+  const int announced = kBuiltInPasses + kPassesPerPage * std::clamp(addedBlocks, 0, kMostBlocks);
   int held = 0;
   while (held < announced && holds && holds(held + 1)) ++held;
   return held / kPassesPerPage * kPassesPerPage;
+}
+
+int offeredPassCount(int stored, int held) {
+  const int count = stored >= kPassesPerPage ? stored / kPassesPerPage * kPassesPerPage : kBuiltInPasses;
+  const int files = std::max(kPassesPerPage, held / kPassesPerPage * kPassesPerPage);
+  return std::min(count, files);
 }
 
 PageSlot pageSlot(int i) {

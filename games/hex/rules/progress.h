@@ -28,8 +28,20 @@ int chooseHint(const BoardGrid& board, const BoardGrid& solution,
 // The highest unlocked pass after winning pass p: the next one opens only when p was the newest.
 int unlockedAfterWin(int unlocked, int pass);
 
-// The stored best time after a win in elapsed seconds (0 stored means none yet).
+// The stored best time after a win in elapsed seconds (0 stored means none yet, and so does a
+// damaged negative value). A win inside the first second counts as one second, since 0 would
+// read back as no time at all.
 int bestTimeAfterWin(int stored, int elapsed);
+// A stored best time as shown: no time (0) for a damaged negative value, at most 99:59.
+int shownBestTime(int stored);
+
+// Hints owned, read back: never below 0. Adding saturates instead of wrapping to a negative
+// count.
+int ownedHints(int stored);
+int addHints(int owned, int added);
+
+// The highest unlocked pass index read back, kept within the difficulty's passes.
+int unlockedPass(int stored, int passCount);
 
 // Every fourth pass carries a box; what it pays, by pass number (from 1).
 bool hasBox(int passIndex);
@@ -50,10 +62,16 @@ struct StitialStep {
 };
 StitialStep countStitial(int stored);
 
-// The pass count a downloaded package announces (60 + 20 per added block), cut down to the
-// passes the update folder really holds, in whole pages. holds(n) tells whether pass number n
+// The pass count a downloaded package announces (60 + 20 per added block, however large or
+// negative the announced number), cut down to the passes the update folder really holds, in
+// whole pages. holds(n) tells whether pass number n
 // (from 1) of the difficulty exists there.
 int downloadedPassCount(int addedBlocks, const std::function<bool(int passNumber)>& holds);
+
+// The passes a difficulty offers: the stored count in whole pages (60 when it is damaged or
+// below one page), and never more than the pass files held, in whole pages (at least one page,
+// so that the list shows and a missing file says so when it is opened).
+int offeredPassCount(int stored, int held);
 
 // Buttons of a page of the pass list: page, column and row of pass index i.
 struct PageSlot {

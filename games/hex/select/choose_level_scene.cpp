@@ -14,6 +14,7 @@
 #include "stage/ui/layout_builder.h"
 #include "util/config_file_parser.h"
 #include "util/log.h"
+#include "util/pub_string.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -97,15 +98,16 @@ void ChooseLevelLayer::updatePassCallback() {
   for (int number = 1; number <= pjlbx::kDifficulties; ++number) {
     std::string text;
     announcement.GetValueByKey("updatePassNum" + std::to_string(number), text);
-    const int blocks = std::atoi(text.c_str());
-    if (blocks <= 0) continue;
+    // A number that is no int (or none at all) announces nothing.
+    int blocks = 0;
+    if (PUB_atoi(text.c_str(), blocks) != 0 || blocks <= 0) continue;
     const int level = number - 1;
     const int count = pjlbx::downloadedPassCount(blocks, [&](int pass) {
       return files.isFileExist(files.writableDir() + pjlbx::keys::updatePassFile(level, pass - 1));
     });
     if (count < pjlbx::kPassesPerPage) {
-      TLOGE("NDK_OUTPUT", "hex update: difficulty %d announces %d passes, the folder holds none, %s, %d",
-            number, pjlbx::kBuiltInPasses + pjlbx::kPassesPerPage * blocks, __FILE__, __LINE__);
+      TLOGE("NDK_OUTPUT", "hex update: difficulty %d announces %d blocks of passes, the folder holds none, %s, %d",
+            number, blocks, __FILE__, __LINE__);
       continue;
     }
     const int before = kv().getInt(pjlbx::keys::passCount(level), pjlbx::kBuiltInPasses);

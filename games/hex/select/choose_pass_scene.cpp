@@ -55,7 +55,7 @@ void ChoosePassLayer::build() {
   passes_ = pjlbx::passCountOf(level_);
   pages_ = passes_ / pjlbx::kPassesPerPage;
   page_ = std::clamp(kv().getInt(pjlbx::keys::currentPage(level_), 0), 0, pages_ - 1);
-  unlocked_ = kv().getInt(pjlbx::keys::unlocked(level_), 0);
+  unlocked_ = pjlbx::unlockedPass(kv().getInt(pjlbx::keys::unlocked(level_), 0), passes_);
 
   const stage::Size visible = stage::Director::instance().designSize();
   pjlbx::addBackground(this);
@@ -112,6 +112,7 @@ void ChoosePassLayer::addPassButton(stage::Node* page, int i) {
     auto* digits = stage::CharMapLabel::create(number, "levelsLayer/levelsNum.png", 20, 28, '0');
     digits->setAnchor(0.5f, 0.5f);
     digits->setPosition(badge->size().width / 2, badge->size().height / 2);
+    pjlbx::fitOnBadge(digits, badge);
     badge->addChild(digits);
     button->addChild(badge, 3);
     if (pjlbx::hasBox(i) && !kv().getBool(pjlbx::keys::boxOpen(level_, i), false)) {
@@ -122,7 +123,7 @@ void ChoosePassLayer::addPassButton(stage::Node* page, int i) {
         box->play("open", 1);
       }
     } else {
-      showMinTime(button, kv().getInt(pjlbx::keys::bestTime(level_, i), 0));
+      showMinTime(button, pjlbx::shownBestTime(kv().getInt(pjlbx::keys::bestTime(level_, i), 0)));
     }
   } else {
     auto* digits = stage::CharMapLabel::create(
@@ -256,14 +257,12 @@ void ChoosePassLayer::showPopupGetBox(int reward) {
 
 void ChoosePassLayer::touchGetBox() {
   auto& store = kv();
-  store.setInt(pjlbx::keys::kHintTimes,
-               store.getInt(pjlbx::keys::kHintTimes, 0) + store.getInt(pjlbx::keys::kHintAddNum, 0));
-  store.setInt(pjlbx::keys::kHintAddNum, 0);
+  pjlbx::collectGrantedHints();
   store.setBool(pjlbx::keys::boxOpen(level_, boxPass_ - 1), true);
   stage::Node* scene = parent();
-  const bool rebuild = !store.getBool(pjlbx::keys::kWatchVideo, false);
   if (scene) scene->removeChildByName(pjlbx::kBoxLayerName);
   store.setBool(pjlbx::keys::kHasPopup, false);
   store.setBool(pjlbx::keys::kWatchVideo, false);
-  if (rebuild) build();
+  // The list shows what the store holds: the opened box goes, whatever else is pending.
+  build();
 }

@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 
+#include "games/hex/rules/geometry.h"
 #include "games/hex/rules/tiling.h"
 
 namespace {
@@ -216,6 +217,26 @@ TEST(HexShippedPasses, EveryPassIsAGoodPuzzle) {
       const float boardBottom = 487 + (7.5f - (minR + maxR) / 2.0f) * 37 + 37 * minR - 37;
       const float trayTop = 177 + (trayMax - trayMin) * 18.5f + 18.5f;
       EXPECT_LT(trayTop, boardBottom) << "tray reaches the board";
+
+      // Every tray hexagon takes a touch for its part, as the game's hit test sees it: its centre
+      // and points in its upper and lower halves.
+      {
+        pjlbx::BoardGrid board;
+        pjlbx::TrayGrid tray;
+        for (const auto& [cell, type] : f.board) board.v[cell.first][cell.second] = type >= 2 ? 1 : 20;
+        for (const auto& [id, cells] : f.trayParts)
+          for (const auto& [c, r] : cells) tray.v[c][r] = static_cast<int8_t>(id);
+        const pjlbx::Point b = pjlbx::boardOrigin(720, 1280, board), t = pjlbx::trayOrigin(720, 0, tray);
+        const float ceiling = pjlbx::trayCeiling(b, board);
+        const std::array<bool, pjlbx::kIdCount> placed{};
+        for (const auto& [id, cells] : f.trayParts)
+          for (const auto& [c, r] : cells)
+            for (const float dy : {0.f, 12.f, -12.f}) {
+              const pjlbx::Point at = pjlbx::trayCellPosition(t, c, r);
+              EXPECT_EQ(pjlbx::hitTray({at.x, at.y + dy}, t, ceiling, tray, placed), id)
+                  << "part " << id << " cell " << c << "," << r << " +" << dy;
+            }
+      }
 
       // One tiling only.
       CellSet fill;

@@ -24,8 +24,8 @@ TEST(HexBoardHit, EveryCellCentreAndPointsInsideItFindThatCell) {
       // The centre and points well inside the hexagon (flat top, 82 x 74).
       for (const Point d : {Point{0, 0}, Point{-25, 0}, Point{25, 0}, Point{0, 30}, Point{0, -30},
                             Point{15, 20}, Point{-15, -20}}) {
+        // Row 0 too: the lower half of its hexagons lies below the origin line.
         const Point p{centre.x + d.x, centre.y + d.y};
-        if (!(p.y > o.y)) continue;
         const BoardHit hit = hitBoard(p, o, board);
         EXPECT_EQ(hit.cell, (Cell{c, r})) << c << "," << r << " +" << d.x << "," << d.y;
         EXPECT_EQ(hit.value, kEmptyCell);
@@ -33,10 +33,14 @@ TEST(HexBoardHit, EveryCellCentreAndPointsInsideItFindThatCell) {
     }
 }
 
-TEST(HexBoardHit, RejectsBelowTheOriginAndOutsideTheGrid) {
+TEST(HexBoardHit, RejectsBelowRowZeroAndOutsideTheGrid) {
   const BoardGrid board = fullBoard();
   const Point o{50, 468.5f};
-  EXPECT_EQ(hitBoard({100, 468.5f}, o, board).value, -1);  // not above the origin
+  // On and just below the origin line: row 0's hexagon of column 1 (centre (112, 468.5)).
+  EXPECT_EQ(hitBoard({112, 468.5f}, o, board).cell, (Cell{1, 0}));
+  EXPECT_EQ(hitBoard({112, 468.5f - 35}, o, board).cell, (Cell{1, 0}));
+  EXPECT_EQ(hitBoard({112, 468.5f - 37}, o, board).value, -1);  // below the hexagon
+  EXPECT_EQ(hitBoard({50, 468.5f - 10}, o, board).value, -1);   // column 0 has no row 0
   EXPECT_EQ(hitBoard({100, 400}, o, board).value, -1);
   EXPECT_EQ(hitBoard({50 + 62 * 11 + 10, 700}, o, board).value, -1);  // right of column 10
   EXPECT_EQ(hitBoard({60, 468.5f + 37 * 17 + 30}, o, board).value, -1);  // above row 16
@@ -96,6 +100,28 @@ TEST(HexTrayHit, ProbesPastTheTrayEdgeFindNothing) {
   EXPECT_EQ(hitTray(near(0, 18, -5), o, 600, tray, placed), 0);
   // The bottom half of the lowest row lies below the tray origin: not the tray.
   EXPECT_EQ(hitTray({o.x + 62, o.y - 3}, o, 600, tray, placed), -1);
+}
+
+TEST(HexTrayHit, TheTrayReachesUpToTheBottomOfTheBoardsLowestHexagon) {
+  BoardGrid board;
+  board.v[5][6] = kEmptyCell, board.v[5][14] = kEmptyCell;  // lowest row 6
+  const Point o{50, 300};
+  EXPECT_FLOAT_EQ(trayCeiling(o, board), 300 + 37 * 5);
+  board.v[3][0] = kFixedCell;  // a barrier in row 0: its hexagon reaches below the origin
+  EXPECT_FLOAT_EQ(trayCeiling(o, board), 300 - 37);
+  EXPECT_FLOAT_EQ(trayCeiling(o, BoardGrid{}), 300 - 37);
+
+  // A part whose top hexagon lies above the board origin's line but below the board still
+  // answers there.
+  TrayGrid tray;
+  tray.v[6][12] = 9, tray.v[6][14] = 9;
+  const Point t{60, 140};
+  const std::array<bool, kIdCount> placed{};
+  board.v[3][0] = kNoCell;
+  const Point top = trayCellPosition(t, 6, 14);
+  ASSERT_GT(top.y, o.y);
+  EXPECT_EQ(hitTray(top, t, trayCeiling(o, board), tray, placed), 9);
+  EXPECT_EQ(hitTray(top, t, o.y, tray, placed), -1);  // the old line
 }
 
 TEST(HexLayout, OriginsCentreOnTheCells) {

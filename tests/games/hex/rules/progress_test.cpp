@@ -1,6 +1,9 @@
 // Win, hints, unlocking, records, boxes, the pass list and the clock.
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "games/hex/rules/drag_drop.h"
 #include "games/hex/rules/guide.h"
 #include "games/hex/rules/pass_timer.h"
 #include "games/hex/rules/progress.h"
@@ -58,6 +61,11 @@ TEST(HexProgress, UnlockingRecordsBoxesAndInterstitials) {
   EXPECT_EQ(bestTimeAfterWin(90, 95), 90);
   EXPECT_EQ(bestTimeAfterWin(90, 90), 90);  // only strictly smaller
   EXPECT_EQ(bestTimeAfterWin(90, 89), 89);
+  // A win inside the first second is a time, not "none"; a damaged negative time is none.
+  EXPECT_EQ(bestTimeAfterWin(0, 0), 1);
+  EXPECT_EQ(bestTimeAfterWin(5, 0), 1);
+  EXPECT_EQ(bestTimeAfterWin(-75, 40), 40);
+  EXPECT_EQ(bestTimeAfterWin(std::numeric_limits<int>::min(), 40), 40);
 
   const int rewards[][2] = {{4, 1}, {8, 1}, {12, 2}, {16, 2}, {20, 5}, {24, 1}, {32, 2}, {40, 5}, {60, 5}};
   for (const auto& [number, reward] : rewards) {
@@ -93,6 +101,42 @@ TEST(HexProgress, DownloadedPassCountIsWhatTheFolderHolds) {
   EXPECT_EQ(downloadedPassCount(2, holding(85)), 80);    // whole pages only
   EXPECT_EQ(downloadedPassCount(3, holding(0)), 0);
   EXPECT_EQ(downloadedPassCount(1, nullptr), 0);
+  // Announcements too large for an int of passes, or negative, ask no more than the files hold.
+  EXPECT_EQ(downloadedPassCount(std::numeric_limits<int>::max(), holding(140)), 140);
+  EXPECT_EQ(downloadedPassCount(std::numeric_limits<int>::max() / 20, holding(100)), 100);
+  EXPECT_EQ(downloadedPassCount(-5, holding(100)), 60);
+  EXPECT_EQ(downloadedPassCount(std::numeric_limits<int>::min(), holding(100)), 60);
+}
+
+TEST(HexProgress, DamagedStoredNumbersAreClampedToTheirMeaning) {
+  constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  // Hints: never negative, sums saturate.
+  const struct {
+    int owned, added, sum;
+  } hints[] = {{3, 2, 5}, {kMax, 10, kMax}, {kMax - 5, 10, kMax}, {-7, 2, 2}, {kMin, kMin, 0}, {4, -9, 4}};
+  for (const auto& h : hints) EXPECT_EQ(addHints(h.owned, h.added), h.sum) << h.owned << " + " << h.added;
+  EXPECT_EQ(ownedHints(-3), 0);
+  EXPECT_EQ(ownedHints(kMax), kMax);
+
+  // Best times shown: none for negative ones, at most 99:59.
+  EXPECT_EQ(shownBestTime(-75), 0);
+  EXPECT_EQ(shownBestTime(kMin), 0);
+  EXPECT_EQ(shownBestTime(125), 125);
+  EXPECT_EQ(shownBestTime(kMax), 99 * 60 + 59);
+
+  // The unlocked pass stays within the difficulty.
+  EXPECT_EQ(unlockedPass(-4, 60), 0);
+  EXPECT_EQ(unlockedPass(17, 60), 17);
+  EXPECT_EQ(unlockedPass(60, 60), 60);  // every pass won
+  EXPECT_EQ(unlockedPass(kMax, 60), 60);
+
+  // Pass counts: whole pages of what is stored, never more than the files held.
+  const struct {
+    int stored, held, offered;
+  } counts[] = {{60, 60, 60},   {80, 100, 80},  {1000000, 60, 60}, {kMax, 85, 80}, {kMin, 60, 60},
+                {-20, 60, 60},  {19, 60, 60},   {100, 0, 20},      {100, 45, 40},  {kMax, kMax, kMax / 20 * 20}};
+  for (const auto& c : counts)
+    EXPECT_EQ(offeredPassCount(c.stored, c.held), c.offered) << c.stored << " held " << c.held;
 }
 
 TEST(HexPassList, PagesTapsAndSwipes) {
@@ -136,10 +180,33 @@ TEST(HexGuide, ThreeStepsThenTheFingerStops) {
   EXPECT_EQ(guidePart(1), 7);
   EXPECT_EQ(guidePart(2), 8);
   EXPECT_EQ(guidePart(3), -1);
-  ASSERT_TRUE(fingerPath(2));
-  EXPECT_EQ(fingerPath(2)->to, (Point{398, 610}));
-  EXPECT_FALSE(fingerPath(3));
-  EXPECT_FALSE(fingerPath(-1));
+  // A pass with the three parts: a drag along each finger path lays its part on its own cells,
+  // though the part rides 100 px above the finger.
+  PassData pass;
+  const int board[][3] = {{3, 6, 4}, {3, 8, 4}, {4, 7, 7}, {5, 8, 7}, {6, 7, 8}, {6, 9, 8}, {7, 8, 8}};
+  for (const auto& [c, r, id] : board) pass.board.v[c][r] = kEmptyCell, pass.solution.v[c][r] = id;
+  const int tray[][3] = {{8, 2, 4}, {8, 4, 4}, {11, 1, 7}, {12, 2, 7}, {14, 2, 8}, {14, 4, 8}, {15, 3, 8}};
+  for (const auto& [c, r, id] : tray) pass.tray.v[c][r] = id;
+  const Point trayAt = trayOrigin(720, 0, pass.tray), boardAt = boardOrigin(720, 1280, pass.board);
+  for (int step = 0; step < kGuideSteps; ++step) {
+    const int id = guidePart(step);
+    const std::optional<FingerPath> path = fingerPath(step, pass, trayAt, boardAt);
+    ASSERT_TRUE(path) << step;
+    EXPECT_EQ(path->from, kFingerStarts[step]);
+    const std::vector<Cell> cells = cellsOf(pass.tray, id);
+    std::vector<Point> centres = liftFromTray(cells, trayAt, anchorOf(pass.tray, id), path->from.y);
+    for (Point& p : centres) p = {p.x + path->to.x - path->from.x, p.y + path->to.y - path->from.y};
+    const Drop drop = evaluateDrop(cells, centres, boardAt, pass.board, pass.solution, id);
+    ASSERT_TRUE(drop.fits) << step;
+    BoardGrid placed = pass.board;
+    placePart(placed, cells, drop, id);
+    EXPECT_TRUE(correctlyPlaced(placed, pass.solution, id)) << step;
+    EXPECT_LT(path->to.y, centres[0].y - 90) << "the finger ends below the part it carries";
+  }
+  EXPECT_FALSE(fingerPath(3, pass, trayAt, boardAt));
+  EXPECT_FALSE(fingerPath(-1, pass, trayAt, boardAt));
+  pass.tray.v[15][3] = 0;  // part 8 no longer matches its place
+  EXPECT_FALSE(fingerPath(2, pass, trayAt, boardAt));
 }
 
 }  // namespace
