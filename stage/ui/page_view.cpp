@@ -34,6 +34,16 @@ Node* PageView::page(size_t index) const { return index < pages_.size() ? pages_
 
 void PageView::addPage(Node* page) { insertPage(page, pages_.size()); }
 
+void PageView::addPages(const std::vector<Node*>& pages) {
+  pages_.reserve(pages_.size() + pages.size());
+  for (Node* page : pages) {
+    if (!page || page->parent()) continue;
+    pages_.push_back(RefPtr<Node>(page));
+    inner_->addChild(page);
+  }
+  layoutPages();
+}
+
 void PageView::insertPage(Node* page, size_t index) {
   if (!page || page->parent()) return;
   index = std::min(index, pages_.size());

@@ -18,6 +18,8 @@ class PageView : public ScrollContainer {
 
   // Every page is as large as the view (widgets without a size are given the view's size).
   void addPage(Node* page);
+  // Many pages at the end, laid out once (adding them one by one lays out every page each time).
+  void addPages(const std::vector<Node*>& pages);
   void insertPage(Node* page, size_t index);
   void removePage(Node* page);
   void removeAllPages();

@@ -96,6 +96,7 @@ TEST(HexGameView, RandomDragsLeaveEveryCellShowingWhatTheRulesHold) {
     s.openPass(level, pass);
     for (int move = 0; move < 50; ++move) {
       const hextest::State st = s.state();
+      ASSERT_FALSE(st.parts.empty()) << "pass " << level << "_" << pass << " did not open";
       if (st.gameOver) break;
       const hextest::Part& p = st.parts[rng() % st.parts.size()];
       // Mostly onto some board cell (empty or not), sometimes onto its own place, sometimes

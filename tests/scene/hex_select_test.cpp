@@ -163,6 +163,7 @@ TEST(HexSelect, DamagedStoredNumbersShowWithinTheirMeaning) {
   s.ok("setkv pjlbx_min_pass_time_1_1 int -75");
   s.ok("setkv pjlbx_min_pass_time_1_2 int 2147483647");
   s.ok("setkv pjlbx_game_hint_times int 2147483647");
+  s.ok("setkv choose_pass_cur_page_1 int 1");  // the middle page: all three pages hold buttons
   s.ok("hex-passes 1");
   s.ok("frames 2");
   EXPECT_TRUE(s.exists("pass_page_2"));
@@ -176,7 +177,7 @@ TEST(HexSelect, DamagedStoredNumbersShowWithinTheirMeaning) {
   EXPECT_EQ(tree.find("\"text\":\"-"), std::string::npos);
   EXPECT_NE(tree.find("\"text\":\"99\""), std::string::npos) << "the longest time is shown as 99:59";
   // A box collected over the largest hint count keeps it, never wrapping below zero.
-  tapPass(s, 4);
+  tapPass(s, 24);
   ASSERT_TRUE(s.exists("getBoxLayer"));
   ASSERT_TRUE(s.tapNode("Button_left"));
   EXPECT_EQ(s.kvInt("pjlbx_game_hint_times"), 2147483647);

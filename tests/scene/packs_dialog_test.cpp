@@ -89,6 +89,8 @@ TEST(PacksDialog, LaterThenAFailureOfferedAgainThenNowInstallsAndTheHexListCount
   s.ok("frames 2");
   for (int level = 1; level <= 4; ++level) EXPECT_EQ(s.kvInt("pjlbx_pass_num_" + std::to_string(level)), 80);
   EXPECT_TRUE(s.exists("img_new_update_0"));
+  // The list builds the page shown and its neighbours: the last page holds the last pass.
+  s.ok("setkv choose_pass_cur_page_1 int 3");
   s.ok("hex-passes 1");
   s.ok("frames 2");
   EXPECT_TRUE(s.exists("pass_button_80"));

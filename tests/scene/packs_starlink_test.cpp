@@ -56,6 +56,8 @@ TEST(PacksStarLink, AnAnnouncementAheadOfItsPackOpensOnlyThePassesThePackHolds) 
   ASSERT_TRUE(count.IsObject() && plate.IsObject());
   EXPECT_LE(count["box"][0].GetFloat() + count["box"][2].GetFloat(),
             plate["box"][0].GetFloat() + plate["box"][2].GetFloat() - 12);
+  // The list builds the page shown and its neighbours: the last page holds the last pass.
+  s.ok("setkv choose_pass_cur_page_1 int 3");
   s.ok("starlink-passes 1");
   s.ok("frames 2");
   EXPECT_TRUE(s.exists("pass_button_100"));

@@ -5,6 +5,7 @@
 #include "games/hex/common/pjlbx_common.h"
 #include "games/hex/game/pjlbx_game_layer.h"
 #include "games/hex/game/pjlbx_game_scene.h"
+#include "games/hex/rules/drag_drop.h"
 #include "games/hex/rules/hex_keys.h"
 #include "games/hex/rules/progress.h"
 #include "games/hex/select/choose_level_scene.h"
@@ -104,12 +105,10 @@ stage::DriverReply state(const Args&, const std::string&) {
     // A drag from the first tray cell that lays the part on its solution cells: the lifted
     // image of that cell must end on the first solution cell.
     o << "],\"drag\":";
-    if (!solution.empty() && solution.size() == tray.size()) {
-      const Point from = trayCellPosition(layer->trayOrigin(), tray[0].c, tray[0].r);
-      const Point lifted = liftFromTray(tray, layer->trayOrigin(), anchorOf(p.tray, id), from.y)[0];
-      const Point want = boardCellPosition(layer->boardOrigin(), solution[0].c, solution[0].r);
-      o << "[" << from.x << "," << from.y << "," << from.x + want.x - lifted.x << "," << from.y + want.y - lifted.y
-        << "]";
+    const Point from = trayCellPosition(layer->trayOrigin(), tray[0].c, tray[0].r);
+    if (const std::optional<Point> to =
+            dragEndOnSolution(p.tray, p.solution, id, layer->trayOrigin(), layer->boardOrigin(), from)) {
+      o << "[" << from.x << "," << from.y << "," << to->x << "," << to->y << "]";
     } else {
       o << "null";
     }

@@ -1,5 +1,6 @@
 #include "games/hex/select/choose_pass_scene.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "games/hex/common/pjlbx_common.h"
@@ -10,19 +11,17 @@
 #include "stage/char_map_label.h"
 #include "stage/data/kv_store.h"
 #include "stage/director.h"
-#include "stage/input.h"
 #include "stage/sprite.h"
 #include "stage/ui/button.h"
 #include "stage/ui/keyframe_node.h"
+#include "stage/ui/paged_grid.h"
 
 namespace {
 
 constexpr const char* kTitles[pjlbx::kDifficulties] = {"levelsLayer/easy.png", "levelsLayer/medium.png",
                                                        "levelsLayer/hard.png", "levelsLayer/vantorChallenge.png"};
-constexpr float kSlideStep = 38;
 
 stage::KeyValueStore& kv() { return stage::KeyValueStore::instance(); }
-float visibleWidth() { return stage::Director::instance().designSize().width; }
 
 }  // namespace
 
@@ -38,23 +37,20 @@ bool ChoosePassLayer::init() {
   if (!stage::Layer::init()) return false;
   setName("pjlbx_choose_pass_layer");
   setSize(stage::Director::instance().designSize());
-  stage::TouchListener* touches = stage::listenTouches(this, true);
-  touches->onBegan = [this](const stage::Touch& t) { return touchBegan(t); };
-  touches->onMoved = [this](const stage::Touch& t) { touchMoved(t); };
-  touches->onEnded = [this](const stage::Touch& t) { touchEnded(t); };
-  touches->onCancelled = [this](const stage::Touch& t) { touchEnded(t); };
   build();
   return true;
 }
 
+int ChoosePassLayer::currentPage() const { return grid_ ? grid_->currentPage() : 0; }
+
 void ChoosePassLayer::build() {
   unscheduleAll();
   removeAllChildren();
-  pageNodes_.clear();
+  grid_ = nullptr;
   level_ = pjlbx::currentLevel();
   passes_ = pjlbx::passCountOf(level_);
-  pages_ = passes_ / pjlbx::kPassesPerPage;
-  page_ = std::clamp(kv().getInt(pjlbx::keys::currentPage(level_), 0), 0, pages_ - 1);
+  const int pages = passes_ / pjlbx::kPassesPerPage;
+  const int page = std::clamp(kv().getInt(pjlbx::keys::currentPage(level_), 0), 0, pages - 1);
   unlocked_ = pjlbx::unlockedPass(kv().getInt(pjlbx::keys::unlocked(level_), 0), passes_);
 
   const stage::Size visible = stage::Director::instance().designSize();
@@ -76,23 +72,22 @@ void ChoosePassLayer::build() {
   });
   addChild(back, 5);
 
-  for (int k = 0; k < pages_; ++k) {
-    auto* page = stage::Node::create();
-    page->setName("pass_page_" + std::to_string(k));
-    addChild(page, 3);
-    pageNodes_.push_back(page);
-  }
-  for (int i = 0; i < passes_; ++i) addPassButton(pageNodes_[pjlbx::pageSlot(i).page], i);
-  for (int k = 0; k < pages_; ++k) {
-    auto* dot = stage::Sprite::create("levelsLayer/otherPage.png");
-    dot->setName("img_cur_page_" + std::to_string(k));
-    dot->setPosition(visible.width / 2 + (k + 1 - (pages_ + 1) / 2.0f) * 36, 200);
-    addChild(dot, 3);
-  }
-  placePages();
+  grid_ = stage::PagedGrid::create(visible, passes_, pjlbx::kPassesPerPage,
+                                   [this](int i) { return makePassButton(i); }, "pass_page_");
+  if (!grid_) return;
+  // A tap: the finger moved less than 3 px from its first move to the release, or not at all.
+  grid_->setTapRule([](const stage::PagedGrid::Press& p) {
+    const stage::Vec2 from = p.firstMove.value_or(p.release);
+    return pjlbx::isTap(std::hypot(p.release.x - from.x, p.release.y - from.y), p.firstMove.has_value());
+  });
+  grid_->setOnTap([this](int, stage::Node* item) { tapped(item); });
+  grid_->setOnPageChosen([this](int k) { kv().setInt(pjlbx::keys::currentPage(level_), k); });
+  grid_->setPageDots("levelsLayer/curPage.png", "levelsLayer/otherPage.png", 200, true);
+  grid_->showPage(page);
+  addChild(grid_, 3);
 }
 
-void ChoosePassLayer::addPassButton(stage::Node* page, int i) {
+stage::Node* ChoosePassLayer::makePassButton(int i) {
   const pjlbx::PageSlot slot = pjlbx::pageSlot(i);
   const bool won = i < unlocked_, next = i == unlocked_;
   auto* button = stage::Button::create(won ? "levelsLayer/hadChallenge.png"
@@ -101,9 +96,8 @@ void ChoosePassLayer::addPassButton(stage::Node* page, int i) {
   button->setTag(i + kTagFirstPass);
   button->setName("pass_button_" + std::to_string(i + 1));
   button->setPosition(145 * slot.column + 142.5f, 200 + 165 * (5 - slot.row));
-  // The layer tells taps from swipes itself.
+  // The grid tells taps from swipes itself.
   button->setTouchEnabled(false);
-  page->addChild(button);
   const stage::Size s = button->size();
   const std::string number = std::to_string(i + 1);
   if (won) {
@@ -141,6 +135,7 @@ void ChoosePassLayer::addPassButton(stage::Node* page, int i) {
       }
     }
   }
+  return button;
 }
 
 void ChoosePassLayer::showMinTime(stage::Node* button, int t) {
@@ -163,75 +158,13 @@ void ChoosePassLayer::showMinTime(stage::Node* button, int t) {
   }
 }
 
-void ChoosePassLayer::placePages() {
-  const float w = visibleWidth();
-  for (int k = 0; k < static_cast<int>(pageNodes_.size()); ++k) pageNodes_[k]->setPosition((k - page_) * w, 0);
-  for (int k = 0; k < pages_; ++k)
-    if (auto* dot = dynamic_cast<stage::Sprite*>(childByName("img_cur_page_" + std::to_string(k))))
-      dot->setPicture(k == page_ ? "levelsLayer/curPage.png" : "levelsLayer/otherPage.png");
-}
-
-stage::Button* ChoosePassLayer::passButtonAt(float x, float y) const {
-  for (stage::Node* page : pageNodes_)
-    for (stage::Node* child : page->children())
-      if (auto* b = dynamic_cast<stage::Button*>(child))
-        if (b->isVisible() && b->containsWorldPoint(stage::Vec2(x, y))) return b;
-  return nullptr;
-}
-
-bool ChoosePassLayer::touchBegan(const stage::Touch& t) {
-  if (kv().getBool(pjlbx::keys::kHasPopup, false)) return false;
-  startX_ = t.location.x;
-  moved_ = false;
-  unschedule("pjlbx_slide");
-  return true;
-}
-
-void ChoosePassLayer::touchMoved(const stage::Touch& t) {
-  if (!moved_) {
-    moved_ = true;
-    firstMoveX_ = t.location.x, firstMoveY_ = t.location.y;
-  }
-  for (stage::Node* page : pageNodes_) page->setPosition(page->x() + t.delta().x, page->y());
-}
-
-void ChoosePassLayer::touchEnded(const stage::Touch& t) {
-  const float sinceFirstMove = std::hypot(t.location.x - firstMoveX_, t.location.y - firstMoveY_);
-  if (pjlbx::isTap(sinceFirstMove, moved_)) {
-    placePages();
-    stage::Button* button = passButtonAt(t.location.x, t.location.y);
-    if (button && button->isEnabled()) {
-      const int tag = button->tag();
-      if (tag >= kTagFirstPass && tag < passes_ + kTagFirstPass) {
-        pjlbx::playButtonSound();
-        choosePass(tag);
-      }
-    }
-    return;
-  }
-  const int target = pjlbx::pageAfterSwipe(page_, pages_, t.location.x - startX_);
-  if (target != page_) {
-    page_ = target;
-    kv().setInt(pjlbx::keys::currentPage(level_), page_);
-  }
-  slideToPage();
-}
-
-void ChoosePassLayer::slideToPage() {
-  // The pages glide 38 px a step toward the page shown, then settle exactly on it.
-  schedule([this](float) {
-    if (pageNodes_.empty()) return unschedule("pjlbx_slide");
-    const float target = -page_ * visibleWidth();
-    const float now = pageNodes_[0]->x();
-    const float left = target - now;
-    if (std::fabs(left) <= kSlideStep) {
-      unschedule("pjlbx_slide");
-      placePages();
-      return;
-    }
-    const float step = left > 0 ? kSlideStep : -kSlideStep;
-    for (stage::Node* page : pageNodes_) page->setPosition(page->x() + step, page->y());
-  }, 0.001f, "pjlbx_slide");
+void ChoosePassLayer::tapped(stage::Node* item) {
+  auto* button = dynamic_cast<stage::Button*>(item);
+  if (!button || !button->isEnabled()) return;
+  const int tag = button->tag();
+  if (tag < kTagFirstPass || tag >= passes_ + kTagFirstPass) return;
+  pjlbx::playButtonSound();
+  choosePass(tag);
 }
 
 void ChoosePassLayer::choosePass(int tag) {

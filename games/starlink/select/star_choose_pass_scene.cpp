@@ -7,18 +7,15 @@
 #include "platform/zorvane_common.h"
 #include "stage/char_map_label.h"
 #include "stage/director.h"
-#include "stage/input.h"
 #include "stage/sprite.h"
 #include "stage/ui/button.h"
+#include "stage/ui/paged_grid.h"
 
 namespace {
 
 constexpr const char* kTitles[starlink::kDifficultyCount] = {
     "starLinkPassLayer/easy.png", "starLinkPassLayer/medium.png", "starLinkPassLayer/hard.png",
     "starLinkPassLayer/vantorChallenge.png", "starLinkPassLayer/hardest.png"};
-constexpr float kSlideStep = 38;
-
-float VisibleWidth() { return stage::Director::instance().designSize().width; }
 
 }  // namespace
 
@@ -53,18 +50,12 @@ bool StarLinkChoosePassLayer::init() {
   if (!stage::Layer::init()) return false;
   setName("star_link_choose_pass_layer");
   setSize(stage::Director::instance().designSize());
-  stage::TouchListener* touches = stage::listenTouches(this, true);
-  touches->onBegan = [this](const stage::Touch& t) { return touchBegan(t); };
-  touches->onMoved = [this](const stage::Touch& t) { touchMoved(t); };
-  touches->onEnded = [this](const stage::Touch& t) { touchEnded(t); };
-  touches->onCancelled = [this](const stage::Touch& t) { touchEnded(t); };
 
   auto& store = starlink::Store();
   level_ = starlink::CurrentLevel();
   passes_ = starlink::PassCountOf(level_);
   if (passes_ < 1) passes_ = 1;
-  pages_ = starlink::PageCount(passes_);
-  page_ = starlink::StoredPage(store, level_, passes_);
+  const int page = starlink::StoredPage(store, level_, passes_);
   unlocked_ = starlink::PassesWon(store, level_, passes_);
   const stage::Size visible = stage::Director::instance().designSize();
   auto* bac = stage::Sprite::create(starlink::kBackground);
@@ -95,25 +86,21 @@ bool StarLinkChoosePassLayer::init() {
     starlink::OpenGame();
   });
   addChild(help, 5);
-  for (int k = 0; k < pages_; ++k) {
-    auto* page = stage::Node::create();
-    page->setName("pass_page_" + std::to_string(k));
-    addChild(page, 3);
-    pageNodes_.push_back(page);
-  }
-  for (int i = 0; i < passes_; ++i) addPassButton(pageNodes_[starlink::PassSlotOf(i).page], i);
-  if (pages_ > 1)
-    for (int k = 0; k < pages_; ++k) {
-      auto* dot = stage::Sprite::create("starLinkPassLayer/otherPage.png");
-      dot->setName("img_cur_page_" + std::to_string(k));
-      dot->setPosition(visible.width / 2 + (k + 1 - (pages_ + 1) / 2.0f) * 36, 80);
-      addChild(dot, 3);
-    }
-  placePages();
+  grid_ = stage::PagedGrid::create(visible, passes_, starlink::kPassesPerPage,
+                                   [this](int i) { return makePassButton(i); }, "pass_page_");
+  if (!grid_) return false;
+  grid_->setTapRule([](const stage::PagedGrid::Press& p) { return starlink::IsTap(p.farthest); });
+  grid_->setOnTap([this](int, stage::Node* item) { tapped(item); });
+  grid_->setOnPageChosen([this](int k) { starlink::Store().SetInt(starlink::keys::CurPage(level_), k); });
+  grid_->setPageDots("starLinkPassLayer/curPage.png", "starLinkPassLayer/otherPage.png", 80, false);
+  grid_->showPage(page);
+  addChild(grid_, 3);
   return true;
 }
 
-void StarLinkChoosePassLayer::addPassButton(stage::Node* page, int i) {
+int StarLinkChoosePassLayer::currentPage() const { return grid_ ? grid_->currentPage() : 0; }
+
+stage::Node* StarLinkChoosePassLayer::makePassButton(int i) {
   const starlink::PassSlot slot = starlink::PassSlotOf(i);
   const bool won = i < unlocked_, next = i == unlocked_;
   auto* button = stage::Button::create(won    ? "starLinkPassLayer/hadChallenge.png"
@@ -123,9 +110,8 @@ void StarLinkChoosePassLayer::addPassButton(stage::Node* page, int i) {
   button->setTag(i + kTagFirstPass);
   button->setName("pass_button_" + std::to_string(i + 1));
   button->setPosition(slot.x, slot.y);
-  button->setTouchEnabled(false);  // the layer tells taps from swipes itself
+  button->setTouchEnabled(false);  // the grid tells taps from swipes itself
   if (!next && !won) button->setEnabled(false);
-  page->addChild(button);
   const stage::Size s = button->size();
   auto* number = stage::CharMapLabel::create(std::to_string(i + 1), "starLinkPassLayer/levelsNum.png", 35, 50, '0');
   number->setAnchor(0.5f, 0.5f);
@@ -144,70 +130,16 @@ void StarLinkChoosePassLayer::addPassButton(stage::Node* page, int i) {
     shown->setPosition(s.width / 2, s.height / 2);
     button->addChild(shown, 3);
   }
+  return button;
 }
 
-void StarLinkChoosePassLayer::placePages() {
-  const float w = VisibleWidth();
-  for (int k = 0; k < static_cast<int>(pageNodes_.size()); ++k) pageNodes_[k]->setPosition((k - page_) * w, 0);
-  for (int k = 0; k < pages_; ++k)
-    if (auto* dot = dynamic_cast<stage::Sprite*>(childByName("img_cur_page_" + std::to_string(k))))
-      dot->setPicture(k == page_ ? "starLinkPassLayer/curPage.png" : "starLinkPassLayer/otherPage.png");
-}
-
-stage::Button* StarLinkChoosePassLayer::passButtonAt(float x, float y) const {
-  for (stage::Node* page : pageNodes_)
-    for (stage::Node* child : page->children())
-      if (auto* b = dynamic_cast<stage::Button*>(child))
-        if (b->containsWorldPoint(stage::Vec2(x, y))) return b;
-  return nullptr;
-}
-
-bool StarLinkChoosePassLayer::touchBegan(const stage::Touch& t) {
-  startX_ = t.location.x;
-  movedMost_ = 0;
-  unschedule("star_slide");
-  return true;
-}
-
-void StarLinkChoosePassLayer::touchMoved(const stage::Touch& t) {
-  movedMost_ = std::max(movedMost_, std::hypot(t.location.x - t.start.x, t.location.y - t.start.y));
-  for (stage::Node* page : pageNodes_) page->setPosition(page->x() + t.delta().x, page->y());
-}
-
-void StarLinkChoosePassLayer::touchEnded(const stage::Touch& t) {
-  if (starlink::IsTap(movedMost_)) {
-    placePages();
-    stage::Button* button = passButtonAt(t.location.x, t.location.y);
-    if (button && button->isEnabled()) {
-      const int tag = button->tag();
-      if (tag >= kTagFirstPass && tag < passes_ + kTagFirstPass) {
-        starlink::PlayChooseSound();
-        choosePass(tag - kTagFirstPass);
-      }
-    }
-    return;
-  }
-  const int target = starlink::PageAfterSwipe(page_, pages_, t.location.x - startX_);
-  if (target != page_) {
-    page_ = target;
-    starlink::Store().SetInt(starlink::keys::CurPage(level_), page_);
-  }
-  slideToPage();
-}
-
-void StarLinkChoosePassLayer::slideToPage() {
-  // The pages glide 38 units a step toward the page shown, then settle exactly on it.
-  schedule([this](float) {
-    if (pageNodes_.empty()) return unschedule("star_slide");
-    const float left = -page_ * VisibleWidth() - pageNodes_[0]->x();
-    if (std::fabs(left) <= kSlideStep) {
-      unschedule("star_slide");
-      placePages();
-      return;
-    }
-    const float step = left > 0 ? kSlideStep : -kSlideStep;
-    for (stage::Node* page : pageNodes_) page->setPosition(page->x() + step, page->y());
-  }, 0.001f, "star_slide");
+void StarLinkChoosePassLayer::tapped(stage::Node* item) {
+  auto* button = dynamic_cast<stage::Button*>(item);
+  if (!button || !button->isEnabled()) return;
+  const int tag = button->tag();
+  if (tag < kTagFirstPass || tag >= passes_ + kTagFirstPass) return;
+  starlink::PlayChooseSound();
+  choosePass(tag - kTagFirstPass);
 }
 
 bool StarLinkChoosePassLayer::choosePass(int pass) {
