@@ -6,10 +6,12 @@
 #include "framework/my_user_helper.h"
 #include "framework/stat_counters.h"
 #include "games/starlink/common/star_common.h"
+#include "games/starlink/game/star_guide_view.h"
 #include "games/starlink/rules/star_progress.h"
 #include "games/starlink/rules/star_tutorial.h"
 #include "platform/zorvane_ad.h"
 #include "platform/zorvane_common.h"
+#include "shell/share_app.h"
 #include "stage/char_map_label.h"
 #include "stage/director.h"
 #include "stage/input.h"
@@ -17,23 +19,14 @@
 #include "stage/sprite.h"
 #include "stage/ui/animation_cache.h"
 #include "stage/ui/button.h"
-#include "util/app_clock.h"
-
-using starlink::StarPos;
 
 namespace {
 
-// Drawing order inside the board, back to front.
-constexpr int kZBase = 1, kZTint = 2, kZRoad = 3, kZStar = 4, kZMarks = 6;
 constexpr int kZBoard = 3, kZUi = 9;
 constexpr const char* kDigits = "starLinkGameSceneUI/numbers.png";  // "/0123456789:"
 constexpr int kDigitW = 30, kDigitH = 44;
 
 std::string TwoDigits(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
-
-std::string CellName(const char* what, int x, int y) {
-  return std::string(what) + "_" + std::to_string(x) + "_" + std::to_string(y);
-}
 
 stage::CharMapLabel* Digits(stage::Node* parent, const std::string& name, float x, float y, float anchorX = 0.5f) {
   auto* label = stage::CharMapLabel::create("0", kDigits, kDigitW, kDigitH, '/');
@@ -62,6 +55,7 @@ bool StarLinkGameLayer::init() {
   if (!stage::Layer::init()) return false;
   setName(starlink::kGameLayerName);
   setSize(stage::Director::instance().designSize());
+  popups_.Attach(this, [this](int tag) { touchButton(tag); });
   // The finger of the tutorial: twelve frames, 0.1 s each.
   stage::AnimationCache::instance().loadPattern(
       "guide_finger", "starLinkGameSceneUI/fingerAnimation/guideFinger000%d.png", {}, 1, 12, 0.1f);
@@ -76,17 +70,15 @@ bool StarLinkGameLayer::init() {
 
 void StarLinkGameLayer::onEnter() {
   stage::Layer::onEnter();
-  if (!guide_) ZorvaneAd::showBanner(1);
+  if (!flow_.guide()) ZorvaneAd::showBanner(1);
   Stat_GameStartTime();
-  schedule([this](float) {
-    if (clockRunning_) ++playSeconds_;
-  }, 1.0f, "star_play_time");
+  schedule([this](float) { flow_.CountPlaySecond(); }, 1.0f, "star_play_time");
 }
 
 void StarLinkGameLayer::onExit() {
   ZorvaneAd::hideBanner();
   Stat_GameStopTime("xlx");
-  Stat_GameStopTime(("playtime_xlx_" + std::to_string(starlink::GridSizeOf(level_))).c_str());
+  Stat_GameStopTime(("playtime_xlx_" + std::to_string(starlink::GridSizeOf(flow_.level()))).c_str());
   stage::Layer::onExit();
 }
 
@@ -95,25 +87,13 @@ void StarLinkGameLayer::startPass() {
   unschedule("star_hint");
   stopAllActions();
   removeAllChildren();
-  boardNode_ = nullptr;
+  view_.Forget();
   auto& store = starlink::Store();
-  level_ = starlink::CurrentLevel();
-  pass_ = starlink::CurrentPass();
-  guide_ = store.GetBool(starlink::keys::kIsGuide, false);
-  over_ = allDone_ = hintRunning_ = false;
-  winGold_ = 0;
+  flow_.Begin();
+  hintRunning_ = false;
   guideStep_ = 0;
-  elapsed_ = 0;
   for (int c = 0; c < starlink::kMaxColours; ++c) store.SetBool(starlink::keys::GameHint(c), false);
-  if (guide_) {
-    map_ = starlink::TutorialMap();
-    geo_ = starlink::BoardGeometry::ForTutorial();
-    loaded_ = true;
-  } else {
-    loaded_ = starlink::LoadPassMap(level_, pass_, map_);
-    geo_ = starlink::BoardGeometry::ForGrid(starlink::GridSizeOf(level_));
-  }
-  if (!loaded_) map_ = starlink::StarMap{};
+  flow_.LoadMap(map_, geo_);
   board_.Load(map_);
   board_.SetGuidedColour(std::nullopt);
   const stage::Size visible = stage::Director::instance().designSize();
@@ -121,21 +101,20 @@ void StarLinkGameLayer::startPass() {
   bac->setPosition(visible.width / 2, visible.height / 2);
   addChild(bac, 0);
   buildTop();
-  if (!loaded_) return;  // logged by the loader; the screen shows less
-  buildBoard();
+  if (!flow_.loaded()) return;  // logged by the loader; the screen shows less
+  view_.Build(this, kZBoard, map_, geo_, flow_.guide());
   redraw();
   refreshCounters();
-  if (guide_) {
+  if (flow_.guide()) {
     setupGuideStep();
     return;
   }
   zorvane::common::onEvent("xlx_start");
-  clockStart_ = appclock::nowSeconds();
-  clockRunning_ = true;
+  flow_.StartClock();
   refreshClock();
   schedule([this](float) {
-    if (!clockRunning_) return;
-    elapsed_ = starlink::ElapsedSeconds(appclock::nowSeconds(), clockStart_);
+    if (!flow_.clockRunning()) return;
+    flow_.TickClock();
     refreshClock();
   }, 1.0f, "star_clock");
 }
@@ -153,8 +132,8 @@ stage::Node* StarLinkGameLayer::addKey(const std::string& picture, int tag, floa
 }
 
 void StarLinkGameLayer::buildTop() {
-  const int n = starlink::GridSizeOf(level_);
-  if (guide_) {
+  const int n = starlink::GridSizeOf(flow_.level());
+  if (flow_.guide()) {
     addKey("starLinkGameSceneUI/btnJump.png", kTagRestart, 620, 1200, "star_btn_skip");
     auto* msg = stage::Label::create("", 34, stage::Size(620, 150));
     msg->setName("Label_msg");
@@ -178,8 +157,9 @@ void StarLinkGameLayer::buildTop() {
   addChild(times, kZUi);
   Digits(this, "AtlasLabel_title_level_right", 398, 1205, 0)->setText(std::to_string(n));
   Caption(this, "star_link_pass_title", 350, 1150, 24)->setAnchor(1, 0.5f);
-  Digits(this, "AtlasLabel_pass", 360, 1150, 0)->setText(pass_ < 9 ? "0" + std::to_string(pass_ + 1)
-                                                                   : std::to_string(pass_ + 1));
+  const int pass = flow_.pass();
+  Digits(this, "AtlasLabel_pass", 360, 1150, 0)->setText(pass < 9 ? "0" + std::to_string(pass + 1)
+                                                                  : std::to_string(pass + 1));
   // Gold and the shop.
   // Between the title plate (235..485) and the shop key (634..706); the coin takes the left end.
   auto* gold = stage::Sprite::create("starLinkGameSceneUI/imgGoldBottom.png");
@@ -233,84 +213,6 @@ void StarLinkGameLayer::buildTop() {
   refreshHintNum();
 }
 
-void StarLinkGameLayer::buildBoard() {
-  boardNode_ = stage::Node::create();
-  boardNode_->setName("star_board");
-  addChild(boardNode_, kZBoard);
-  const int n = map_.n;
-  const char* tile = guide_ ? "starLinkGameSceneUI/imgBottom_guide.png" : "starLinkGameSceneUI/imgBottom.png";
-  for (int x = 0; x < n; ++x)
-    for (int y = 0; y < n; ++y) {
-      auto* base = stage::Sprite::create(tile);
-      base->setName(CellName("cell", x, y));
-      base->setScale(static_cast<float>(geo_.scale));
-      base->setPosition(geo_.CentreX(x), geo_.CentreY(y));
-      boardNode_->addChild(base, kZBase);
-      const int k = map_.At(map_.stars, x, y);
-      if (!k) continue;
-      auto* star = stage::Sprite::create("starLinkGameSceneUI/imgstar_" + std::to_string(k - 1) + ".png");
-      star->setName(CellName("star", x, y));
-      star->setScale(static_cast<float>(geo_.scale));
-      star->setPosition(geo_.CentreX(x), geo_.CentreY(y));
-      boardNode_->addChild(star, kZStar);
-    }
-  for (const char* name : {"star_tints", "star_roads", "star_marks"}) {
-    auto* holder = stage::Node::create();
-    holder->setName(name);
-    boardNode_->addChild(holder, name[5] == 't' ? kZTint : name[5] == 'r' ? kZRoad : kZMarks);
-  }
-}
-
-// Tinted tiles, road segments and right marks follow the board's state; the base tiles and the
-// stars never change during a pass.
-void StarLinkGameLayer::redraw() {
-  if (!boardNode_) return;
-  stage::Node* tints = boardNode_->childByName("star_tints");
-  stage::Node* roads = boardNode_->childByName("star_roads");
-  stage::Node* marks = boardNode_->childByName("star_marks");
-  tints->removeAllChildren();
-  roads->removeAllChildren();
-  marks->removeAllChildren();
-  const float scale = static_cast<float>(geo_.scale);
-  auto tint = [&](int x, int y, int c) {
-    auto* t = stage::Sprite::create("starLinkGameSceneUI/imgBottom_" + std::to_string(c) + ".png");
-    t->setName(CellName("tint", x, y));
-    t->setScale(scale);
-    t->setPosition(geo_.CentreX(x), geo_.CentreY(y));
-    tints->addChild(t);
-  };
-  for (int c = 0; c < starlink::kMaxColours; ++c) {
-    const auto& col = board_.Colour(c);
-    if (!col.present) continue;
-    for (size_t i = 0; i < col.road.size(); ++i) {
-      const auto& step = col.road[i];
-      const int v = board_.Value(step.x, step.y);
-      if (starlink::ColourOfValue(v) != c) continue;
-      const bool star = starlink::IsStarValue(v);
-      if (v == starlink::CommittedValue(c) || (star && (i == 0 || i + 1 == col.road.size())))
-        tint(step.x, step.y, c);
-      if (step.dir < 0) continue;
-      auto* seg = stage::Sprite::create("starLinkGameSceneUI/imgRoad_" + std::to_string(c) + ".png");
-      seg->setName(CellName("road", step.x, step.y));
-      seg->setScale(1.05f * scale);
-      seg->setPosition(geo_.CentreX(step.x) + starlink::kDx[step.dir] * 68 * scale,
-                       geo_.CentreY(step.y) + starlink::kDy[step.dir] * 68 * scale);
-      if (step.dir == 0 || step.dir == 2) seg->setRotation(90);
-      roads->addChild(seg);
-    }
-    if (col.rightMarked && col.road.size() >= 2) {
-      const StarPos ends[2] = {col.road.front().pos(), col.road.back().pos()};
-      for (int e = 0; e < 2; ++e) {
-        auto* mark = stage::Sprite::create("starLinkGameSceneUI/imgHintRight.png");
-        mark->setName((e ? "star_link_right_end_" : "star_link_right_first_") + std::to_string(c));
-        mark->setScale(scale);
-        mark->setPosition(geo_.CentreX(ends[e].x), geo_.CentreY(ends[e].y));
-        marks->addChild(mark);
-      }
-    }
-  }
-}
-
 void StarLinkGameLayer::refreshCounters() {
   if (auto* l = dynamic_cast<stage::CharMapLabel*>(childByName("AtlasLabel_link")))
     l->setText(std::to_string(board_.LinkedCount()));
@@ -324,8 +226,9 @@ void StarLinkGameLayer::refreshCounters() {
 }
 
 void StarLinkGameLayer::refreshClock() {
-  if (auto* l = dynamic_cast<stage::CharMapLabel*>(childByName("AtlasLabel_min"))) l->setText(TwoDigits(elapsed_ / 60));
-  if (auto* l = dynamic_cast<stage::CharMapLabel*>(childByName("AtlasLabel_second"))) l->setText(TwoDigits(elapsed_ % 60));
+  const int elapsed = flow_.elapsed();
+  if (auto* l = dynamic_cast<stage::CharMapLabel*>(childByName("AtlasLabel_min"))) l->setText(TwoDigits(elapsed / 60));
+  if (auto* l = dynamic_cast<stage::CharMapLabel*>(childByName("AtlasLabel_second"))) l->setText(TwoDigits(elapsed % 60));
 }
 
 void StarLinkGameLayer::refreshGoldNum() {
@@ -347,7 +250,7 @@ void StarLinkGameLayer::refreshHintNum() {
 }
 
 bool StarLinkGameLayer::touchBegan(const stage::Touch& t) {
-  if (!loaded_ || hintRunning_ || over_ || anyLayerOpen()) return false;
+  if (!flow_.loaded() || hintRunning_ || flow_.over() || popups_.AnyOpen()) return false;
   const auto cell = geo_.CellAt(t.location.x, t.location.y);
   if (!cell) return false;
   if (!board_.TouchBegin(cell)) return false;
@@ -370,7 +273,191 @@ void StarLinkGameLayer::touchEnded(const stage::Touch&) {
   redraw();
   refreshCounters();
   if (board_.Won()) gameOver();
-  if (guide_) checkGuideStep();
+  if (flow_.guide()) checkGuideStep();
 }
 
 void StarLinkGameLayer::touchCancelled() { board_.TouchCancel(); }
+
+void StarLinkGameLayer::touchButton(int tag) {
+  if (hintRunning_) return;
+  starlink::PlayButtonSound();
+  auto& store = starlink::Store();
+  switch (tag) {
+    case kTagHint:
+      if (flow_.over() || !flow_.loaded()) return;
+      if (starlink::HintsOwned(store) >= 1) {
+        hintOnce();
+      } else {
+        stopGameTime();
+        popups_.ShowHint();
+      }
+      return;
+    case kTagPause:
+      if (flow_.over()) return;  // the end layer is on its way: a pause would stay over the next pass
+      stopGameTime();
+      popups_.ShowStop();
+      return;
+    case kTagRestart:
+      if (flow_.guide()) {
+        store.SetBool(starlink::keys::kIsGuide, false);
+        starlink::OpenPassSelection();
+        return;
+      }
+      if (flow_.over() && !flow_.allDone()) return;
+      if (flow_.allDone()) continueGameTime();
+      resetGame();
+      return;
+    case kTagShop:
+      if (flow_.over()) return;
+      openShop();
+      return;
+    case kTagNext:
+      nextPass();
+      return;
+    case kTagReplay:
+      popups_.Close(starlink::kEndLayerName);
+      resetGame();
+      return;
+    case kTagReturn:
+      starlink::OpenPassSelection();
+      return;
+    case kTagContinue:
+      popups_.Close(starlink::kStopLayerName);
+      continueGameTime();
+      return;
+    case kTagBuyHint:
+      buyHint();
+      return;
+    case kTagCloseHint:
+      popups_.Close(starlink::kHintLayerName);
+      continueGameTime();
+      return;
+    case kTagShare:
+      shareApp(-1);
+      return;
+    default:
+      return;
+  }
+}
+
+void StarLinkGameLayer::buyHint() {
+  popups_.Close(starlink::kHintLayerName);
+  continueGameTime();
+  // Gold buys a hint only when there is something left to show.
+  if (board_.NextHintColour() < 0) return;
+  auto* profile = ns_common::MyUserHelper::getInstance();
+  if (profile->getTotalUserGold() < starlink::kHintPrice) {
+    zorvane::common::showToast(starlink::Text("star_link_has_not_enough_gold"));
+    return;
+  }
+  profile->changeUserGold(-starlink::kHintPrice);
+  starlink::AddHints(starlink::Store(), 1);
+  hintOnce();
+}
+
+void StarLinkGameLayer::openShop() {
+  if (!popups_.CanShow(starlink::kShopLayerName)) return;
+  stopGameTime();
+  popups_.ShowShop(
+      [this] {
+        refreshGoldNum();
+        refreshHintNum();
+      },
+      [this] { continueGameTime(); });
+}
+
+void StarLinkGameLayer::resetGame() {
+  zorvane::common::onEvent("xlx_restart");
+  startPass();
+  if (!flow_.guide()) ZorvaneAd::showBanner(1);
+}
+
+void StarLinkGameLayer::nextPass() {
+  const auto next = flow_.MoveOn();
+  if (next.allDone) zorvane::common::showToast(starlink::Text("star_link_pass_all"));
+  popups_.Close(starlink::kEndLayerName);
+  if (flow_.allDone()) return;
+  startPass();
+  if (!flow_.loaded()) starlink::OpenPassSelection();  // the next map cannot be played: back to the list
+}
+
+void StarLinkGameLayer::stopGameTime() { flow_.StopClock(); }
+
+void StarLinkGameLayer::continueGameTime() { flow_.ContinueClock(); }
+
+void StarLinkGameLayer::enterBackground() { stopGameTime(); }
+
+void StarLinkGameLayer::enterForeground() {
+  if (!popups_.AnyOpen()) continueGameTime();
+}
+
+void StarLinkGameLayer::onBackKey() {
+  if (popups_.CloseForBack()) {
+    continueGameTime();
+    return;
+  }
+  starlink::OpenPassSelection();
+}
+
+void StarLinkGameLayer::hintOnce() {
+  const int c = board_.NextHintColour();
+  if (c < 0) return;  // every road already matches: nothing is spent
+  auto& store = starlink::Store();
+  hintRunning_ = true;
+  zorvane::common::onEvent("item", "");
+  starlink::AddHints(store, -1);
+  store.SetBool(starlink::keys::GameHint(c), true);
+  refreshHintNum();
+  refreshGoldNum();
+  board_.BeginHint(c);
+  redraw();
+  schedule([this, c](float) { hintNextStep(c); }, 0.1f, "star_hint");
+}
+
+void StarLinkGameLayer::hintNextStep(int c) {
+  if (board_.HintStep(c)) {
+    redraw();
+    view_.GrowNewestSegment(board_, c);
+    refreshCounters();
+    return;
+  }
+  unschedule("star_hint");
+  board_.EndHint(c);
+  redraw();
+  refreshCounters();
+  if (board_.Won() && board_.LinkedCount() == board_.ColourCount()) gameOver();
+  scheduleOnce([this](float) { hintRunning_ = false; }, 0.3f, "star_hint_done");
+}
+
+void StarLinkGameLayer::gameOver() {
+  if (flow_.over()) return;
+  flow_.End();
+  board_.SetOver(true);
+  if (flow_.guide()) {
+    scheduleOnce([](float) {
+      starlink::Store().SetBool(starlink::keys::kIsGuide, false);
+      starlink::OpenPassSelection();
+    }, 0.5f, "star_guide_done");
+    return;
+  }
+  stopGameTime();
+  unschedule("star_clock");
+  const int n = starlink::GridSizeOf(flow_.level());
+  zorvane::common::onEvent("xlx_win", std::to_string(n) + "_" + std::to_string(flow_.pass() + 1));
+  zorvane::common::onEventDuration("playtime_xlx", std::to_string(n), static_cast<int64_t>(flow_.playSeconds()) * 1000);
+  // The win is stored before anything is shown: a player who leaves (or an app killed) in the
+  // half second before the end layer keeps the opened pass, the flag and the gold.
+  if (const int gold = flow_.RecordWin(); gold > 0) {
+    ns_common::MyUserHelper::getInstance()->changeUserGold(gold);
+    refreshGoldNum();
+  }
+  scheduleOnce([this](float) { popups_.ShowEnd(flow_.winGold(), flow_.elapsed()); }, 0.5f, "star_end");
+}
+
+void StarLinkGameLayer::setupGuideStep() { board_.SetGuidedColour(ShowGuideStep(this, map_, geo_, guideStep_)); }
+
+void StarLinkGameLayer::checkGuideStep() {
+  if (guideStep_ >= starlink::kTutorialSteps || !board_.Colour(guideStep_).finished) return;
+  ++guideStep_;
+  if (guideStep_ < starlink::kTutorialSteps) setupGuideStep();
+}

@@ -1,27 +1,32 @@
 #pragma once
-// One star link pass being played, or the tutorial: the grid with its stars and roads, dragging
-// roads, the counters, the clock, hints and the end, stop and hint layers. The rules
-// (games/starlink/rules) decide; this turns touches into calls on them and redraws from their
-// state.
+// One star link pass being played, or the tutorial. The rules (games/starlink/rules) decide; the
+// layer turns touches and keys into calls on them and has its parts draw the answers: the board
+// view (the grid), the pass flow (which pass, the clock, what a win stores), the guide view (the
+// tutorial's steps) and the popups (end, stop, hint layers and the shop), each its own piece
+// that knows nothing of the layer.
 #include <string>
-#include <vector>
 
+#include "games/starlink/game/star_board_view.h"
+#include "games/starlink/game/star_game_keys.h"
+#include "games/starlink/game/star_link_popups.h"
+#include "games/starlink/game/star_pass_flow.h"
 #include "games/starlink/rules/star_board.h"
 #include "games/starlink/rules/star_geometry.h"
 #include "stage/layer.h"
 
 namespace stage {
-class Label;
-class Sprite;
 struct Touch;
 }  // namespace stage
 
 class StarLinkGameLayer : public stage::Layer {
  public:
   // Button tags.
-  static constexpr int kTagHint = 4, kTagPause = 5, kTagRestart = 6, kTagShop = 8, kTagNext = 18,
-                       kTagReplay = 20, kTagReturn = 21, kTagContinue = 22, kTagBuyHint = 23,
-                       kTagCloseHint = 24, kTagShare = 25;
+  static constexpr int kTagHint = starlink::kKeyHint, kTagPause = starlink::kKeyPause,
+                       kTagRestart = starlink::kKeyRestart, kTagShop = starlink::kKeyShop,
+                       kTagNext = starlink::kKeyNext, kTagReplay = starlink::kKeyReplay,
+                       kTagReturn = starlink::kKeyReturn, kTagContinue = starlink::kKeyContinue,
+                       kTagBuyHint = starlink::kKeyBuyHint, kTagCloseHint = starlink::kKeyCloseHint,
+                       kTagShare = starlink::kKeyShare;
 
   static StarLinkGameLayer* create();
   bool init() override;
@@ -40,21 +45,20 @@ class StarLinkGameLayer : public stage::Layer {
   // What the driver's state command reports.
   const starlink::StarBoard& board() const { return board_; }
   const starlink::BoardGeometry& geometry() const { return geo_; }
-  bool loaded() const { return loaded_; }
-  bool guideMode() const { return guide_; }
+  bool loaded() const { return flow_.loaded(); }
+  bool guideMode() const { return flow_.guide(); }
   int guideStep() const { return guideStep_; }
-  bool isOver() const { return over_; }
+  bool isOver() const { return flow_.over(); }
   bool hintRunning() const { return hintRunning_; }
-  bool clockRunning() const { return clockRunning_; }
-  int elapsed() const { return elapsed_; }
-  int level() const { return level_; }
-  int pass() const { return pass_; }
+  bool clockRunning() const { return flow_.clockRunning(); }
+  int elapsed() const { return flow_.elapsed(); }
+  int level() const { return flow_.level(); }
+  int pass() const { return flow_.pass(); }
 
  private:
   void startPass();
   void buildTop();
-  void buildBoard();
-  void redraw();
+  void redraw() { view_.Redraw(board_); }
   void refreshCounters();
   void refreshClock();
   stage::Node* addKey(const std::string& picture, int tag, float x, float y, const std::string& name);
@@ -68,31 +72,20 @@ class StarLinkGameLayer : public stage::Layer {
   void gameOver();
   void hintOnce();
   void hintNextStep(int c);
+  void buyHint();
+  void openShop();
+  void nextPass();
 
   // The guided steps of the tutorial.
   void setupGuideStep();
   void checkGuideStep();
 
-  // The layers over the game (star_link_game_popups.cpp).
-  void showEndLayer();
-  void showStopLayer();
-  void showHintLayer();
-  void openShop();
-  void closeLayer(const char* name);
-  bool anyLayerOpen() const;
-  void nextPass();
-
   starlink::StarBoard board_;
   starlink::StarMap map_;
   starlink::BoardGeometry geo_;
-  stage::Node* boardNode_ = nullptr;
-  int level_ = 0, pass_ = 0;
-  bool loaded_ = false, guide_ = false, over_ = false, allDone_ = false;
+  StarBoardView view_;
+  StarPassFlow flow_;
+  StarLinkPopups popups_;
   bool hintRunning_ = false;
   int guideStep_ = 0;
-  bool clockRunning_ = false;
-  long long clockStart_ = 0;
-  int elapsed_ = 0;
-  int playSeconds_ = 0;
-  int winGold_ = 0;  // the first-finish gold paid at the win, shown by the end layer
 };

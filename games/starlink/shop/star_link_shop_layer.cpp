@@ -2,22 +2,15 @@
 
 #include "framework/my_user_helper.h"
 #include "games/starlink/common/star_common.h"
-#include "games/starlink/game/star_link_game_layer.h"
 #include "games/starlink/rules/star_progress.h"
 #include "platform/zorvane_common.h"
 #include "stage/director.h"
 #include "stage/input.h"
 #include "stage/label.h"
-#include "stage/scene.h"
 #include "stage/sprite.h"
 #include "stage/ui/button.h"
 
 namespace {
-
-StarLinkGameLayer* RunningGame() {
-  stage::Scene* running = stage::Director::instance().runningScene();
-  return running ? dynamic_cast<StarLinkGameLayer*>(running->childByName(starlink::kGameLayerName)) : nullptr;
-}
 
 stage::Label* Text(stage::Node* parent, const std::string& name, const std::string& text, float x, float y,
                    float size, stage::Color4B colour = stage::Color4B(90, 70, 150, 255)) {
@@ -109,10 +102,7 @@ void StarLinkShopLayer::buy(int tag) {
   auto& store = starlink::Store();
   starlink::AddHints(store, offer->hints);
   refreshGold();
-  if (StarLinkGameLayer* game = RunningGame()) {
-    game->refreshGoldNum();
-    game->refreshHintNum();
-  }
+  if (onBought_) onBought_();
   zorvane::common::showToast(starlink::Text("star_link_change_success"));
 }
 
@@ -123,6 +113,7 @@ void StarLinkShopLayer::refreshGold() {
 }
 
 void StarLinkShopLayer::close() {
-  if (StarLinkGameLayer* game = RunningGame()) game->continueGameTime();
+  // The hook goes first: removing the shop may end this object.
+  if (onClosed_) onClosed_();
   removeFromParent();
 }

@@ -1,9 +1,12 @@
-// The layers over a pass: the end layer after a win, the stop layer, the hint layer that sells a
-// hint for gold, and the way to the hint shop.
+#include "games/starlink/game/star_link_popups.h"
+
+#include <string>
+#include <utility>
+
 #include "framework/my_user_helper.h"
 #include "framework/rating/game_reputation_layer.h"
 #include "games/starlink/common/star_common.h"
-#include "games/starlink/game/star_link_game_layer.h"
+#include "games/starlink/game/star_game_keys.h"
 #include "games/starlink/rules/star_progress.h"
 #include "games/starlink/shop/star_link_shop_layer.h"
 #include "platform/pub_host.h"
@@ -18,14 +21,14 @@ namespace {
 constexpr int kZLayer = 10;
 
 // A button of a popup: the picture with its text from the texts file on top.
-stage::Button* PopupKey(stage::Node* layer, StarLinkGameLayer* game, int tag, const char* picture,
+stage::Button* PopupKey(stage::Node* layer, const StarLinkPopups::OnKey& onKey, int tag, const char* picture,
                         const char* label, const std::string& textKey, float x, float y) {
   auto* key = stage::Button::create(picture);
   key->setAnchor(0.5f, 0.5f);
   key->setPosition(x, y);
   key->setTag(tag);
   key->setName(std::string("star_popup_btn_") + std::to_string(tag));
-  key->setOnClick([game, tag](stage::Widget*) { game->touchButton(tag); });
+  key->setOnClick([onKey, tag](stage::Widget*) { onKey(tag); });
   layer->addChild(key, 3);
   if (label) {
     auto* text = stage::Label::create(starlink::Text(textKey), 32);
@@ -53,23 +56,45 @@ std::string TwoDigits(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
 
 }  // namespace
 
-bool StarLinkGameLayer::anyLayerOpen() const {
-  stage::Node* scene = parent();
-  if (!scene) return false;
+void StarLinkPopups::Attach(stage::Node* game, OnKey onKey) {
+  game_ = game;
+  onKey_ = std::move(onKey);
+}
+
+stage::Node* StarLinkPopups::scene() const { return game_ ? game_->parent() : nullptr; }
+
+bool StarLinkPopups::AnyOpen() const {
+  stage::Node* s = scene();
+  if (!s) return false;
   for (const char* name : {starlink::kStopLayerName, starlink::kShopLayerName, starlink::kHintLayerName,
                            starlink::kEndLayerName})
-    if (scene->childByName(name)) return true;
+    if (s->childByName(name)) return true;
   return false;
 }
 
-void StarLinkGameLayer::closeLayer(const char* name) {
-  if (parent()) parent()->removeChildByName(name);
+bool StarLinkPopups::CanShow(const char* name) const {
+  stage::Node* s = scene();
+  return s && !s->childByName(name);
 }
 
-void StarLinkGameLayer::showEndLayer() {
-  stage::Node* scene = parent();
-  if (!scene || scene->childByName(starlink::kEndLayerName)) return;
-  if (PUB_getAppLocal() == 1 && !ns_common::GameReputationLayer::showReputationDialog(scene, 3, 3))
+void StarLinkPopups::Close(const char* name) {
+  if (stage::Node* s = scene()) s->removeChildByName(name);
+}
+
+bool StarLinkPopups::CloseForBack() {
+  for (const char* name : {starlink::kStopLayerName, starlink::kShopLayerName, starlink::kHintLayerName}) {
+    stage::Node* open = scene() ? scene()->childByName(name) : nullptr;
+    if (!open) continue;
+    open->removeFromParent();
+    return true;
+  }
+  return false;
+}
+
+void StarLinkPopups::ShowEnd(int gold, int elapsed) {
+  stage::Node* s = scene();
+  if (!s || s->childByName(starlink::kEndLayerName)) return;
+  if (PUB_getAppLocal() == 1 && !ns_common::GameReputationLayer::showReputationDialog(s, 3, 3))
     ZorvaneAd::showInterstitial(1);
   ZorvaneAd::hideBanner();
   stage::Node* layer = starlink::MakeModalLayer(starlink::kEndLayerName);
@@ -78,7 +103,6 @@ void StarLinkGameLayer::showEndLayer() {
   layer->addChild(widget, 2);
   PopupText(widget, "Label_title", starlink::Text("star_link_win_title"), 360, 945, 48);
   // First finish of this pass: the gold paid at the win.
-  const int gold = winGold_;
   if (gold > 0) {
     auto* coin = stage::Sprite::create("starLinkEndLayer/imgGold.png");
     coin->setPosition(310, 790);
@@ -90,7 +114,7 @@ void StarLinkGameLayer::showEndLayer() {
     widget->addChild(add, 4);
   }
   PopupText(widget, "Label_time", starlink::Text("star_link_time"), 250, 700, 30);
-  auto* minutes = stage::CharMapLabel::create(TwoDigits(elapsed_ / 60), "starLinkGameSceneUI/numbers.png", 30, 44, '/');
+  auto* minutes = stage::CharMapLabel::create(TwoDigits(elapsed / 60), "starLinkGameSceneUI/numbers.png", 30, 44, '/');
   minutes->setName("AtlasLabel_end_min");
   minutes->setAnchor(1, 0.5f);
   minutes->setPosition(383, 700);
@@ -99,38 +123,38 @@ void StarLinkGameLayer::showEndLayer() {
   colon->setAnchor(0.5f, 0.5f);
   colon->setPosition(398, 700);
   widget->addChild(colon, 4);
-  auto* seconds = stage::CharMapLabel::create(TwoDigits(elapsed_ % 60), "starLinkGameSceneUI/numbers.png", 30, 44, '/');
+  auto* seconds = stage::CharMapLabel::create(TwoDigits(elapsed % 60), "starLinkGameSceneUI/numbers.png", 30, 44, '/');
   seconds->setName("AtlasLabel_end_sec");
   seconds->setAnchor(0, 0.5f);
   seconds->setPosition(413, 700);
   widget->addChild(seconds, 4);
   // Above the reward video's key (600, 400; 150 x 76), which must not cover a corner of them.
-  PopupKey(widget, this, kTagNext, "starLinkEndLayer/btnNext.png", "Label_nextPass", "star_link_next_pass", 360, 600);
-  PopupKey(widget, this, kTagReplay, "starLinkEndLayer/btnSmall.png", "Label_replay", "star_link_play_again", 250, 490);
-  PopupKey(widget, this, kTagReturn, "starLinkEndLayer/btnSmall.png", "Label_return", "star_link_return_pass", 470, 490);
-  stage::Button* share = PopupKey(widget, this, kTagShare, "starLinkEndLayer/btnShare.png", nullptr, "", 360, 370);
+  PopupKey(widget, onKey_, starlink::kKeyNext, "starLinkEndLayer/btnNext.png", "Label_nextPass", "star_link_next_pass", 360, 600);
+  PopupKey(widget, onKey_, starlink::kKeyReplay, "starLinkEndLayer/btnSmall.png", "Label_replay", "star_link_play_again", 250, 490);
+  PopupKey(widget, onKey_, starlink::kKeyReturn, "starLinkEndLayer/btnSmall.png", "Label_return", "star_link_return_pass", 470, 490);
+  stage::Button* share = PopupKey(widget, onKey_, starlink::kKeyShare, "starLinkEndLayer/btnShare.png", nullptr, "", 360, 370);
   share->setVisible(PUB_IsShowShare());
   ZorvaneAd::createVideoPalyBtn(widget, "starLinkEndLayer/imgBtnGetGold.png", stage::Vec2(600, 400), 25, 0,
                                 starlink::StarLinkCoinVideoCallback);
   ZorvaneAd::showInterstitial(1);
-  scene->addChild(layer, kZLayer);
+  s->addChild(layer, kZLayer);
 }
 
-void StarLinkGameLayer::showStopLayer() {
-  stage::Node* scene = parent();
-  if (!scene || scene->childByName(starlink::kStopLayerName)) return;
+void StarLinkPopups::ShowStop() {
+  stage::Node* s = scene();
+  if (!s || s->childByName(starlink::kStopLayerName)) return;
   stage::Node* layer = starlink::MakeModalLayer(starlink::kStopLayerName);
   PopupText(layer, "Label_title", starlink::Text("star_link_paused"), 360, 945, 48);
-  PopupKey(layer, this, kTagContinue, "starLinkEndLayer/btnNext.png", "Label_continue", "star_link_continue", 360, 700);
-  PopupKey(layer, this, kTagReturn, "starLinkEndLayer/btnSmall.png", "Label_return", "star_link_return_pass", 360, 570);
+  PopupKey(layer, onKey_, starlink::kKeyContinue, "starLinkEndLayer/btnNext.png", "Label_continue", "star_link_continue", 360, 700);
+  PopupKey(layer, onKey_, starlink::kKeyReturn, "starLinkEndLayer/btnSmall.png", "Label_return", "star_link_return_pass", 360, 570);
   ZorvaneAd::createVideoPalyBtn(layer, "starLinkEndLayer/imgBtnGetGold.png", stage::Vec2(600, 400), 25, 0,
                                 starlink::StarLinkCoinVideoCallback);
-  scene->addChild(layer, kZLayer);
+  s->addChild(layer, kZLayer);
 }
 
-void StarLinkGameLayer::showHintLayer() {
-  stage::Node* scene = parent();
-  if (!scene || scene->childByName(starlink::kHintLayerName)) return;
+void StarLinkPopups::ShowHint() {
+  stage::Node* s = scene();
+  if (!s || s->childByName(starlink::kHintLayerName)) return;
   stage::Node* layer = starlink::MakeModalLayer(starlink::kHintLayerName);
   PopupText(layer, "Label_title", starlink::Text("star_link_no_hints"), 360, 945, 40);
   // The price in the player's language.
@@ -143,14 +167,16 @@ void StarLinkGameLayer::showHintLayer() {
   layer->addChild(coin, 4);
   PopupText(layer, "Label_goldNum", std::to_string(ns_common::MyUserHelper::getInstance()->getTotalUserGold()),
             380, 680, 34);
-  PopupKey(layer, this, kTagBuyHint, "starLinkEndLayer/btnNext.png", "Label_buy", "star_link_buy_hint", 360, 560);
-  PopupKey(layer, this, kTagCloseHint, "starLinkEndLayer/btnSmall.png", "Label_close", "star_link_close", 360, 440);
-  scene->addChild(layer, kZLayer);
+  PopupKey(layer, onKey_, starlink::kKeyBuyHint, "starLinkEndLayer/btnNext.png", "Label_buy", "star_link_buy_hint", 360, 560);
+  PopupKey(layer, onKey_, starlink::kKeyCloseHint, "starLinkEndLayer/btnSmall.png", "Label_close", "star_link_close", 360, 440);
+  s->addChild(layer, kZLayer);
 }
 
-void StarLinkGameLayer::openShop() {
-  stage::Node* scene = parent();
-  if (!scene || scene->childByName(starlink::kShopLayerName)) return;
-  stopGameTime();
-  if (stage::Node* shop = StarLinkShopLayer::createLayer(0)) scene->addChild(shop, kZLayer);
+void StarLinkPopups::ShowShop(std::function<void()> onBought, std::function<void()> onClosed) {
+  stage::Node* s = scene();
+  if (!s) return;
+  if (StarLinkShopLayer* shop = StarLinkShopLayer::createLayer(0)) {
+    shop->setHooks(std::move(onBought), std::move(onClosed));
+    s->addChild(shop, kZLayer);
+  }
 }
