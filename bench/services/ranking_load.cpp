@@ -3,6 +3,7 @@
 // percentiles.
 //
 //   ranking_load --port P --players N --seconds S --threads T --command rankonce|setpoints|populate
+//                [--ids FILE]
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -32,6 +33,7 @@ struct Options {
   double seconds = 10;
   int threads = 8;
   std::string command = "rankonce";
+  std::string ids = "ranking_load.ids";  // user ids by player, written by populate
 };
 
 bool readAll(int fd, uint8_t* at, size_t n) {
@@ -72,19 +74,20 @@ bool exchange(int port, const std::vector<uint8_t>& payload, std::vector<uint8_t
   return ok;
 }
 
-// The device that registered a user: populate registers "bench-i" as user i + 1.
-std::string deviceOf(int32_t user) { return "bench-" + std::to_string(user - 1); }
+// Player i is the device "bench-i"; its user id is whatever registration gave (ids arrive in the
+// order the registrations did), kept by populate in the ids file.
+std::string deviceOf(int i) { return "bench-" + std::to_string(i); }
 
-std::vector<uint8_t> prefix(int32_t user) {
+std::vector<uint8_t> prefix(int i, int32_t user) {
   std::vector<uint8_t> b(56, 0);
   kvlframe::putI32(&b[0], 30);
-  kvlframe::putText(&b[4], 48, deviceOf(user).c_str());
+  kvlframe::putText(&b[4], 48, deviceOf(i).c_str());
   kvlframe::putI32(&b[52], user);
   return b;
 }
 
-std::vector<uint8_t> setPoints(int32_t user, int32_t value) {
-  auto b = prefix(user);
+std::vector<uint8_t> setPoints(int i, int32_t user, int32_t value) {
+  auto b = prefix(i, user);
   b.resize(56 + 24, 0);
   kvlframe::putI32(&b[56], value);
   kvlframe::putText(&b[60], 16, "30_3_0_bench");
@@ -92,8 +95,8 @@ std::vector<uint8_t> setPoints(int32_t user, int32_t value) {
   return kvlframe::commandPayload(3, kvlframe::kDirectionRequest, b);
 }
 
-std::vector<uint8_t> rankOnce(int32_t user, int32_t value) {
-  auto b = prefix(user);
+std::vector<uint8_t> rankOnce(int i, int32_t user, int32_t value) {
+  auto b = prefix(i, user);
   b.resize(56 + 20, 0);
   kvlframe::putI32(&b[56], value);
   kvlframe::putText(&b[60], 16, "30_3_0_bench");
@@ -118,12 +121,14 @@ int main(int argc, char** argv) {
     else if (k == "--seconds") o.seconds = std::atof(v.c_str());
     else if (k == "--threads") o.threads = std::atoi(v.c_str());
     else if (k == "--command") o.command = v;
+    else if (k == "--ids") o.ids = v;
   }
 
   if (o.command == "populate") {
     // Registers the players and gives each a value, using all threads; ids come back in order
     // on a fresh store, so user i has id i + 1.
     std::atomic<int> next{0}, failed{0};
+    std::vector<int32_t> ids(size_t(o.players), 0);
     std::vector<std::thread> ts;
     for (int t = 0; t < o.threads; ++t)
       ts.emplace_back([&] {
@@ -132,14 +137,30 @@ int main(int argc, char** argv) {
         for (int i; (i = next++) < o.players;) {
           if (!exchange(o.port, createUser(i), reply) || reply.size() != 16) { ++failed; continue; }
           const int32_t id = kvlframe::getI32(&reply[12]);
-          if (id != i + 1 || !exchange(o.port, setPoints(id, int32_t(rng() % 100000)), reply)) ++failed;
+          ids[size_t(i)] = id;
+          if (id <= 0 || !exchange(o.port, setPoints(i, id, int32_t(rng() % 100000)), reply) || reply.size() != 13 ||
+              reply[12] != 0)
+            ++failed;
         }
       });
     for (auto& t : ts) t.join();
+    if (FILE* f = std::fopen(o.ids.c_str(), "wb")) {
+      std::fwrite(ids.data(), sizeof(int32_t), ids.size(), f);
+      std::fclose(f);
+    }
     std::printf("populated %d players (%d failed)\n", o.players, failed.load());
     return failed ? 1 : 0;
   }
 
+  std::vector<int32_t> ids(size_t(o.players), 0);
+  if (FILE* f = std::fopen(o.ids.c_str(), "rb")) {
+    ids.resize(std::fread(ids.data(), sizeof(int32_t), ids.size(), f));
+    std::fclose(f);
+  }
+  if (ids.empty()) {
+    std::fprintf(stderr, "no ids in %s: run --command populate first\n", o.ids.c_str());
+    return 2;
+  }
   const bool rank = o.command == "rankonce";
   std::atomic<bool> stop{false};
   std::vector<std::vector<double>> latencies(size_t(o.threads));
@@ -152,11 +173,13 @@ int main(int argc, char** argv) {
       std::vector<uint8_t> reply;
       auto& mine = latencies[size_t(t)];
       while (!stop) {
-        const int32_t user = int32_t(rng() % unsigned(o.players)) + 1;
+        const int i = int(rng() % unsigned(ids.size()));
         const int32_t value = int32_t(rng() % 100000);
-        const auto payload = rank ? rankOnce(user, value) : setPoints(user, value);
+        const auto payload = rank ? rankOnce(i, ids[size_t(i)], value) : setPoints(i, ids[size_t(i)], value);
         const auto t0 = Clock::now();
-        if (!exchange(o.port, payload, reply) || reply.size() < 13) ++failures;
+        // A rank-once answer is three counts; a set-points answer one code, 0.
+        if (!exchange(o.port, payload, reply) || reply.size() != (rank ? 24u : 13u) || (!rank && reply[12] != 0))
+          ++failures;
         mine.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
       }
     });
