@@ -4,15 +4,33 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <unordered_map>
 
 namespace rankingsvc {
 namespace {
 
-// One prepared statement, finalized on every path.
+// One prepared statement. Made once per text and kept (the texts are literals, so their address
+// names them); each use resets it. Every use runs under the store's exclusive lock.
 class Statement {
  public:
-  Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &st_, nullptr); }
-  ~Statement() { sqlite3_finalize(st_); }
+  using Cache = std::unordered_map<const char*, sqlite3_stmt*>;
+  Statement(sqlite3* db, const char* sql, Cache* cache = nullptr) : cache_(cache) {
+    if (cache_) {
+      auto& kept = (*cache_)[sql];
+      if (!kept) sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &kept, nullptr);
+      st_ = kept;
+    } else {
+      sqlite3_prepare_v2(db, sql, -1, &st_, nullptr);
+    }
+  }
+  ~Statement() {
+    if (!cache_) {
+      sqlite3_finalize(st_);
+    } else if (st_) {
+      sqlite3_reset(st_);
+      sqlite3_clear_bindings(st_);
+    }
+  }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
   bool ok() const { return st_ != nullptr; }
@@ -30,6 +48,7 @@ class Statement {
 
  private:
   sqlite3_stmt* st_ = nullptr;
+  Cache* cache_ = nullptr;
 };
 
 std::string deviceKey(int32_t gameId, const std::string& deviceId) {
@@ -60,7 +79,10 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, std::str
   return s;
 }
 
-SqliteStore::~SqliteStore() { sqlite3_close(db_); }
+SqliteStore::~SqliteStore() {
+  for (auto& [_, st] : prepared_) sqlite3_finalize(st);
+  sqlite3_close(db_);
+}
 
 bool SqliteStore::exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
@@ -91,7 +113,7 @@ int32_t SqliteStore::createUser(int32_t gameId, const std::string& deviceId) {
   std::unique_lock guard(lock_);
   const std::string dk = deviceKey(gameId, deviceId);
   if (auto it = devices_.find(dk); it != devices_.end()) return it->second;
-  Statement ins(db_, "INSERT INTO users (game_id, device_id, name) VALUES (?, ?, ?)");
+  Statement ins(db_, "INSERT INTO users (game_id, device_id, name) VALUES (?, ?, ?)", cache());
   ins.bind(1, gameId).bind(2, deviceId).bind(3, std::string(kDefaultName));
   if (ins.step() != SQLITE_DONE) return 0;
   const auto id = static_cast<int32_t>(sqlite3_last_insert_rowid(db_));
@@ -111,7 +133,7 @@ bool SqliteStore::renameUser(int32_t userId, const std::string& name) {
   std::unique_lock guard(lock_);
   auto it = users_.find(userId);
   if (it == users_.end()) return false;
-  Statement up(db_, "UPDATE users SET name = ? WHERE id = ?");
+  Statement up(db_, "UPDATE users SET name = ? WHERE id = ?", cache());
   up.bind(1, name).bind(2, userId);
   if (up.step() != SQLITE_DONE) return false;
   it->second.name = name;
@@ -131,16 +153,22 @@ bool SqliteStore::setPoints(int32_t userId, const std::string& key, int32_t valu
   const char fixed = newKey ? (pref == '0' ? '0' : '1') : index_.preference(key);
   const auto before = index_.standing(key, userId);
   if (before.rank > 0 && !(fixed == '1' ? value > before.value : value < before.value)) return true;
-  // The board and the point land together or not at all.
-  if (!exec("BEGIN IMMEDIATE")) return false;
-  Statement board(db_, "INSERT INTO boards (key, pref) VALUES (?, ?) ON CONFLICT(key) DO UPDATE SET pref = excluded.pref");
-  board.bind(1, key).bind(2, std::string(1, fixed));
   Statement put(db_, "INSERT INTO points (key, user_id, value) VALUES (?, ?, ?)"
-                     " ON CONFLICT(key, user_id) DO UPDATE SET value = excluded.value");
+                     " ON CONFLICT(key, user_id) DO UPDATE SET value = excluded.value", cache());
   put.bind(1, key).bind(2, userId).bind(3, value);
-  if (board.step() != SQLITE_DONE || put.step() != SQLITE_DONE || !exec("COMMIT")) {
-    exec("ROLLBACK");
-    return false;
+  if (!newKey) {
+    if (put.step() != SQLITE_DONE) return false;
+  } else {
+    // A new key's board and its first point land together or not at all.
+    Statement begin(db_, "BEGIN IMMEDIATE", cache()), commit(db_, "COMMIT", cache());
+    Statement board(db_, "INSERT INTO boards (key, pref) VALUES (?, ?) ON CONFLICT(key) DO UPDATE SET pref = excluded.pref",
+                    cache());
+    board.bind(1, key).bind(2, std::string(1, fixed));
+    if (begin.step() != SQLITE_DONE || board.step() != SQLITE_DONE || put.step() != SQLITE_DONE ||
+        commit.step() != SQLITE_DONE) {
+      exec("ROLLBACK");
+      return false;
+    }
   }
   index_.offer(key, fixed, userId, value);
   return true;
@@ -171,7 +199,7 @@ int32_t SqliteStore::fixReferee(int32_t userId, int32_t refereeId) {
   auto me = users_.find(userId);
   if (me == users_.end() || !users_.count(refereeId)) return 2;
   if (me->second.referee != 0) return 1;
-  Statement up(db_, "UPDATE users SET referee = ? WHERE id = ? AND referee = 0");
+  Statement up(db_, "UPDATE users SET referee = ? WHERE id = ? AND referee = 0", cache());
   up.bind(1, refereeId).bind(2, userId);
   if (up.step() != SQLITE_DONE) return -1;
   me->second.referee = refereeId;
@@ -187,7 +215,7 @@ std::optional<int32_t> SqliteStore::refereeCount(int32_t userId) {
 
 bool SqliteStore::ping() {
   std::unique_lock guard(lock_);
-  Statement probe(db_, "SELECT count(*) FROM boards");
+  Statement probe(db_, "SELECT count(*) FROM boards", cache());
   return probe.step() == SQLITE_ROW;
 }
 

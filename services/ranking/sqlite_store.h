@@ -10,6 +10,7 @@
 #include "services/ranking/ranking_store.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace rankingsvc {
 
@@ -35,6 +36,7 @@ class SqliteStore : public RankingStore {
   SqliteStore() = default;
   bool load(std::string* error);
   bool exec(const char* sql);
+  std::unordered_map<const char*, sqlite3_stmt*>* cache() { return &prepared_; }
 
   struct User {
     std::string deviceKey;  // "game/device" that registered this id
@@ -43,6 +45,7 @@ class SqliteStore : public RankingStore {
   };
 
   sqlite3* db_ = nullptr;
+  std::unordered_map<const char*, sqlite3_stmt*> prepared_;  // kept statements, by their text
   std::shared_mutex lock_;  // guards everything below and the database handle
   RankIndex index_;
   std::unordered_map<std::string, int32_t> devices_;  // "game/device" -> user id
