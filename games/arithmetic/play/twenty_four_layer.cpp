@@ -201,6 +201,8 @@ std::string CSusuanTwentyFourLayer::describeState() const {
   std::string out = CSusuanPlayLayer::describeState();
   out += ",\"hand\":[";
   for (int i = 0; i < 4; ++i) out += (i ? "," : "") + std::to_string(input_.hand()[i]);
+  out += "],\"used\":[";
+  for (size_t i = 0; i < input_.used().size(); ++i) out += (i ? "," : "") + std::to_string(input_.used()[i]);
   out += "],\"typed\":\"" + input_.typed() + "\",\"answered\":" + (answered_ ? "true" : "false");
   return out;
 }
