@@ -6,7 +6,9 @@
 #include "framework/stat_counters.h"
 #include "games/hex/adapters/pass_map.h"
 #include "games/hex/common/pjlbx_common.h"
+#include "games/hex/rules/drag_drop.h"
 #include "games/hex/rules/guide.h"
+#include "games/hex/rules/progress.h"
 #include "games/hex/rules/hex_keys.h"
 #include "platform/zorvane_ad.h"
 #include "stage/char_map_label.h"
@@ -18,36 +20,16 @@
 #include "stage/ui/check_box.h"
 
 using pjlbx::Cell;
+using pjlbx::Point;
 
 namespace {
 
-// Drawing order, back to front.
-constexpr int kZTrayBac = 2, kZCells = 3, kZTrayParts = 4, kZUi = 9;
+// The keys and the clock stand in front of the board view's pictures.
+constexpr int kZUi = 9;
 constexpr float kKeysY = 1190;
 constexpr int kMostShownHints = 999;
-// Room between the tray panel's edge and the hexagons nearest to it.
-constexpr float kTrayMargin = 18.5f;
 
 }  // namespace
-
-// The pictures per cell value: 0..12 the dark set, 13..25 the light one. Only the light set is
-// drawn (entry 13 + value); the dark pictures stay listed with it.
-const char* const g_sUrlBlock[26] = {
-    "gameLayer/0_bottom.png",   "gameLayer/1_barrier.png",  "gameLayer/2_Dark.png",
-    "gameLayer/3_Dark.png",     "gameLayer/4_Dark.png",     "gameLayer/5_Dark.png",
-    "gameLayer/6_Dark.png",     "gameLayer/7_Dark.png",     "gameLayer/8_Dark.png",
-    "gameLayer/9_Dark.png",     "gameLayer/10_Dark.png",    "gameLayer/11_Dark.png",
-    "gameLayer/12_Dark.png",    "gameLayer/0_bottom.png",   "gameLayer/1_barrier.png",
-    "gameLayer/2_Light.png",    "gameLayer/3_Light.png",    "gameLayer/4_Light.png",
-    "gameLayer/5_Light.png",    "gameLayer/6_Light.png",    "gameLayer/7_Light.png",
-    "gameLayer/8_Light.png",    "gameLayer/9_Light.png",    "gameLayer/10_Light.png",
-    "gameLayer/11_Light.png",   "gameLayer/12_Light.png"};
-
-std::string pjlbxCellPicture(int value) {
-  // A value outside the tables draws the bottom rather than reading past them.
-  if (value < 0 || value > pjlbx::kLastPart) value = 0;
-  return g_sUrlBlock[13 + value];
-}
 
 PjlbxGameLayer* PjlbxGameLayer::create() { return stage::makeAutoreleased<PjlbxGameLayer>(); }
 
@@ -71,14 +53,13 @@ bool PjlbxGameLayer::setTmx(const std::string& path) {
 
 void PjlbxGameLayer::resetState() {
   pass_ = start_;
-  pieces_ = {};
+  parts_ = {};
   held_ = -1;
   tracked_ = false;
   drop_ = {};
   hintPart_ = 1;
   guideStep_ = 0;
   gameOver_ = false;
-  finger_ = nullptr;
   hintButton_ = nullptr;
   hintBadge_ = nullptr;
   soundBox_ = nullptr;
@@ -94,89 +75,17 @@ void PjlbxGameLayer::build() {
   unscheduleAll();
   stopAllActions();
   removeAllChildren();
-  resetState();
+  resetState();  // the view forgets its pictures when it draws again below
   pjlbx::addBackground(this);
   addButtons();
   addTitleAndClock();
-  drawMap();
-  drawMapBoard();
-  drawPart();
+  view_.draw(this, pass_, boardOrigin_, trayOrigin_, bannerOffset_);
+  for (int id = pjlbx::kFirstPart; id < pjlbx::kIdCount; ++id) parts_[id].cells = pjlbx::cellsOf(pass_.tray, id);
   startClock();
   if (guideMode_) startGuide();
   else ZorvaneAd::showBanner(1);
   Stat_GameStartTimes(("pjlbx_" + std::to_string(pjlbx::currentLevel() + 1) + "_" +
                        std::to_string(pjlbx::currentPass() + 1)).c_str());
-}
-
-void PjlbxGameLayer::drawMap() {
-  for (int c = 0; c < pjlbx::kBoardCols; ++c)
-    for (int r = 0; r < pjlbx::kBoardRows; ++r) {
-      const int value = pass_.board.v[c][r];
-      if (value == pjlbx::kNoCell) continue;
-      const int type = pass_.solution.v[c][r];
-      // Blanks are fixed cells with nothing drawn.
-      if (value == pjlbx::kFixedCell && type == pjlbx::kTypeBlank) continue;
-      auto* cell = stage::Sprite::create(pjlbxCellPicture(value == pjlbx::kFixedCell ? 1 : 0));
-      const pjlbx::Point at = pjlbx::boardCellPosition(boardOrigin_, c, r);
-      cell->setPosition(at.x, at.y);
-      cell->setName("board_" + std::to_string(c) + "_" + std::to_string(r));
-      addChild(cell, kZCells);
-    }
-}
-
-void PjlbxGameLayer::drawMapBoard() {
-  static const char* kSides[6] = {"gameLayer/top.png",    "gameLayer/rightUp.png",  "gameLayer/rightDown.png",
-                                  "gameLayer/bottom.png", "gameLayer/leftDown.png", "gameLayer/leftUp.png"};
-  static const float kAnchors[6][2] = {{0.5f, 1.0f},  {0.75f, 0.75f}, {0.75f, 0.25f},
-                                       {0.5f, 0.0f},  {0.25f, 0.25f}, {0.25f, 0.75f}};
-  for (int c = 0; c < pjlbx::kBoardCols; ++c)
-    for (int r = 0; r < pjlbx::kBoardRows; ++r) {
-      if (pass_.board.v[c][r] < 1) continue;
-      stage::Node* cell = childByName("board_" + std::to_string(c) + "_" + std::to_string(r));
-      if (!cell) continue;  // a blank draws no frame of its own
-      const stage::Size s = cell->size();
-      for (int side = 0; side < 6; ++side) {
-        const Cell n{c + pjlbx::kNeighbours[side].c, r + pjlbx::kNeighbours[side].r};
-        if (pass_.board.at(n.c, n.r) >= 1) continue;
-        auto* piece = stage::Sprite::create(kSides[side]);
-        const float ax = kAnchors[side][0], ay = kAnchors[side][1], e = piece->size().width;
-        const float x = ax * s.width + (ax - 0.5f) * 4 * e * 0.58f;
-        const float y = side == 0 || side == 3 ? ay * s.height : ay * s.height + (ay - 0.5f) * 4 * 3.5f;
-        piece->setPosition(x, y);
-        cell->addChild(piece, 1);
-      }
-    }
-}
-
-void PjlbxGameLayer::drawPart() {
-  const stage::Size visible = stage::Director::instance().designSize();
-  auto* bac = stage::Sprite::create("gameLayer/downBac.png");
-  bac->setName("pklbx_part_bac");
-  bac->setAnchor(0.5f, 0);
-  bac->setPosition(visible.width / 2, bannerOffset_ + 140);
-  addChild(bac, kZTrayBac);
-  float top = 0;
-  for (int c = 0; c < pjlbx::kTrayCols; ++c)
-    for (int r = 0; r < pjlbx::kTrayRows; ++r) {
-      const int id = pass_.tray.v[c][r];
-      if (id < pjlbx::kFirstPart) continue;
-      const pjlbx::Point at = pjlbx::trayCellPosition(trayOrigin_, c, r);
-      auto* bottom = stage::Sprite::create(pjlbxCellPicture(0));
-      bottom->setScale(0.5f);
-      bottom->setPosition(at.x, at.y);
-      addChild(bottom, kZCells);
-      auto* part = stage::Sprite::create(pjlbxCellPicture(id));
-      part->setScale(0.5f);
-      part->setPosition(at.x, at.y);
-      part->setName("tray_part_" + std::to_string(id));
-      addChild(part, kZTrayParts);
-      pieces_[id].tray.push_back(part);
-      top = std::max(top, at.y + pjlbx::kTrayStepY);
-    }
-  // A crowded tray reaches higher than the panel: the panel grows to hold its top row.
-  const float needed = top + kTrayMargin - bac->y(), height = bac->size().height;
-  if (height > 0 && needed > height) bac->setScaleY(needed / height);
-  for (int id = pjlbx::kFirstPart; id < pjlbx::kIdCount; ++id) pieces_[id].cells = pjlbx::cellsOf(pass_.tray, id);
 }
 
 stage::Button* PjlbxGameLayer::addKey(const std::string& picture, int tag, float x, float y) {
@@ -282,9 +191,70 @@ void PjlbxGameLayer::onExit() {
   stage::Layer::onExit();
 }
 
-int PjlbxGameLayer::visibleHintImages() const {
-  int n = 0;
-  for (const Piece& p : pieces_)
-    for (const stage::Sprite* s : p.hints) n += s->isVisible();
-  return n;
+bool PjlbxGameLayer::touchBegan(const stage::Touch& t) {
+  // One touch at a time; a second finger is swallowed without effect.
+  if (tracked_ && !guideMode_) return true;
+  tracked_ = true;
+  drop_ = {};
+  if (gameOver_ || held_ != -1) return true;
+  const Point p{t.location.x, t.location.y};
+  std::array<bool, pjlbx::kIdCount> placed{};
+  for (int id = 0; id < pjlbx::kIdCount; ++id) placed[id] = parts_[id].placed;
+  const int id = pjlbx::hitTray(p, trayOrigin_, pjlbx::trayCeiling(boardOrigin_, pass_.board), pass_.tray, placed);
+  if (guideMode_) {
+    // The tutorial hands out its part of the step, from the tray only.
+    if (id == pjlbx::guidePart(guideStep_)) takeFromTray(id, p.y);
+    return true;
+  }
+  if (id >= pjlbx::kFirstPart) {
+    takeFromTray(id, p.y);
+  } else if (id < 0) {
+    const pjlbx::BoardHit hit = pjlbx::hitBoard(p, boardOrigin_, pass_.board);
+    if (hit.value >= pjlbx::kFirstPart && hit.value <= pjlbx::kLastPart) takeFromBoard(hit.value, p.y);
+  }
+  return true;
+}
+
+void PjlbxGameLayer::takeFromTray(int id, float touchY) {
+  view_.lift(id, pjlbx::liftFromTray(parts_[id].cells, trayOrigin_, pjlbx::anchorOf(pass_.tray, id), touchY));
+  held_ = id;
+}
+
+void PjlbxGameLayer::takeFromBoard(int id, float touchY) {
+  view_.raise(id, pjlbx::liftFromBoard(touchY, boardOrigin_, pjlbx::anchorOf(pass_.board, id).r));
+  pjlbx::takeOffBoard(pass_.board, id);
+  // Still counted as placed until it is dropped somewhere.
+  held_ = id;
+}
+
+void PjlbxGameLayer::touchMoved(const stage::Touch& t) {
+  if (gameOver_ || held_ < 0) return;
+  const stage::Vec2 d = t.delta();
+  view_.moveHeld(held_, d.x, d.y);
+  const std::vector<Cell>& cells = parts_[held_].cells;
+  drop_ = pjlbx::evaluateDrop(cells, view_.imageCentres(held_), boardOrigin_, pass_.board, pass_.solution,
+                              guideMode_ ? pjlbx::guidePart(guideStep_) : -1);
+  if (drop_.fits) view_.showPreview(held_, pjlbx::placedPositions(cells, drop_));
+  else view_.removePreview(held_);
+}
+
+void PjlbxGameLayer::placeHeld() {
+  pjlbx::placePart(pass_.board, parts_[held_].cells, drop_, held_);
+  view_.place(held_, pjlbx::placedPositions(parts_[held_].cells, drop_));
+  parts_[held_].placed = true;
+}
+
+void PjlbxGameLayer::touchEnded(const stage::Touch&) {
+  if (!tracked_ && !guideMode_) return;
+  tracked_ = false;
+  if (gameOver_ || held_ < 0) return;
+  const bool snapped = !(drop_.snap == Point{0, 0});
+  if (!drop_.fits || !snapped) {
+    view_.backToTray(held_);
+    parts_[held_].placed = false;
+  } else {
+    placeHeld();
+  }
+  held_ = -1;
+  if (pjlbx::isWon(pass_.board)) gameOver();
 }

@@ -1,11 +1,14 @@
 #pragma once
-// One hex tangram pass being played: the board, the tray, dragging parts between them, hints,
-// the tutorial, the clock and the popups. The rules (games/hex/rules) decide; this turns touches
-// into calls on them and their answers into pictures.
+// One hex tangram pass being played: the flow of the pass. Touches become calls on the rules
+// (games/hex/rules), and their answers go to the board view (the pictures) and the popups,
+// which this layer owns. Set-up, keys and dragging are in pjlbx_game_layer.cpp; hints, the
+// tutorial, the clock, the win and the popups' keys in pjlbx_game_flow.cpp.
 #include <array>
 #include <string>
 #include <vector>
 
+#include "games/hex/game/pjlbx_board_view.h"
+#include "games/hex/game/pjlbx_game_popups.h"
 #include "games/hex/rules/drag_drop.h"
 #include "games/hex/rules/pass_data.h"
 #include "games/hex/rules/pass_timer.h"
@@ -14,18 +17,13 @@
 namespace stage {
 class Button;
 class CheckBox;
-class Sprite;
 struct Touch;
 }  // namespace stage
-
-class CommonPopupPjlbx;
 
 class PjlbxGameLayer : public stage::Layer {
  public:
   // Button tags.
   static constexpr int kTagReturn = 0, kTagReset = 1, kTagHint = 2;
-  // Popup button tags.
-  static constexpr int kTagLeft = 4, kTagContinue = 5, kTagNextPass = 6, kTagPlayAgain = 7;
 
   static PjlbxGameLayer* create();
   bool init() override;
@@ -34,9 +32,6 @@ class PjlbxGameLayer : public stage::Layer {
   bool setTmx(const std::string& path);
   // Builds everything from the pass read: buttons, title, clock, board, border, tray.
   void build();
-  void drawMap();
-  void drawMapBoard();
-  void drawPart();
 
   void onEnter() override;
   void onExit() override;
@@ -52,8 +47,8 @@ class PjlbxGameLayer : public stage::Layer {
   const pjlbx::PassData& pass() const { return pass_; }
   pjlbx::Point boardOrigin() const { return boardOrigin_; }
   pjlbx::Point trayOrigin() const { return trayOrigin_; }
-  bool placed(int id) const { return id >= 0 && id < pjlbx::kIdCount && pieces_[id].placed; }
-  bool hinted(int id) const { return id >= 0 && id < pjlbx::kIdCount && pieces_[id].hinted; }
+  bool placed(int id) const { return id >= 0 && id < pjlbx::kIdCount && parts_[id].placed; }
+  bool hinted(int id) const { return id >= 0 && id < pjlbx::kIdCount && parts_[id].hinted; }
   int heldPart() const { return held_; }
   int hintPart() const { return hintPart_; }
   int guideStep() const { return guideStep_; }
@@ -62,15 +57,11 @@ class PjlbxGameLayer : public stage::Layer {
   int elapsed() const { return timer_.elapsed(); }
   int elapsedNow() const;
   bool timerRunning() const { return timer_.running(); }
-  int visibleHintImages() const;
+  int visibleHintImages() const { return view_.visibleHintImages(); }
 
  private:
-  struct Piece {
-    std::vector<pjlbx::Cell> cells;       // tray cells, columns then rows ascending
-    std::vector<stage::Sprite*> tray;     // the half-size hexagons in the tray
-    std::vector<stage::Sprite*> images;   // full-size, while held or placed
-    std::vector<stage::Sprite*> preview;  // where it would land
-    std::vector<stage::Sprite*> hints;    // blinking hint hexagons
+  struct Part {
+    std::vector<pjlbx::Cell> cells;  // tray cells, columns then rows ascending
     bool placed = false, hinted = false;
   };
 
@@ -81,17 +72,14 @@ class PjlbxGameLayer : public stage::Layer {
   void onKey(int tag);
   void refreshHintCount();
 
-  // Dragging (pjlbx_game_drag.cpp).
+  // Dragging.
   bool touchBegan(const stage::Touch& t);
   void touchMoved(const stage::Touch& t);
   void touchEnded(const stage::Touch& t);
   void takeFromTray(int id, float touchY);
   void takeFromBoard(int id, float touchY);
-  void showPreview(int id);
-  void removePreview(int id);
-  void backToTray(int id);
   void placeHeld();
-  std::vector<pjlbx::Point> heldCentres() const;
+  std::array<bool, pjlbx::kIdCount> hintedParts() const;
 
   // Hints, the tutorial and the clock (pjlbx_game_flow.cpp).
   void pressHint();
@@ -107,7 +95,7 @@ class PjlbxGameLayer : public stage::Layer {
   void resumeTimer();
   void tickClock();
 
-  // The end and the popups (pjlbx_game_popups.cpp).
+  // The end and the popups' keys (pjlbx_game_flow.cpp).
   void gameOver();
   void delayGameOver();
   void touchBtnGameOver(int tag);
@@ -118,12 +106,15 @@ class PjlbxGameLayer : public stage::Layer {
   void unReset();
   void countStitial();
   void openReturnPopup(bool pause);
-  CommonPopupPjlbx* popupNamed(const char* name) const;
+  void onReturnKey(int tag);
+  void onResetKey(int tag);
   bool isLastPass() const;
 
   std::string path_;
   pjlbx::PassData pass_, start_;
-  std::array<Piece, pjlbx::kIdCount> pieces_;
+  std::array<Part, pjlbx::kIdCount> parts_;
+  PjlbxBoardView view_;
+  PjlbxGamePopups popups_{[this] { return parent(); }};
   pjlbx::Point boardOrigin_, trayOrigin_;
   float bannerOffset_ = 0;
   int held_ = -1;
@@ -134,12 +125,7 @@ class PjlbxGameLayer : public stage::Layer {
   bool guideMode_ = false;
   bool gameOver_ = false;
   pjlbx::PassTimer timer_;
-  stage::Sprite* finger_ = nullptr;
   stage::Button* hintButton_ = nullptr;
   stage::Node* hintBadge_ = nullptr;
   stage::CheckBox* soundBox_ = nullptr;
 };
-
-// The picture drawn for a cell value: the bottom (0), the barrier (1), the light picture of
-// part k (2..12).
-std::string pjlbxCellPicture(int value);
