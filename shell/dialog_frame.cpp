@@ -19,6 +19,7 @@ bool DialogFrame::initFrame(const char* name, uint8_t dimOpacity, const std::str
   dim->setName(kDimName);
   addChild(dim, 0);
   stage::TouchListener* guard = stage::listenTouches(this, true);
+  guard->setModal(true);
   guard->onBegan = [](const stage::Touch&) { return true; };
   box_ = stage::Sprite::create(boxPicture);
   box_->setAnchor(0.5f, 0.5f);

@@ -40,6 +40,7 @@ bool CSelectItemLayer::init() {
   addChild(stage::LayerColor::create(stage::Color4B(0, 0, 0, kDimOpacity), visible), 0);
   // Nothing behind the chooser may be touched while it is open.
   stage::TouchListener* swallow = stage::listenTouches(this, true);
+  swallow->setModal(true);
   swallow->onBegan = [](const stage::Touch&) { return true; };
 
   stage::Sprite* box = stage::Sprite::create(kBoxPicture);

@@ -226,6 +226,12 @@ std::vector<KeyListener*> InputDispatcher::orderedKeyListeners() const {
   return out;
 }
 
+Node* InputDispatcher::frontModal() const {
+  for (auto* l : orderedTouchListeners())
+    if (l->modal_ && l->owner_) return l->owner_;
+  return nullptr;
+}
+
 namespace {
 // Keeps listeners and their nodes alive while their callbacks run.
 template <class L>
@@ -320,9 +326,12 @@ void InputDispatcher::dispatchKey(Key k, bool down) {
   for (auto* l : hold.listeners) {
     if (l->removed_ || !l->enabled_) continue;
     auto fn = down ? l->onPressed : l->onReleased;
-    if (!fn) continue;
-    fn(k == Key::Backspace && !l->hearsBackspace_ ? Key::Back : k);
-    if (l->swallow_) break;
+    const Key heard = k == Key::Backspace && !l->hearsBackspace_ ? Key::Back : k;
+    // Asked before the callback, which may change what the listener keeps.
+    auto keeps = l->keeps_;
+    const bool kept = keeps && keeps(heard);
+    if (fn) fn(heard);
+    if (kept || (fn && l->swallow_)) break;
   }
   --depth_;
   purge();

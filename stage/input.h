@@ -38,6 +38,10 @@ class TouchListener : public Ref {
   bool swallows() const { return swallow_; }
   void setEnabled(bool e) { enabled_ = e; }
   bool enabled() const { return enabled_; }
+  // A modal listener claims every touch that reaches it (a dialog's dim): whatever is drawn
+  // behind its node is out of reach, for the keyboard's focus as for a finger.
+  void setModal(bool m) { modal_ = m; }
+  bool modal() const { return modal_; }
   Node* owner() const { return owner_; }
   // Removed from the dispatcher (it may still be finishing a callback).
   bool isRemoved() const { return removed_; }
@@ -47,6 +51,7 @@ class TouchListener : public Ref {
   bool swallow_ = false;
   bool enabled_ = true;
   bool removed_ = false;
+  bool modal_ = false;
   Node* owner_ = nullptr;
   int fixedPriority_ = 0;  // 0: scene-graph order
   uint64_t order_ = 0;
@@ -80,6 +85,9 @@ class KeyListener : public Ref {
 
   void setSwallow(bool s) { swallow_ = s; }
   bool swallows() const { return swallow_; }
+  // The keys this listener keeps for itself (a game's arrows): they stop here, as if it
+  // swallowed, while every other key goes on to the listeners behind.
+  void setSwallowIf(std::function<bool(Key)> keeps) { keeps_ = std::move(keeps); }
   void setEnabled(bool e) { enabled_ = e; }
   bool enabled() const { return enabled_; }
   // Off (the default): Backspace arrives as Key::Back. On: as Key::Backspace.
@@ -95,6 +103,7 @@ class KeyListener : public Ref {
   bool enabled_ = true;
   bool removed_ = false;
   bool hearsBackspace_ = false;
+  std::function<bool(Key)> keeps_;
   Node* owner_ = nullptr;
   uint64_t order_ = 0;
 };
@@ -132,6 +141,11 @@ class InputDispatcher {
 
   // While blocked (during a fade between scenes) new touches are ignored.
   void setBlocked(bool b) { blocked_ = b; }
+  bool blocked() const { return blocked_; }
+
+  // The node of the front-most enabled modal listener of the running scene (nullptr: none), the
+  // one a touch would reach first.
+  Node* frontModal() const;
 
  private:
   std::vector<TouchListener*> orderedTouchListeners() const;

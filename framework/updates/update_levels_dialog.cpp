@@ -32,6 +32,7 @@ bool CUpdateLevels::init(const std::string& updateName, Callback callback) {
   // The dim is its own layer: opacity cascades, and the box must stay opaque.
   addChild(stage::LayerColor::create(stage::Color4B(0, 0, 0, kDim), visible), 0);
   stage::TouchListener* guard = stage::listenTouches(this, true);
+  guard->setModal(true);
   guard->onBegan = [](const stage::Touch&) { return true; };
   guard->onEnded = [this](const stage::Touch&) { OnTapAnywhere(); };
 

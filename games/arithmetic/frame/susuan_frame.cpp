@@ -100,6 +100,7 @@ stage::LayerColor* AddTouchGuard(stage::Node* parent, stage::Color4B colour) {
   dim->setName("Dim");
   parent->addChild(dim, 0);
   stage::TouchListener* guard = stage::listenTouches(parent, true);
+  guard->setModal(true);
   guard->onBegan = [](const stage::Touch&) { return true; };
   return dim;
 }

@@ -30,6 +30,7 @@ bool CSusuanPlayLayer::initPlay(int mode) {
   buildFrame();
   stage::KeyListener* keys = stage::listenKeys(this);
   keys->setHearsBackspace(true);
+  keys->setSwallowIf([this](stage::Key k) { return playing() && keepsKey(k); });
   keys->onReleased = [this](stage::Key k) {
     if (playing()) onKey(k);
   };

@@ -45,6 +45,8 @@ class CSusuanPlayLayer : public stage::Layer {
   virtual void nextQ() = 0;
   // A key while playing.
   virtual void onKey(stage::Key key) = 0;
+  // Keys the game keeps from the screen's focus (the 24 game's Enter checks its line).
+  virtual bool keepsKey(stage::Key) const { return false; }
 
   // Called by nextQ after the ninth: stops the clock, hides the marks, opens the result.
   void finishGame();

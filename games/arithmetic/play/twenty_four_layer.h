@@ -31,6 +31,7 @@ class CSusuanTwentyFourLayer : public CSusuanPlayLayer {
  protected:
   void nextQ() override;
   void onKey(stage::Key key) override;
+  bool keepsKey(stage::Key key) const override { return key == stage::Key::Enter; }
 
  private:
   void showHand();

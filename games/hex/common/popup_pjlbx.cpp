@@ -19,6 +19,7 @@ bool BasePopupPjlbx::init() {
   addChild(dim_, 0);
   // Modal: every touch stops here.
   stage::TouchListener* guard = stage::listenTouches(this, true);
+  guard->setModal(true);
   guard->onBegan = [](const stage::Touch&) { return true; };
   return true;
 }

@@ -67,6 +67,7 @@ bool N2048_OverScene::init(const GameResult& result) {
   }
   // The screen takes every touch its buttons do not, and the back key goes home.
   stage::TouchListener* touches = stage::listenTouches(this, true);
+  touches->setModal(true);
   touches->onBegan = [](const stage::Touch&) { return true; };
   stage::KeyListener* keys = stage::listenKeys(this);
   keys->setSwallow(true);

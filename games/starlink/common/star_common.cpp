@@ -152,6 +152,7 @@ stage::Node* MakeModalLayer(const std::string& name) {
   layer->setName(name);
   layer->addChild(stage::LayerColor::create(stage::Color4B(0, 0, 0, 150), visible), 0);
   stage::TouchListener* touches = stage::listenTouches(layer, true);
+  touches->setModal(true);
   touches->onBegan = [](const stage::Touch&) { return true; };
   auto* panel = stage::Sprite::create("starLinkEndLayer/vitualBac.png");
   panel->setName("star_popup_panel");

@@ -34,6 +34,7 @@ bool StarLinkShopLayer::init() {
   setName(starlink::kShopLayerName);
   setTag(1);
   stage::TouchListener* touches = stage::listenTouches(this, true);
+  touches->setModal(true);
   touches->onBegan = [](const stage::Touch&) { return true; };
   auto* bac = stage::Sprite::create(starlink::kBackground);
   bac->setPosition(visible.width / 2, visible.height / 2);

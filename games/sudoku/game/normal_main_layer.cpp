@@ -111,6 +111,12 @@ bool CNormalMainLayer::InitCommon() {
   };
   auto* keys = stage::listenKeys(this);
   keys->onPressed = [this](stage::Key k) { PressKey(k); };
+  // The arrows move the board's cell and Space pauses; the screen's focus gets the rest.
+  keys->setSwallowIf([this](stage::Key k) {
+    using stage::Key;
+    const bool mine = k == Key::Left || k == Key::Right || k == Key::Up || k == Key::Down || k == Key::Space;
+    return mine && board_ && touchable_ && !stopped_ && !DialogShown();
+  });
   return true;
 }
 

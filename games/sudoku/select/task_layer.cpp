@@ -62,6 +62,7 @@ bool CTaskLayer::init(int mode, int difficulty) {
   setSize(visible);
   addChild(stage::LayerColor::create(stage::Color4B(0, 0, 0, kDim), visible), 0);
   stage::TouchListener* guard = stage::listenTouches(this, true);
+  guard->setModal(true);
   guard->onBegan = [](const stage::Touch&) { return true; };
 
   root_ = stage::loadLayout("Shudu_Task.json");

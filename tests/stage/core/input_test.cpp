@@ -161,6 +161,48 @@ TEST_F(Input, KeysReachRunningListenersFrontToBackUntilSwallowed) {
   EXPECT_EQ(keyFromName("nonsense"), Key::Unknown);
 }
 
+// A game keeps its arrows for play while every other key goes on behind it, on press and on
+// release alike, even when it has no callback for one of them.
+TEST_F(Input, AListenerKeepsOnlyTheKeysItSwallowsIf) {
+  std::string log;
+  Node* screen = Node::create();
+  Node* game = Node::create();
+  scene()->addChild(screen, 0);
+  scene()->addChild(game, 1);
+  KeyListener* behind = listenKeys(screen);
+  behind->onPressed = [&](Key k) { log += "behind:" + keyName(k) + " "; };
+  behind->onReleased = [&](Key k) { log += "behind-up:" + keyName(k) + " "; };
+  KeyListener* front = listenKeys(game);
+  front->onPressed = [&](Key k) { log += "game:" + keyName(k) + " "; };
+  front->setSwallowIf([](Key k) { return k == Key::Left || k == Key::Back; });
+  InputDispatcher& in = Director::instance().input();
+  in.keyDown(Key::Left);
+  in.keyUp(Key::Left);
+  in.keyDown(Key::Tab);
+  in.keyUp(Key::Tab);
+  // Backspace is kept as the back key it arrives as.
+  in.keyDown(Key::Backspace);
+  EXPECT_EQ(log, "game:left game:tab behind:tab behind-up:tab game:back ");
+}
+
+// The front-most modal listener is the one a touch meets first; hidden or disabled ones do not
+// count, nor do plain swallowing ones.
+TEST_F(Input, FrontModalIsTheFirstModalListenerATouchMeets) {
+  InputDispatcher& in = Director::instance().input();
+  TouchListener* board = listener(scene(), "board", true, true, 0);
+  EXPECT_EQ(in.frontModal(), nullptr) << "a swallowing board is not modal";
+  TouchListener* low = listener(scene(), "low", true, true, 1);
+  low->setModal(true);
+  TouchListener* high = listener(scene(), "high", true, true, 2);
+  high->setModal(true);
+  EXPECT_EQ(in.frontModal(), high->owner());
+  high->owner()->setVisible(false);
+  EXPECT_EQ(in.frontModal(), low->owner());
+  low->setEnabled(false);
+  EXPECT_EQ(in.frontModal(), nullptr);
+  (void)board;
+}
+
 TEST_F(Input, TouchesAreIgnoredDuringAFade) {
   listener(scene(), "old", true, true);
   Director::instance().replaceSceneWithFade(Scene::create(), 1.0f);
