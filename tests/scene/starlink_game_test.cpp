@@ -292,6 +292,7 @@ TEST(StarLinkGame, RandomPlayShowsTheRulesBoardAfterEveryMove) {
   for (const auto [level, pass] : {std::pair{2, 7}, std::pair{4, 12}}) {
     s.openPass(level, pass);
     const int n = s.state().n;
+    ASSERT_GT(n, 0);
     auto any = [&] { return Cell{static_cast<int>(rng() % n), static_cast<int>(rng() % n)}; };
     for (int move = 0; move < 45; ++move) {
       SCOPED_TRACE("pass " + std::to_string(level) + "_" + std::to_string(pass) + " move " + std::to_string(move));
