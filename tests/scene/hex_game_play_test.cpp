@@ -161,6 +161,23 @@ TEST(HexGamePlay, EveryThirdReturnOrResetAsksForAnInterstitialAndPausesCostNoTim
   EXPECT_EQ(s.finish(), 0);
 }
 
+TEST(HexGamePlay, AWinIsKeptTheMomentItHappensAndAWinInsideASecondHasATime) {
+  // The clock starts on a whole second, and three parts laid at once take well under one.
+  HexSession s({"--time", "1800000000"});
+  s.ok("setkv now_challenge_pass_0 int 1");
+  s.openPass(1, 2);
+  const hextest::State st = s.state();
+  ASSERT_LE(st.parts.size(), 4u);
+  for (const hextest::Part& p : st.parts) s.drag(p.dragFrom, p.dragTo);
+  ASSERT_TRUE(s.state().gameOver);
+  EXPECT_EQ(s.state().elapsed, 0);
+  // No frame since the last drop: the popup has not shown, the result is on record already.
+  EXPECT_FALSE(s.exists("gameOverLayer"));
+  EXPECT_EQ(s.kvInt("now_challenge_pass_0"), 2);
+  EXPECT_EQ(s.kvInt("pjlbx_min_pass_time_1_2"), 1) << "0 would read as no time at all";
+  EXPECT_EQ(s.finish(), 0);
+}
+
 TEST(HexGamePlay, AfterAWinPopupClosedWithBackTheKeysStillLeadOut) {
   // The last challenge pass has no next-pass panel: return, back and reset are the ways out.
   HexSession s;
