@@ -23,6 +23,11 @@ int openDescriptors() {
 // Out of descriptors, the accept loop pauses instead of failing again at once, and serves again
 // when descriptors are free.
 TEST(FrameServer, RunningOutOfDescriptorsPausesAcceptingInsteadOfSpinning) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  // The sanitizers' own checks need descriptors (a pipe to probe memory), so a process without
+  // any reports faults that are not there; the release run checks this.
+  GTEST_SKIP() << "needs a process the sanitizers do not share";
+#endif
   asio::io_context io;
   framesvc::Limits limits;
   limits.key = testsvc::kKey;

@@ -271,6 +271,9 @@ class LocalServer {
   }
   ~LocalServer() {
     child_.reset();
+    // The service's own messages (and a sanitizer's report) end up in the test's output.
+    const std::string said = log();
+    if (!said.empty()) std::fprintf(stderr, "%s", said.c_str());
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }
