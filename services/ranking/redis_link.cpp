@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <shared_mutex>
 #include <thread>
 #include <unordered_map>
@@ -148,7 +149,9 @@ class ClusterLink : public RedisLink {
 
   ClusterLink(std::string host, int port) { pool(host, port); }
 
-  bool refresh() {
+  // Reads the slot map again. gone: a node that did not answer; a map that still gives it the
+  // slot is taken only when no node tells otherwise (news of a failover spreads node by node).
+  bool refresh(Pool* gone = nullptr, size_t slot = 0) {
     // Refreshes are rate-limited: a dead master makes every caller want one at once.
     {
       std::lock_guard guard(refreshLock_);
@@ -156,6 +159,7 @@ class ClusterLink : public RedisLink {
       if (haveMap_ && now - lastRefresh_ < std::chrono::milliseconds(200)) return true;
       lastRefresh_ = now;
     }
+    std::optional<std::array<Pool*, kSlotCount>> stale;
     std::vector<Pool*> candidates;
     {
       std::shared_lock guard(lock_);
@@ -187,12 +191,20 @@ class ClusterLink : public RedisLink {
         any = true;
       }
       if (!any) continue;
+      if (gone && next[slot] == gone) {
+        if (!stale) stale = next;
+        continue;
+      }
       std::unique_lock guard(lock_);
       slots_ = next;
       haveMap_ = true;
       return true;
     }
-    return false;
+    if (!stale) return false;
+    std::unique_lock guard(lock_);
+    slots_ = *stale;
+    haveMap_ = true;
+    return true;
   }
 
   std::vector<RedisReply> pipeline(const std::vector<RedisCommand>& commands) override {
@@ -281,7 +293,7 @@ class ClusterLink : public RedisLink {
       if (!r.raw()) {
         // The node is down or gone: ask the cluster who owns the slot now. Until a replica is
         // promoted the answer is the same dead node, and the command fails as a store failure.
-        refresh();
+        refresh(node, command.size() >= 2 ? keySlot(command[1]) : 0);
         Pool* now = owner(command);
         if (now == node) return r;
         node = now;

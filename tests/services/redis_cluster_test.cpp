@@ -176,7 +176,15 @@ TEST(RedisCluster, TwoServicesShareItAndOutliveAFailover) {
   }
   EXPECT_TRUE(back) << "commands work again after the failover";
   EXPECT_GT(failedMeanwhile, 0) << "the test did see the master gone";
-  EXPECT_EQ(submit(two.rankPort(), "cluster-a", a, key, 40), std::vector<uint8_t>{0});
+  // The other instance learns of the new master at its own first try; until the news has reached
+  // the node it asks, it too answers "store failed".
+  std::optional<std::vector<uint8_t>> stored;
+  for (int i = 0; i < 300 && stored != std::vector<uint8_t>{0}; ++i) {
+    stored = submit(two.rankPort(), "cluster-a", a, key, 40);
+    ASSERT_TRUE(stored == std::vector<uint8_t>{0} || stored == std::vector<uint8_t>{3});
+    if (stored != std::vector<uint8_t>{0}) std::this_thread::sleep_for(100ms);
+  }
+  EXPECT_EQ(stored, std::vector<uint8_t>{0});
   const auto after = exchange(one.rankPort(), 11, Body().prefix(30, "cluster-a", a).i32(35).text(key, 16));
   ASSERT_TRUE(after && after->size() == 12);
   EXPECT_EQ(i32At(*after, 0), 1) << "40 is better than 35";
