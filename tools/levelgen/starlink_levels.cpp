@@ -38,8 +38,17 @@ std::vector<StarPass> MakeStarLinkPool(int n, uint64_t seed, int count, int jobs
   std::vector<StarPass> made(slots);
   std::vector<char> ok(slots, 0);
   std::atomic<int> next{0};
+  // Small grids fall mostly to forced steps: each of their slots keeps the hardest of a few
+  // candidates, so that their files too rise into passes that need a look ahead.
+  const int tries = n <= 5 ? 6 : n <= 6 ? 3 : n <= 8 ? 2 : 1;
   auto work = [&] {
-    for (int k; (k = next++) < slots;) ok[k] = MakeStarPass(n, SeedOf(seed, n, k), made[k]);
+    for (int k; (k = next++) < slots;) {
+      for (int t = 0; t < tries; ++t) {
+        StarPass candidate;
+        if (!MakeStarPass(n, SeedOf(seed, n, k) + static_cast<uint64_t>(t) * 0x9E3779B97F4A7C15ull, candidate)) continue;
+        if (!ok[k] || made[k].grade < candidate.grade) made[k] = std::move(candidate), ok[k] = 1;
+      }
+    }
   };
   std::vector<std::thread> threads;
   for (int j = 0; j < std::max(1, jobs); ++j) threads.emplace_back(work);
