@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +23,15 @@ namespace ns_common {
 namespace {
 
 constexpr const char* kTag = "MyUserHelper";
+
+// Gold sums stop at the ends of an int instead of wrapping round to the other sign.
+int Saturated(int64_t sum) { return static_cast<int>(std::clamp<int64_t>(sum, INT_MIN, INT_MAX)); }
+
+// A true value whose stored form (value + offset) still fits an int.
+int64_t StorableTrue(int64_t value, int64_t offset) {
+  return std::clamp<int64_t>(value, std::max<int64_t>(INT_MIN, INT_MIN - offset),
+                             std::min<int64_t>(INT_MAX, INT_MAX - offset));
+}
 
 constexpr const char* kMusicKey = "TagMusic";
 constexpr const char* kSoundKey = "TagSound";
@@ -94,7 +104,7 @@ void MyUserHelper::installHostGoldBridge() {
   };
   auto total = [] {
     std::lock_guard<std::recursive_mutex> lock(goldLock());
-    return UserHelper::getInstance()->getTotalUserGold() - storedOffset();
+    return Saturated(static_cast<int64_t>(UserHelper::getInstance()->getTotalUserGold()) - storedOffset());
   };
   platform::setGoldBridge({change, total});
 }
@@ -173,36 +183,37 @@ void MyUserHelper::storeGoldFields() {
 
 bool MyUserHelper::changeUserGold(int delta) {
   std::lock_guard<std::recursive_mutex> lock(goldLock());
-  const int offset = offsetInForce();
-  int balance = balance_ - offset;
-  int spent = spent_ - offset;
-  int earned = earned_ - offset;
+  const int64_t offset = offsetInForce();
+  int64_t balance = int64_t(balance_) - offset;
+  int64_t spent = int64_t(spent_) - offset;
+  int64_t earned = int64_t(earned_) - offset;
   balance += delta;
   if (delta <= 0) spent -= delta;
   else earned += delta;
-  balance_ = balance + offset;
-  spent_ = spent + offset;
-  earned_ = earned + offset;
+  balance_ = int(StorableTrue(balance, offset) + offset);
+  spent_ = int(StorableTrue(spent, offset) + offset);
+  earned_ = int(StorableTrue(earned, offset) + offset);
   storeGoldFields();
   return true;
 }
 
 int MyUserHelper::getTotalUserGold() {
   std::lock_guard<std::recursive_mutex> lock(goldLock());
-  return balance_ - offsetInForce();
+  return Saturated(int64_t(balance_) - offsetInForce());
 }
 
 void MyUserHelper::setTotalUserGold(int value) {
   std::lock_guard<std::recursive_mutex> lock(goldLock());
-  balance_ = value + offsetInForce();
+  const int64_t offset = offsetInForce();
+  balance_ = int(StorableTrue(value, offset) + offset);
   UserHelper::setTotalUserGold(balance_);
 }
 
 int MyUserHelper::getUserCurrentGold(int& spent, int& earned) {
   std::lock_guard<std::recursive_mutex> lock(goldLock());
   const int offset = offsetInForce();
-  spent = spent_ - offset;
-  earned = earned_ - offset;
+  spent = Saturated(int64_t(spent_) - offset);
+  earned = Saturated(int64_t(earned_) - offset);
   return 0;
 }
 
@@ -212,9 +223,9 @@ void MyUserHelper::setEncryptUserGold(bool on) {
   scrambled_.store(true);
   getUserSaveData()->setBool(kScrambledKey, true);
   const int offset = goldOffset();
-  balance_ += offset;
-  spent_ += offset;
-  earned_ += offset;
+  balance_ = Saturated(int64_t(balance_) + offset);
+  spent_ = Saturated(int64_t(spent_) + offset);
+  earned_ = Saturated(int64_t(earned_) + offset);
   storeGoldFields();
 }
 
@@ -249,7 +260,7 @@ void MyUserHelper::SetUnclaimed(int gold) {
   getUserSaveData()->setInt(kUnclaimedKey, gold);
 }
 
-void MyUserHelper::ChangeUnclaimed(int delta) { SetUnclaimed(unclaimed_ + delta); }
+void MyUserHelper::ChangeUnclaimed(int delta) { SetUnclaimed(Saturated(int64_t(unclaimed_) + delta)); }
 
 void MyUserHelper::SetFirstLoginTime(int seconds) {
   firstLogin_ = seconds;

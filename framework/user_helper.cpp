@@ -1,7 +1,8 @@
 #include "framework/user_helper.h"
 
-#include <cstdint>
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 
 #include "stage/data/kv_store.h"
 
@@ -59,8 +60,8 @@ bool UserHelper::changeUserGold(int delta) {
   std::lock_guard<std::recursive_mutex> lock(goldLock());
   const int64_t sum = static_cast<int64_t>(getUserSaveData()->getInt(kGoldKey, 0)) + delta;
   if (delta < 0 && sum < 0) return false;
-  if (sum > INT_MAX || sum < INT_MIN) return false;  // would not fit the stored int
-  storeBalance(static_cast<int>(sum));
+  // A gain past the largest int keeps the largest int rather than being lost or wrapping.
+  storeBalance(static_cast<int>(std::clamp<int64_t>(sum, INT_MIN, INT_MAX)));
   return true;
 }
 

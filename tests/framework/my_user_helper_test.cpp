@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <climits>
+#include <cstdint>
 #include <string>
 #include <thread>
 
@@ -31,6 +33,10 @@ class Profile : public ProfileDirTest {
   }
   static int stored(const char* key) { return store().getInt(key, -999999); }
   static int offset() { return MyUserHelper::goldOffset(); }
+
+  static void ClearGold() {
+    for (const char* key : {"User_Gold", "TagUsedGoldCount", "TagGetGoldCount", "user_gold_encrypt"}) store().remove(key);
+  }
 
   platform::Settings saved_;
 };
@@ -166,6 +172,64 @@ TEST_F(Profile, WithoutScramblingTheStoreHoldsPlainNumbers) {
   EXPECT_FALSE(profile.isGoldScrambled());
   EXPECT_EQ(stored("User_Gold"), 120);
   EXPECT_FALSE(store().has("user_gold_encrypt"));
+}
+
+// Sums at the ends of an int stop there, in the plain and in the scrambled stored form (whose
+// stored value carries the offset, so its true value stops that much earlier).
+TEST_F(Profile, GoldSumsSaturateInsteadOfWrapping) {
+  platform::Settings s = platform::settings();
+  s.goldOffset = 7777;
+  platform::setSettings(s);
+  struct Case {
+    bool scrambled;
+    int start;
+    int delta;
+    int balance;  // true balance after the change
+    int spent;
+    int earned;
+  };
+  const int top = INT_MAX, topScrambled = INT_MAX - 7777;
+  const Case cases[] = {
+      {false, top - 10, 100, top, 0, 100},
+      {false, top, top, top, 0, top},
+      {false, INT_MIN + 5, -100, INT_MIN, 100, 0},
+      {false, 0, INT_MIN, INT_MIN, top, 0},
+      {true, topScrambled - 10, 100, topScrambled, 0, 100},
+      {true, 1000, top, topScrambled, 0, topScrambled},
+      {true, 0, INT_MIN, INT_MIN, topScrambled, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "scrambled " << c.scrambled << " start " << c.start << " delta " << c.delta);
+    ClearGold();
+    MyUserHelper profile;
+    profile.init();
+    if (c.scrambled) profile.setEncryptUserGold(true);
+    profile.setTotalUserGold(c.start);
+    EXPECT_TRUE(profile.changeUserGold(c.delta));
+    EXPECT_EQ(profile.getTotalUserGold(), c.balance);
+    int spent = 0, earned = 0;
+    profile.getUserCurrentGold(spent, earned);
+    EXPECT_EQ(spent, c.spent);
+    EXPECT_EQ(earned, c.earned);
+    EXPECT_EQ(int64_t(stored("User_Gold")), int64_t(c.balance) + (c.scrambled ? 7777 : 0));
+  }
+  // Setting a balance past the top, the host's raw gain and the unclaimed gold saturate too.
+  ClearGold();
+  MyUserHelper profile;
+  profile.init();
+  profile.setEncryptUserGold(true);
+  profile.setTotalUserGold(top);
+  EXPECT_EQ(profile.getTotalUserGold(), topScrambled);
+  EXPECT_EQ(stored("User_Gold"), top);
+  store().setInt("User_Gold", top - 3);
+  EXPECT_TRUE(UserHelper::getInstance()->changeUserGold(50));
+  EXPECT_EQ(stored("User_Gold"), top);
+  profile.SetUnclaimed(top - 1);
+  profile.ChangeUnclaimed(10);
+  EXPECT_EQ(profile.GetUnclaimed(), top);
+  profile.SetUnclaimed(INT_MIN + 1);
+  profile.ChangeUnclaimed(-10);
+  EXPECT_EQ(profile.GetUnclaimed(), INT_MIN);
 }
 
 TEST_F(Profile, TheRawBalanceRefusesASpendAboveIt) {
