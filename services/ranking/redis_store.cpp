@@ -56,8 +56,25 @@ std::optional<char> RedisStore::preference(const std::string& key) {
   return p;
 }
 
+void RedisStore::remember(const std::string& dk, int32_t userId) {
+  if (userId <= 0) return;
+  std::lock_guard guard(lock_);
+  if (devices_.size() >= kMaxKnownDevices) devices_.clear();
+  devices_[dk] = userId;
+}
+
 int32_t RedisStore::createUser(int32_t gameId, const std::string& deviceId) {
   const std::string dk = deviceKey(gameId, deviceId);
+  {
+    std::lock_guard guard(lock_);
+    if (auto it = devices_.find(dk); it != devices_.end()) return it->second;
+  }
+  const int32_t id = registerDevice(dk);
+  remember(dk, id);
+  return id;
+}
+
+int32_t RedisStore::registerDevice(const std::string& dk) {
   auto known = link_->run({"GET", dk});
   if (known.failed()) return 0;
   if (!known.nil()) return static_cast<int32_t>(toInt(known.str()));
@@ -76,9 +93,18 @@ int32_t RedisStore::createUser(int32_t gameId, const std::string& deviceId) {
 }
 
 Ownership RedisStore::owner(int32_t userId, int32_t gameId, const std::string& deviceId) {
-  auto r = link_->run({"GET", deviceKey(gameId, deviceId)});
+  const std::string dk = deviceKey(gameId, deviceId);
+  {
+    std::lock_guard guard(lock_);
+    if (auto it = devices_.find(dk); it != devices_.end())
+      return it->second == userId ? Ownership::kOwner : Ownership::kNotOwner;
+  }
+  auto r = link_->run({"GET", dk});
   if (r.failed()) return Ownership::kFailed;
-  return !r.nil() && toInt(r.str()) == userId ? Ownership::kOwner : Ownership::kNotOwner;
+  if (r.nil()) return Ownership::kNotOwner;
+  const auto id = static_cast<int32_t>(toInt(r.str()));
+  remember(dk, id);
+  return id == userId ? Ownership::kOwner : Ownership::kNotOwner;
 }
 
 bool RedisStore::renameUser(int32_t userId, const std::string& name) {

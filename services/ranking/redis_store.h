@@ -51,13 +51,21 @@ class RedisStore : public RankingStore {
   // never changes once set.
   std::optional<char> preference(const std::string& key);
   std::string deviceKey(int32_t gameId, const std::string& deviceId) const;
+  // The id of a device key, given now when it has none; 0 when storage failed.
+  int32_t registerDevice(const std::string& deviceKey);
   std::string userKey(int32_t userId) const;
   std::string boardKey(const std::string& key) const { return prefix_ + "rank:" + key; }
 
   std::unique_ptr<RedisLink> link_;
   std::string prefix_;
-  std::mutex lock_;  // guards prefs_
+  // A device's user id never changes once given (nothing deletes one), so it is kept once read:
+  // the ownership check of most requests then costs no round trip. Bounded: emptied when full.
+  void remember(const std::string& deviceKey, int32_t userId);
+  static constexpr size_t kMaxKnownDevices = 200000;
+
+  std::mutex lock_;  // guards prefs_ and devices_
   std::unordered_map<std::string, char> prefs_;
+  std::unordered_map<std::string, int32_t> devices_;
 };
 
 }  // namespace rankingsvc
