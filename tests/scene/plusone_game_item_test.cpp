@@ -60,6 +60,12 @@ TEST(PlusOneItem, AChangeWithoutAGroupOnlySavesAndTheFourthUseIsRefused) {
   EXPECT_EQ(s.savedBoard(), "1,3,5,2,4,2,4,1,3,5,3,5,2,4,1,4,1,3,5,2,5,2,4,1,1,3");
   EXPECT_TRUE(s.enabled("btn_magiccolor"));
 
+  // A damaged press count stops at the top instead of wrapping.
+  s.ok("setkv BuyItemCount int 2147483647");
+  s.tap(kItemX, kItemY);
+  EXPECT_EQ(s.kv("BuyItemCount"), "2147483647");
+  s.tap(kCancelX, kCancelY);
+
   s.ok("setkv buychangeNumberADDONE int 3");  // three uses already in this game
   s.ok("plusone-open");
   s.ok("wait 1.2");

@@ -163,7 +163,7 @@ void ClickMeAddOneLayer::refreshItemButtons() {
 
 void ClickMeAddOneLayer::pressChangeItem() {
   if (gameState_ != kPlaying || !touchEnabled_) return;
-  Store().setInt(kItemPressKey, Store().getInt(kItemPressKey, 0) + 1);
+  Store().setInt(kItemPressKey, CountItemPress(Store().getInt(kItemPressKey, 0)));
   const GameItem& item = Item(ItemId::MagicColor);
   const std::string price = PUB_FillNumber(N2048_Ln_ItemPrice, ItemPrice(item, changeUses_));
   N2048_GameItemUI* dialog = N2048_GameItemUI::getInstance(this);

@@ -35,6 +35,11 @@ int ItemPrice(const GameItem& item, int uses) {
 
 int ItemPrice(ItemId id, int uses) { return ItemPrice(Item(id), uses); }
 
+int CountItemPress(int stored) {
+  if (stored < 0) return 1;
+  return stored == INT_MAX ? INT_MAX : stored + 1;
+}
+
 int RewardGold(int mode, int score) {
   if (score <= 0) return 0;
   switch (mode) {

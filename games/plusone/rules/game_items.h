@@ -30,6 +30,10 @@ int ItemPrice(ItemId id, int uses);
 inline constexpr int kMaxItemUses = 3;
 inline bool CanUseItem(int uses) { return uses >= 0 && uses < kMaxItemUses; }
 
+// The count of item-button presses after one more, from the stored count read back: never below
+// 0, stopping at the largest int.
+int CountItemPress(int stored);
+
 // Gold a finished game pays for its score in the game-set mode (click plus one is mode 11: one
 // gold per 500 points); never negative.
 int RewardGold(int mode, int score);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "games/plusone/rules/game_items.h"
 
 namespace plusone {
@@ -23,6 +25,11 @@ TEST(ItemUse, ThreeUsesAGame) {
   EXPECT_TRUE(CanUseItem(2));
   EXPECT_FALSE(CanUseItem(3));
   EXPECT_FALSE(CanUseItem(-1));
+}
+
+TEST(ItemPresses, CountOnFromWhatIsStoredAndStopAtTheTop) {
+  const std::pair<int, int> cases[] = {{0, 1}, {41, 42}, {-7, 1}, {INT_MIN, 1}, {INT_MAX - 1, INT_MAX}, {INT_MAX, INT_MAX}};
+  for (auto [stored, next] : cases) EXPECT_EQ(CountItemPress(stored), next) << stored;
 }
 
 TEST(RewardGold, ByModeAndScore) {
