@@ -25,6 +25,8 @@ class CSusuanGStartLayer : public stage::Layer {
   static CSusuanGStartLayer* create(int z, int mode);
   bool init(int z, int mode);
   void setCallbackFunc(std::function<void()> callback) { callback_ = std::move(callback); }
+  // Back to the round, as its return button does (the back key).
+  void resumeRound() { onTag(1); }
 
  private:
   void onTag(int tag);

@@ -34,9 +34,10 @@ void CSusuanGameScene::onBackKey() {
     GoToLevels();
     return;
   }
-  if (childByName(kPopupLayerName)) {
-    leaving_ = true;
-    GoToLevels();
+  // The pause prompt closes back into the round; leaving is its quit button's, never the back
+  // key's, so a round's answers are not thrown away by a second press.
+  if (auto* popup = dynamic_cast<PopupLayer*>(childByName(kPopupLayerName))) {
+    popup->resumeRound();
     return;
   }
   layer_->pauseGame();

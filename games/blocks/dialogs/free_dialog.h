@@ -18,6 +18,9 @@ class CFreeDialog : public shell::DialogFrame {
   void setCallbackFunc(Callback callback) { callback_ = std::move(callback); }
   // The amount shown beside the coin, where the dialog has one.
   virtual void setGold(int gold);
+  // The back key over this dialog: true when the dialog answered it as one of its buttons would
+  // (continue, cancel); false leaves the answer to the scene.
+  virtual bool answerBackKey() { return false; }
 
   static constexpr uint8_t kDimOpacity = 192;
   static constexpr int kSceneZ = 100;  // the z the scene adds every dialog at

@@ -39,4 +39,11 @@ void CFreePause::onButton(int tag) {
   }
 }
 
+// Back into the game, as continue does: leaving is the home button's.
+bool CFreePause::answerBackKey() {
+  if (closing()) return false;
+  onButton(kContinueTag);
+  return true;
+}
+
 }  // namespace freeblock

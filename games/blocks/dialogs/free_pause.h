@@ -18,6 +18,7 @@ class CFreePause : public CFreeDialog {
 
  protected:
   void onButton(int tag) override;
+  bool answerBackKey() override;
 };
 
 // Replaces the running scene with the start menu.

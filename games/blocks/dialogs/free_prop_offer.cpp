@@ -133,4 +133,11 @@ void CFreePropOffer::onButton(int tag) {
     close();
 }
 
+// The offer is declined, as its cancel button does.
+bool CFreePropOffer::answerBackKey() {
+  if (closing()) return false;
+  onButton(kCancelTag);
+  return true;
+}
+
 }  // namespace freeblock

@@ -24,6 +24,7 @@ class CFreePropOffer : public CFreeDialog {
 
  protected:
   void onButton(int tag) override;
+  bool answerBackKey() override;
 
  private:
   // A caption, the coin and an amount, centred as one group at centreX.

@@ -323,8 +323,13 @@ void FreeScene::toggleSound() {
 bool FreeScene::dialogOpen() const { return shell::DialogFrame::Front(scene()) != nullptr; }
 
 void FreeScene::onBackKey() {
-  // With nothing over the game the back key pauses; from the pause menu, or over any other
-  // dialog, it leaves for the start menu (the game is saved after every move).
+  // With nothing over the game the back key pauses; the pause menu and the offers close as
+  // their continue and cancel buttons do; over any other dialog it leaves for the start menu
+  // (the game is saved after every move).
+  if (auto* dialog = dynamic_cast<CFreeDialog*>(shell::DialogFrame::Front(scene()))) {
+    if (!dialog->answerBackKey()) GoToStartScene();
+    return;
+  }
   if (!dialogOpen() && !buttonsRefused()) {
     openPause();
     return;

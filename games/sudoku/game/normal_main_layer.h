@@ -70,7 +70,8 @@ class CNormalMainLayer : public stage::Layer {
 
   // --- what a player does ---------------------------------------------------------------------
   // A game button by tag (on release), with the first-use explanation when one is due.
-  void HandleBtn(int tag);
+  // explainTools: a tool's first use by touch explains it first; a key does what it says.
+  void HandleBtn(int tag, bool explainTools = true);
   // A touch that began at the world point; false (not consumed) when it lies outside every cell.
   bool TouchBoardAt(stage::Vec2 world);
   // The desktop's keyboard play, on the same handlers.
@@ -179,7 +180,7 @@ class CNormalMainLayer : public stage::Layer {
   void ShowCannotChange();
   void ApplyWriteStatusLook();
   void ResetBoardState();
-  void RunWithTip(int tip, void (CNormalMainLayer::*action)());
+  void RunWithTip(int tip, void (CNormalMainLayer::*action)(), bool explain);
   void DoUndo();
   void DoRedo();
   void DoFlag();

@@ -74,6 +74,8 @@ void CNormalMainLayer::onExit() {
 
 void CNormalMainLayer::update(float dt) {
   if (!board_ || stopped_ || succeeded_ || solvedView_) return;
+  // A tool's explanation stands in front of the board: the player is reading, not playing.
+  if (scene() && IsShown(scene(), kTipDialogName)) return;
   Tick(dt);
 }
 

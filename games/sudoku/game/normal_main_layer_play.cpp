@@ -56,7 +56,7 @@ bool CNormalMainLayer::TouchBoardAt(stage::Vec2 world) {
   return false;
 }
 
-void CNormalMainLayer::HandleBtn(int tag) {
+void CNormalMainLayer::HandleBtn(int tag, bool explainTools) {
   if (!board_) return;
   if (tag >= 1 && tag <= n_) {
     PressDigit(tag);
@@ -64,12 +64,12 @@ void CNormalMainLayer::HandleBtn(int tag) {
   }
   switch (tag) {
     case kBtnClear:
-      if (board_->selected()) RunWithTip(kTipClear, &CNormalMainLayer::DoClear);
+      if (board_->selected()) RunWithTip(kTipClear, &CNormalMainLayer::DoClear, explainTools);
       break;
-    case kBtnUndo: RunWithTip(kTipUndo, &CNormalMainLayer::DoUndo); break;
-    case kBtnRedo: RunWithTip(kTipRedo, &CNormalMainLayer::DoRedo); break;
-    case kBtnFlag: RunWithTip(kTipFlag, &CNormalMainLayer::DoFlag); break;
-    case kBtnWrite: RunWithTip(kTipWrite, &CNormalMainLayer::DoWriteSwitch); break;
+    case kBtnUndo: RunWithTip(kTipUndo, &CNormalMainLayer::DoUndo, explainTools); break;
+    case kBtnRedo: RunWithTip(kTipRedo, &CNormalMainLayer::DoRedo, explainTools); break;
+    case kBtnFlag: RunWithTip(kTipFlag, &CNormalMainLayer::DoFlag, explainTools); break;
+    case kBtnWrite: RunWithTip(kTipWrite, &CNormalMainLayer::DoWriteSwitch, explainTools); break;
     case kBtnHint: UseHint(); break;
     case kBtnPause:
       // A solved board has nothing to pause: its success sequence or solved view owns the screen.
@@ -83,8 +83,8 @@ void CNormalMainLayer::HandleBtn(int tag) {
   }
 }
 
-void CNormalMainLayer::RunWithTip(int tip, void (CNormalMainLayer::*action)()) {
-  if (TipDue(tip) && scene()) {
+void CNormalMainLayer::RunWithTip(int tip, void (CNormalMainLayer::*action)(), bool explain) {
+  if (explain && TipDue(tip) && scene()) {
     // The explanation runs the tool when it is confirmed; the back key closes it without acting.
     AddTipDialog(scene(), tip, [this, action] { (this->*action)(); });
     return;
@@ -216,7 +216,7 @@ void CNormalMainLayer::PressKey(stage::Key key) {
   auto press = [this](int tag) {
     // A key does what its button does, and nothing while the button is disabled.
     stage::Button* b = ButtonByTag(tag);
-    if (b && b->isEnabled()) HandleBtn(tag);
+    if (b && b->isEnabled()) HandleBtn(tag, false);
   };
   if (key >= Key::Num1 && key <= Key::Num9) {
     const int digit = int(key) - int(Key::Num0);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "games/sudoku/dialogs/pause_layer.h"
 #include "games/sudoku/game/game_dialogs.h"
 #include "games/sudoku/game/normal_main_layer.h"
 #include "games/sudoku/rules/sudoku_keys.h"
@@ -93,7 +94,24 @@ void CNormalMainScene::onBackKey() {
     tip->removeFromParent();
     return;
   }
-  OpenLevelList();
+  // The pause dialog closes back into the game, as its continue button does.
+  if (auto* pause = dynamic_cast<CPauseLayer*>(childByName(kPauseDialogName)); pause && pause->isVisible()) {
+    pause->HandleItem(CPauseLayer::kTagContinue);
+    return;
+  }
+  // A finished level, the restart question and the guide leave for the list as before (the game
+  // is saved at every move); over the bare board the back key pauses.
+  for (const char* name : {kSuccessDialogName, kCleanDialogName, kConfirmDialogName, kGuideLayerName})
+    if (IsShown(this, name)) {
+      OpenLevelList();
+      return;
+    }
+  CNormalMainLayer* layer = GameLayer();
+  if (layer && (layer->IsSolved() || layer->ShowsSolvedView())) {
+    OpenLevelList();
+    return;
+  }
+  AddPauseNow();
 }
 
 }  // namespace shudu
