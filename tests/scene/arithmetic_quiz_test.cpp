@@ -108,11 +108,19 @@ TEST(ArithmeticQuiz, BackKeyPausesLeavesFromThePopupAndClosesTheResult) {
   ASSERT_TRUE(s.Tap("popupReturn"));
   s.Ok("wait 1.05");
   EXPECT_EQ(s.Text("clock"), "00:02");
-  // The pause button does the same; back with the popup open goes to the level screen.
+  // The pause button does the same; back with the popup open closes it, as its return button
+  // does, so a second press never throws the round away; quit leaves for the level screen.
   ASSERT_TRUE(s.Tap("pauseButton"));
   s.Ok("frames 2");
   ASSERT_TRUE(s.Exists("PopupLayer"));
   s.Ok("back");
+  s.Ok("frames 2");
+  EXPECT_FALSE(s.Exists("PopupLayer"));
+  s.Ok("wait 1.05");
+  EXPECT_EQ(s.Text("clock"), "00:03") << "the round goes on";
+  ASSERT_TRUE(s.Tap("pauseButton"));
+  s.Ok("frames 2");
+  ASSERT_TRUE(s.Tap("popupQuit"));
   s.Ok("wait 1.1");
   EXPECT_TRUE(s.Exists("CSusuanLevelLayer"));
   // Leaving reported the play time by type and by mode, and the banner came and went.

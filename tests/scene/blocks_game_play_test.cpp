@@ -134,7 +134,13 @@ TEST(BlocksGame, LeavingAndComingBackResumesTheGameExactly) {
     s.Ok("back");  // pauses
     s.Ok("wait 0.2");
     EXPECT_TRUE(s.Exists("PauseLayer"));
-    s.Ok("back");  // leaves
+    s.Ok("back");  // closes the pause, as its continue button does
+    s.Ok("wait 0.3");
+    EXPECT_FALSE(s.Exists("PauseLayer"));
+    EXPECT_TRUE(s.Exists("FreeScene"));
+    s.Ok("back");
+    s.Ok("wait 0.2");
+    ASSERT_TRUE(s.TapNode("PauseHome")) << "leaving is the pause menu's home button";
     s.Ok("wait 0.3");
     EXPECT_FALSE(s.Exists("FreeScene"));
     EXPECT_EQ(s.finish(), 0);

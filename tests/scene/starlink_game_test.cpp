@@ -476,10 +476,15 @@ TEST(StarLinkGame, TheClockStopsUnderTheLayersAndAVideoPaysGold) {
   EXPECT_TRUE(st.clockRunning);
   EXPECT_GE(st.elapsed, before + 1);
   EXPECT_LE(st.elapsed, before + 4);
-  // With no layer open the back key leaves for the pass list.
+  // With no layer open the back key pauses, as the pause button does: the clock stops.
   s.ok("back");
-  s.ok("wait 1");
-  EXPECT_TRUE(s.exists("star_link_choose_pass_layer"));
+  s.ok("frames 2");
+  EXPECT_TRUE(s.exists("star_link_stop_layer"));
+  const int paused = s.state().elapsed;
+  s.ok("wait 2.2");
+  EXPECT_FALSE(s.state().clockRunning);
+  EXPECT_EQ(s.state().elapsed, paused);
+  EXPECT_FALSE(s.exists("star_link_choose_pass_layer"));
   EXPECT_EQ(s.finish(), 0);
 }
 

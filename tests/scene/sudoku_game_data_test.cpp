@@ -59,8 +59,7 @@ TEST(SudokuData, ADamagedLevelShowsAnEmptyBoardAndBackStillLeads) {
   EXPECT_FALSE(s.Exists("btn_1"));
   s.Key("5");
   s.TapAt(360, 730);
-  s.Ok("back");
-  s.Ok("wait 2");
+  s.LeaveForList();
   EXPECT_FALSE(s.Exists("Normal9LayerName"));
   EXPECT_TRUE(s.Exists("SelectHurdleLayer"));
   EXPECT_EQ(s.finish(), 0);

@@ -110,8 +110,7 @@ TEST_P(SudokuPlay, MarksNotesFlagsUndoAndABoardKeptAcrossVisits) {
   EXPECT_EQ(s.Cell(qx, qy).digits, std::vector<int>{2});
 
   // Leaving and opening the level again shows the board as it was.
-  s.Ok("back");
-  s.Ok("wait 2");
+  s.LeaveForList();
   EXPECT_FALSE(s.Exists("Normal9LayerName"));
   s.OpenLevel(mode, 0, 1);
   EXPECT_EQ(s.Cell(c.px, c.py).digits, std::vector<int>{right});

@@ -227,6 +227,15 @@ class SudokuSession {
     return true;
   }
   void Key(const std::string& name) { Ok("key " + name); }
+  // The way a player leaves a game for the level list: the back key pauses, the pause dialog's
+  // level-list button leaves.
+  void LeaveForList() {
+    Ok("back");
+    Ok("frames 30");
+    EXPECT_TRUE(Visible("PauseLayer")) << "the back key pauses";
+    EXPECT_TRUE(TapNodeCentre("SelectHurdle"));
+    Ok("wait 2");
+  }
 
   // Every node of the running scene that shows the picture, in tree order (without children).
   std::vector<rapidjson::Document> WithPicture(const std::string& picture) {

@@ -92,3 +92,37 @@ TEST(SudokuTips, ShownUntilTickedAndTheToolStillActs) {
 }
 
 }  // namespace
+
+namespace {
+
+// A key does what it says: Ctrl+Z undoes at once, even the first time, with no explanation in
+// the way; an explanation opened by a touch holds the clock while it is read.
+TEST(SudokuTips, AKeyActsAtOnceAndTheClockWaitsUnderAnExplanation) {
+  sudokutest::SessionSetup setup;
+  setup.tipsSeen = false;
+  SudokuSession s(setup);
+  s.OpenLevel(2, 0, 1);
+  const auto [x, y] = FirstEmpty(s);
+  s.TapCell(x, y);
+  s.Key("5");
+  ASSERT_EQ(s.Cell(x, y).digits, std::vector<int>{5});
+  s.Key("ctrl+z");
+  s.Ok("wait 0.5");
+  EXPECT_FALSE(s.Exists("TipLayer"));
+  EXPECT_TRUE(s.Cell(x, y).digits.empty()) << "the first Ctrl+Z undid";
+  s.Key("ctrl+y");
+  EXPECT_EQ(s.Cell(x, y).digits, std::vector<int>{5});
+
+  s.TapButton(10);
+  s.Ok("wait 0.5");
+  ASSERT_TRUE(s.Exists("TipLayer"));
+  const std::string before = s.Text("clock");
+  s.Ok("wait 3");
+  EXPECT_EQ(s.Text("clock"), before) << "the clock waits while the explanation is read";
+  ASSERT_TRUE(s.TapPicture("Tip/Confirm.png"));
+  s.Ok("wait 2.1");
+  EXPECT_NE(s.Text("clock"), before);
+  EXPECT_EQ(s.finish(), 0);
+}
+
+}  // namespace

@@ -184,8 +184,7 @@ TEST(SudokuListRandom, TheListSeesTheLastMoveAndRefusesASaveOfAnotherPuzzle) {
   auto [x, y] = EmptyPlayerCell(s, 4);
   s.TapCell(x, y);
   s.Key("3");
-  s.Ok("back");
-  s.Ok("wait 2");
+  s.LeaveForList();
   ASSERT_TRUE(s.Exists("RandomGrid"));
   EXPECT_EQ(s.Picture("Start"), "SelectHurdleScene/Contine.png");
   EXPECT_EQ(Digits(s, 4)[x][y], 3);
@@ -203,8 +202,7 @@ TEST(SudokuListRandom, TheListSeesTheLastMoveAndRefusesASaveOfAnotherPuzzle) {
   std::tie(x, y) = EmptyPlayerCell(s, 4);
   s.TapCell(x, y);
   s.Key("1");
-  s.Ok("back");
-  s.Ok("wait 2");
+  s.LeaveForList();
 
   // The first puzzle's save comes back beside the second puzzle's answer while the list offers
   // to continue: "continue" starts a new puzzle instead of doing nothing.
@@ -215,8 +213,7 @@ TEST(SudokuListRandom, TheListSeesTheLastMoveAndRefusesASaveOfAnotherPuzzle) {
   ASSERT_TRUE(s.Exists("Normal9LayerName"));
   EXPECT_TRUE(s.Exists("btn_1"));
   EXPECT_EQ(s.Text("clock"), "00:00");
-  s.Ok("back");
-  s.Ok("wait 2");
+  s.LeaveForList();
   EXPECT_EQ(s.Picture("Start"), "SelectHurdleScene/KaiShiYouXi.png");
   rapidjson::Document refused = s.Send("sudoku-continue 0");
   EXPECT_FALSE(refused["ok"].GetBool());

@@ -25,8 +25,6 @@ class CSusuanGStartLayer : public stage::Layer {
   static CSusuanGStartLayer* create(int z, int mode);
   bool init(int z, int mode);
   void setCallbackFunc(std::function<void()> callback) { callback_ = std::move(callback); }
-  // Back to the round, as its return button does (the back key).
-  void resumeRound() { onTag(1); }
 
  private:
   void onTag(int tag);
@@ -41,6 +39,8 @@ class PopupLayer : public stage::Layer {
   bool init(int z);
   void setCallbackFunc(std::function<void()> callback) { callback_ = std::move(callback); }
 
+  // Back to the round, as its return button does (the back key).
+  void resumeRound() { onTag(1); }
  private:
   void onTag(int tag);
   std::function<void()> callback_;

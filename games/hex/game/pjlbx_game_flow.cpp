@@ -314,12 +314,13 @@ void PjlbxGameLayer::showRewardPopup() {
 }
 
 void PjlbxGameLayer::onBackKey() {
-  if (guideMode_) return;
   stage::Node* scene = parent();
   if (!scene) return;
   if (!kv().getBool(pjlbx::keys::kHasPopup, false)) {
+    // The pause (the return question with the time so far); in the tutorial, which hides its
+    // buttons, the same question is the one way to leave it before it is solved.
     pjlbx::playButtonSound();
-    btnReturn();
+    openReturnPopup(!guideMode_);
     return;
   }
   if (scene->childByName(pjlbx::kBoxLayerName)) {

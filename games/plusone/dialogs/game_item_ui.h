@@ -23,6 +23,12 @@ class N2048_GameItemUI : public stage::Layer {
   bool init() override;
 
   void showGameItem(const GameItem& item, const std::string& priceText, Action onUse, Action onCancel);
+  // The back key: declines as the cancel button does; false when the dialog is not shown.
+  bool cancelIfShown() {
+    if (!isVisible()) return false;
+    close(false);
+    return true;
+  }
 
   static constexpr const char* kName = "N2048_GameItemUI";
   static constexpr int kZ = 200;

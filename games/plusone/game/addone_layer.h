@@ -42,6 +42,10 @@ class ClickMeAddOneLayer : public stage::Layer {
   void goHome();
   // Closes the guide when it shows; false when there was none.
   bool closeGuide();
+  // The back key over an open dialog: the restart question and the item offer close as their
+  // cancel buttons do; the item's board choice (already paid) waits for its cell. False when
+  // the scene may leave (the game and an open revive question are kept for the return).
+  bool answerBackKey();
   // The result screen's restart answer.
   void restartAfterGameOver();
 

@@ -24,6 +24,8 @@ bool ClickMeAddOneScene::init() {
 void ClickMeAddOneScene::onBackKey() {
   // The result screen handles the back key itself; an open guide closes first.
   if (layer_->closeGuide()) return;
+  if (layer_->answerBackKey()) return;
+  // Leaving keeps the game: it is saved as each move starts.
   layer_->goHome();
 }
 

@@ -396,6 +396,13 @@ void StarLinkGameLayer::onBackKey() {
     continueGameTime();
     return;
   }
+  // Over a pass in play the back key pauses, as the pause button does; a finished pass (its end
+  // layer) and the tutorial leave for the pass list, where nothing is lost.
+  if (!flow_.over() && flow_.loaded() && !flow_.guide() && !popups_.AnyOpen()) {
+    stopGameTime();
+    popups_.ShowStop();
+    return;
+  }
   starlink::OpenPassSelection();
 }
 
