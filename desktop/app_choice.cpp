@@ -7,6 +7,7 @@
 #include "games/plusone/plusone_game.h"
 #include "games/starlink/starlink_game.h"
 #include "games/sudoku/sudoku_game.h"
+#include "net/swl_socket.h"
 #include "platform/desktop/curl_http_transport.h"
 #include "platform/desktop/desktop_host.h"
 #include "platform/testing/testing_host.h"
@@ -23,8 +24,11 @@ class TesseraApp : public stage::AppDelegate {
  public:
   explicit TesseraApp(const stage::AppOptions& options) : options_(options) {}
   // The app has stopped: the workers are joined at exit, and none of them may wait on a server
-  // for that (the ones inside a transfer are let go at once).
-  ~TesseraApp() override { platform::desktop::abortCurlHttpTransfers(); }
+  // for that (the ones inside an HTTP transfer or a TCP exchange are let go at once).
+  ~TesseraApp() override {
+    platform::desktop::abortCurlHttpTransfers();
+    SWL_AbortAll();
+  }
 
   bool applicationDidFinishLaunching() override {
     if (options_.headless) {

@@ -35,7 +35,7 @@ enum class Attempt { Answered, Ignored, Final };
 Attempt oneAttempt(int fd, const std::string& name, const SWL_DnsRoute& route, std::vector<uint32_t>* out) {
   const uint16_t id = KVL_CLIENT_LIB::PUB_Get16BitRandom();
   const std::vector<uint8_t> query = BuildDnsQuery(id, name);
-  if (query.empty()) return Attempt::Final;
+  if (query.empty() || SWL_Aborted()) return Attempt::Final;
   sockaddr_in to{};
   to.sin_family = AF_INET;
   to.sin_port = htons(uint16_t(route.port));

@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -17,7 +19,25 @@
 namespace {
 std::mutex g_initMutex;
 int g_initCount = 0;
+std::atomic<bool> g_aborted{false};
+
+// Readable once the library is aborted, and from then on (it is never read), so a wait that
+// polls it as well as its own socket wakes at once, even when it began just before the abort.
+// -1 when the system gave none: waits then look at the flag every kAbortPollMs.
+int abortFd() {
+  static const int fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  return fd;
+}
+constexpr int kAbortPollMs = 200;
 }  // namespace
+
+void SWL_AbortAll() {
+  g_aborted.store(true);
+  const uint64_t one = 1;
+  if (abortFd() >= 0) (void)!write(abortFd(), &one, sizeof one);
+}
+
+bool SWL_Aborted() { return g_aborted.load(); }
 
 void SWL_Init() {
   std::lock_guard<std::mutex> lock(g_initMutex);
@@ -61,23 +81,34 @@ int SWL_TCP_CreateSocket(int family) {
 
 int SWL_WaitFd(int fd, short events, int64_t timeoutMs) {
   const uint64_t start = KVL_CLIENT_LIB::GetTickCount();
+  const int wake = abortFd();
   for (;;) {
+    if (SWL_Aborted()) {
+      errno = ECANCELED;
+      return -1;
+    }
     int wait = -1;
     if (timeoutMs >= 0) {
       const uint64_t spent = KVL_CLIENT_LIB::GetTickCount() - start;
       wait = spent >= uint64_t(timeoutMs) ? 0 : static_cast<int>(uint64_t(timeoutMs) - spent);
     }
-    pollfd p{fd, events, 0};
-    const int r = poll(&p, 1, wait);
+    if (wake < 0 && (wait < 0 || wait > kAbortPollMs)) wait = kAbortPollMs;
+    pollfd p[2] = {{fd, events, 0}, {wake, POLLIN, 0}};
+    const int r = poll(p, wake >= 0 ? 2 : 1, wait);
     if (r < 0 && errno == EINTR) continue;
-    return r;
+    if (r < 0) return r;
+    if (SWL_Aborted()) continue;
+    if (r > 0) return (p[0].revents != 0) ? 1 : 0;
+    // A slice of the abort check ended, not the caller's time: wait on while it lasts.
+    if (wake < 0 && (timeoutMs < 0 || KVL_CLIENT_LIB::GetTickCount() - start < uint64_t(timeoutMs))) continue;
+    return 0;
   }
 }
 
 SWL_ConnectResult SWL_TCP_ConnectWithTimeout(int fd, const SWL_SockAddr& address, unsigned int timeoutMs) {
   sockaddr_storage ss;
   const socklen_t len = address.toSockaddr(ss);
-  if (fd < 0 || len == 0) return SWL_ConnectResult::Failed;
+  if (fd < 0 || len == 0 || SWL_Aborted()) return SWL_ConnectResult::Failed;
   int r;
   do {
     r = connect(fd, reinterpret_cast<const sockaddr*>(&ss), len);

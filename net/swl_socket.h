@@ -13,6 +13,12 @@ class CSWL_TCP_Handle;
 void SWL_Init();
 void SWL_Quit();
 
+// For the app's quit, at once and for good: every wait of the library (a connect, a send, a
+// receive, a DNS answer) ends now and every later call fails at once, so no worker is held on a
+// server while the process exits, whatever the server does.
+void SWL_AbortAll();
+bool SWL_Aborted();
+
 int SWL_Closesocket(int fd);
 int SWL_TCP_Shutdown(int fd);
 // True for the error numbers of an operation that would have to wait.
@@ -31,7 +37,8 @@ enum class SWL_ConnectResult { Connected, Failed, TimedOut, NotYet };
 SWL_ConnectResult SWL_TCP_ConnectWithTimeout(int fd, const SWL_SockAddr& address, unsigned int timeoutMs);
 
 // Waits until fd is readable (events POLLIN) or writable (POLLOUT), up to timeoutMs (-1: no
-// limit). Answers the poll result: >0 ready, 0 time-out, -1 error. Signals do not shorten it.
+// limit). Answers the poll result: >0 ready, 0 time-out, -1 error or aborted (errno ECANCELED).
+// Signals do not shorten it; SWL_AbortAll does.
 int SWL_WaitFd(int fd, short events, int64_t timeoutMs);
 
 // Resolves host (GetAvalidIpAddr), connects within timeoutMs and answers a new connected handle,

@@ -69,7 +69,10 @@ void CSWL_TCP_Handle::Release() {
 }
 
 int CSWL_TCP_Handle::Send(const void* data, size_t length) {
-  if (broken_) return -1;
+  if (SWL_Aborted()) {
+    broken_ = true;
+    return -1;
+  }
   for (;;) {
     const ssize_t n = send(fd_, data, length, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (n >= 0) return static_cast<int>(n);
@@ -85,6 +88,7 @@ int CSWL_TCP_Handle::SendAll(const void* data, size_t length, unsigned int timeo
   size_t sent = 0;
   uint64_t lastProgress = KVL_CLIENT_LIB::GetTickCount();
   while (sent < length) {
+    if (SWL_Aborted()) broken_ = true;
     if (broken_) return -1;
     const ssize_t n = send(fd_, p + sent, length - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (n > 0) {
@@ -106,6 +110,10 @@ int CSWL_TCP_Handle::SendAll(const void* data, size_t length, unsigned int timeo
 }
 
 int CSWL_TCP_Handle::Recv(void* buffer, size_t length) {
+  if (SWL_Aborted()) {
+    broken_ = true;
+    return -1;
+  }
   for (;;) {
     const ssize_t n = recv(fd_, buffer, length, MSG_DONTWAIT);
     if (n > 0) return static_cast<int>(n);
@@ -122,6 +130,11 @@ int CSWL_TCP_Handle::RecvAll(void* buffer, size_t length, unsigned int timeoutMs
   size_t got = 0;
   uint64_t lastProgress = KVL_CLIENT_LIB::GetTickCount();
   while (got < length) {
+    // Nothing more is taken once the library is aborted: the exchange is over, as if closed.
+    if (SWL_Aborted()) {
+      broken_ = true;
+      return -1;
+    }
     const ssize_t n = recv(fd_, p + got, length - got, MSG_DONTWAIT);
     if (n > 0) {
       got += size_t(n);

@@ -5,7 +5,8 @@
 //
 // Time-outs of SendAll and RecvAll bound the silence: each chunk that moves restarts them. A
 // deadline, when given, also bounds the whole call, so a peer that trickles a byte now and then
-// cannot hold the caller past it.
+// cannot hold the caller past it. Once SWL_AbortAll (net/swl_socket.h) is called, every call
+// here fails at once, waits under way included, and the handle is broken.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -57,10 +58,10 @@ class CSWL_TCP_Handle : public CSWL_Sock_Handle {
   virtual int SendAll(const void* data, size_t length, unsigned int timeoutMs,
                       SWL_Deadline deadline = SWL_Deadline::none());
   // One non-blocking receive: bytes received, 0 when nothing is there, -1 when the peer closed or
-  // on an error.
+  // on an error (or when the handle is broken).
   virtual int Recv(void* buffer, size_t length);
   // Receives length bytes: answers length, fewer when timeoutMs (0: none) of silence or the
-  // deadline passed or on an error, -1 when the peer closed.
+  // deadline passed or on an error, -1 when the peer closed or the library was aborted.
   virtual int RecvAll(void* buffer, size_t length, unsigned int timeoutMs,
                       SWL_Deadline deadline = SWL_Deadline::none());
   // The peer's address (network order) and port (host order), or as text; 0 on success.
