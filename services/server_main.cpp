@@ -17,6 +17,7 @@
 #include "services/http/http_service.h"
 #include "services/params/param_protocol.h"
 #include "services/ranking/ranking_protocol.h"
+#include "services/ranking/redis_link.h"
 #include "services/ranking/redis_store.h"
 #include "services/ranking/sqlite_store.h"
 #include "services/server_options.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
   std::error_code fsError;
   std::filesystem::create_directories(o.dataDir, fsError);
 
+  rankingsvc::setRedisCommandTimeout(o.redisTimeoutMs);
   std::unique_ptr<rankingsvc::RankingStore> store;
   if (o.storage == "redis")
     store = rankingsvc::RedisStore::open(o.redisHost, o.redisPort, o.redisPrefix, &error);

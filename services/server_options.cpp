@@ -30,6 +30,7 @@ std::string serverUsage() {
          "  --redis HOST:PORT     the Redis server for --storage redis (default 127.0.0.1:6379)\n"
          "  --redis-cluster HOST:PORT  any node of a Redis Cluster (implies --storage redis-cluster)\n"
          "  --redis-prefix TEXT   prefix of every Redis key (default tessera:)\n"
+         "  --redis-timeout-ms N  a Redis command slower than this answers store failed (default 2000)\n"
          "  --threads N           event-loop threads (default 2)\n"
          "  --max-connections N   connections served at once (default 1024)\n"
          "  --http-max-connections N  HTTP connections served at once (default 512)\n"
@@ -89,6 +90,7 @@ bool parseServerOptions(int argc, char** argv, ServerOptions& o, std::string* er
       o.redisPort = int(n);
       if (opt == "--redis-cluster") o.storage = "redis-cluster";
     } else if (opt == "--redis-prefix") o.redisPrefix = v;
+    else if (opt == "--redis-timeout-ms") { if (!number(v, 1, 600000, n)) return bad(); o.redisTimeoutMs = int(n); }
     else if (opt == "--threads") { if (!number(v, 1, 256, n)) return bad(); o.threads = int(n); }
     else if (opt == "--max-connections") { if (!number(v, 1, 1000000, n)) return bad(); o.maxConnections = int(n); }
     else if (opt == "--http-max-connections") { if (!number(v, 1, 1000000, n)) return bad(); o.httpMaxConnections = int(n); }

@@ -16,6 +16,7 @@ struct ServerOptions {
   std::string redisHost = "127.0.0.1";
   int redisPort = 6379;            // --redis HOST:PORT, or --redis-cluster HOST:PORT (any one node)
   std::string redisPrefix = "tessera:";  // --redis-prefix
+  int redisTimeoutMs = 2000;       // --redis-timeout-ms: a Redis command slower than this is a store failure
   int threads = 2;                 // --threads
   int maxConnections = 1024;       // --max-connections
   int httpMaxConnections = 512;    // --http-max-connections

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
@@ -53,11 +54,14 @@ std::vector<std::string> RedisReply::strings() const {
 
 namespace {
 
+std::atomic<int> commandTimeoutMs{2000};
+
 // One connection; a broken one is dropped by its pool and the next caller opens a new one.
 class Connection {
  public:
   Connection(const std::string& host, int port) {
-    timeval tv{2, 0};
+    const int ms = commandTimeoutMs.load();
+    timeval tv{ms / 1000, (ms % 1000) * 1000};
     ctx_ = redisConnectWithTimeout(host.c_str(), port, tv);
     if (ctx_ && !ctx_->err) redisSetTimeout(ctx_, tv);
   }
@@ -344,6 +348,8 @@ class ClusterLink : public RedisLink {
 };
 
 }  // namespace
+
+void setRedisCommandTimeout(int milliseconds) { commandTimeoutMs.store(milliseconds > 0 ? milliseconds : 1); }
 
 std::unique_ptr<RedisLink> connectRedis(const std::string& host, int port, std::string* error) {
   auto link = std::make_unique<SingleLink>(host, port);

@@ -49,6 +49,10 @@ class RedisLink {
   virtual std::string lastError() = 0;
 };
 
+// The longest a connection or a command may take before it counts as a store failure (2 s unless
+// set); for connections made after the call.
+void setRedisCommandTimeout(int milliseconds);
+
 // One Redis server; nullptr with *error set when it does not answer PING.
 std::unique_ptr<RedisLink> connectRedis(const std::string& host, int port, std::string* error);
 // A Redis Cluster reached through any one of its nodes; nullptr with *error set when no slot map

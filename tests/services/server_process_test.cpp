@@ -202,7 +202,8 @@ TEST(ServerProcess, AStalledStoreLeavesTheOtherPortsServedAndAnswersStoreFailed)
   testsvc::LocalRedis redis;
   ASSERT_TRUE(redis.up()) << "redis-server did not start";
   testsvc::LocalServer server({"--storage", "redis", "--redis", "127.0.0.1:" + std::to_string(redis.port()),
-                               "--threads", "2", "--store-threads", "2"});
+                               "--threads", "2", "--store-threads", "6", "--redis-timeout-ms", "5000",
+                               "--deadline-ms", "60000"});
   ASSERT_GT(server.rankPort(), 0);
   const int32_t a = registerDevice(server.rankPort(), "stall");
   ASSERT_GT(a, 0);
@@ -219,7 +220,7 @@ TEST(ServerProcess, AStalledStoreLeavesTheOtherPortsServedAndAnswersStoreFailed)
   auto time = t.readFrame(10000);
   ASSERT_TRUE(time);
   EXPECT_EQ(time->size(), 40u);
-  // The time came while every ranking request still waited on the store.
+  // The time came while every ranking request still waited on the store (each waits its 5 s).
   for (auto& w : waiting) EXPECT_FALSE(w->readable());
   // Those that waited answer "store failed", never counts that read as "nobody ranked".
   for (auto& w : waiting) {
