@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
 #include <chrono>
 
 #include "net/frame/kvl_frame.h"
@@ -96,7 +97,13 @@ class Session : public std::enable_shared_from_this<Session> {
 
   std::optional<std::vector<uint8_t>> run() {
     const auto t0 = std::chrono::steady_clock::now();
-    auto reply = spec_.handler(payload_);
+    std::optional<std::vector<uint8_t>> reply;
+    try {
+      reply = spec_.handler(payload_);
+    } catch (const std::exception& e) {
+      // A handler that fails closes its own connection, never the loop and every other one.
+      note("handler-failed", e.what());
+    }
     if (spec_.observe)
       spec_.observe(address_, payload_, reply, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     return reply;

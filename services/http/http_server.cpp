@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <exception>
 #include <vector>
 
 namespace httpsvc {
@@ -135,7 +136,14 @@ class Connection : public std::enable_shared_from_this<Connection> {
     head_only_ = rq.method == "HEAD";
     keepAlive_ = rq.keepAlive() && ++served_ < limits().maxRequestsPerConnection && !shared_->draining.load();
     const auto t0 = std::chrono::steady_clock::now();
-    HttpAnswer answer = shared_->route(rq);
+    HttpAnswer answer;
+    try {
+      answer = shared_->route(rq);
+    } catch (const std::exception& e) {
+      // A route that fails answers 500; it never takes the loop, and every other client, with it.
+      note("http-error", std::string("route failed: ") + e.what());
+      answer = HttpAnswer{500, "text/plain; charset=utf-8", "internal error\n", std::nullopt};
+    }
     if (shared_->observe)
       shared_->observe(address_, &rq, answer.status,
                        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());

@@ -1,11 +1,13 @@
 // The frame server in this process, where a test can take its descriptors away.
 #include "services/frame_server.h"
+#include "services/http/http_server.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <thread>
 
 #include "tests/services/frame_client.h"
@@ -99,6 +101,56 @@ TEST(FrameServer, APortTakesNoRequestLongerThanItsOwnLimit) {
   }
   EXPECT_EQ(pieces.readFrame(10000), (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
   server.stop();
+  io.stop();
+  loop.join();
+}
+
+}  // namespace
+
+namespace {
+
+// A handler or route that throws costs its own request only: the loop and every other
+// connection go on.
+TEST(FrameServer, AThrowingHandlerClosesOnlyItsOwnConnection) {
+  asio::io_context io;
+  framesvc::Limits limits;
+  limits.key = testsvc::kKey;
+  framesvc::FrameServer server(io, limits);
+  framesvc::PortSpec picky{[](std::span<const uint8_t> p) -> std::optional<std::vector<uint8_t>> {
+                             if (p[0] == 0) throw std::runtime_error("no zeros");
+                             return std::vector<uint8_t>(p.begin(), p.end());
+                           },
+                           64, nullptr, {}, "picky"};
+  httpsvc::HttpServer web(io, {}, [](const httpsvc::HttpRequest& rq) -> httpsvc::HttpAnswer {
+    if (rq.path == "/throw") throw std::runtime_error("no");
+    return httpsvc::HttpAnswer{200, "text/plain", "fine", std::nullopt};
+  });
+  std::string error;
+  const uint16_t port = server.listen("127.0.0.1", 0, std::move(picky), &error);
+  const uint16_t webPort = web.listen("127.0.0.1", 0, &error);
+  ASSERT_GT(port, 0) << error;
+  ASSERT_GT(webPort, 0) << error;
+  std::thread loop([&] { io.run(); });
+  {
+    testsvc::FrameClient bad(port);
+    ASSERT_TRUE(bad.sendFrame({0, 1}));
+    EXPECT_TRUE(bad.closedWithin(5000));
+  }
+  testsvc::FrameClient good(port);
+  ASSERT_TRUE(good.sendFrame({1, 2}));
+  EXPECT_EQ(good.readFrame(10000), (std::vector<uint8_t>{1, 2}));
+  auto ask = [&](const char* path) {
+    testsvc::FrameClient c(webPort);
+    const std::string rq = std::string("GET ") + path + " HTTP/1.1\r\nConnection: close\r\n\r\n";
+    c.sendRaw(rq.data(), rq.size());
+    return c.readUntilClosed(10000);
+  };
+  EXPECT_EQ(ask("/throw").rfind("HTTP/1.1 500 ", 0), 0u);
+  const std::string fine = ask("/ok");
+  EXPECT_EQ(fine.rfind("HTTP/1.1 200 ", 0), 0u);
+  EXPECT_EQ(fine.substr(fine.size() - 4), "fine");
+  server.stop();
+  web.stop();
   io.stop();
   loop.join();
 }
