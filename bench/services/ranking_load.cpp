@@ -1,12 +1,13 @@
-// Load generator for tessera-server: client threads that each open a fresh connection per
-// command, as the app's ranking client does, and report commands a second and latency
-// percentiles.
+// Load generator for tessera-server: a fresh connection per command, as the app's ranking client
+// makes them, and commands a second and latency percentiles. populate registers the players on
+// --threads threads; the load keeps --threads connections going from one thread.
 //
 //   ranking_load --port P --players N --seconds S --threads T --command rankonce|setpoints|populate
 //                [--ids FILE]
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/epoll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -161,38 +162,110 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no ids in %s: run --command populate first\n", o.ids.c_str());
     return 2;
   }
+  // The load runs as redis-benchmark's does: one thread, --threads connections at once over epoll,
+  // each request on a fresh connection that is closed after its answer; so both clients cost the
+  // shared cores about the same.
   const bool rank = o.command == "rankonce";
-  std::atomic<bool> stop{false};
-  std::vector<std::vector<double>> latencies(size_t(o.threads));
-  std::atomic<long> failures{0};
-  std::vector<std::thread> ts;
-  const auto start = Clock::now();
-  for (int t = 0; t < o.threads; ++t)
-    ts.emplace_back([&, t] {
-      std::mt19937 rng(unsigned(t * 7919 + 1));
-      std::vector<uint8_t> reply;
-      auto& mine = latencies[size_t(t)];
-      while (!stop) {
-        const int i = int(rng() % unsigned(ids.size()));
-        const int32_t value = int32_t(rng() % 100000);
-        const auto payload = rank ? rankOnce(i, ids[size_t(i)], value) : setPoints(i, ids[size_t(i)], value);
-        const auto t0 = Clock::now();
-        // A rank-once answer is three counts; a set-points answer one code, 0.
-        if (!exchange(o.port, payload, reply) || reply.size() != (rank ? 24u : 13u) || (!rank && reply[12] != 0))
-          ++failures;
-        mine.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
-      }
-    });
-  std::this_thread::sleep_for(std::chrono::duration<double>(o.seconds));
-  stop = true;
-  for (auto& t : ts) t.join();
-  const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
   std::vector<double> all;
-  for (auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
+  long failures = 0;
+  std::mt19937 rng(7919);
+  struct Conn {
+    int fd = -1;
+    std::vector<uint8_t> out, in;
+    size_t sent = 0;
+    Clock::time_point t0;
+  };
+  std::vector<Conn> conns(size_t(o.threads));
+  const int ep = ::epoll_create1(0);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(uint16_t(o.port));
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  auto open = [&](size_t k) {
+    Conn& c = conns[k];
+    const int i = int(rng() % unsigned(ids.size()));
+    const int32_t value = int32_t(rng() % 100000);
+    c.out = kvlframe::encode(rank ? rankOnce(i, ids[size_t(i)], value) : setPoints(i, ids[size_t(i)], value),
+                             kvlframe::kDefaultKey);
+    c.in.clear();
+    c.sent = 0;
+    c.t0 = Clock::now();
+    c.fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    int one = 1;
+    ::setsockopt(c.fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    ::connect(c.fd, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    epoll_event ev{};
+    ev.events = EPOLLOUT | EPOLLIN;
+    ev.data.u64 = k;
+    ::epoll_ctl(ep, EPOLL_CTL_ADD, c.fd, &ev);
+  };
+  auto finish = [&](size_t k, bool ok) {
+    Conn& c = conns[k];
+    ::close(c.fd);  // also leaves the epoll set
+    c.fd = -1;
+    if (!ok) ++failures;
+    all.push_back(std::chrono::duration<double, std::micro>(Clock::now() - c.t0).count());
+  };
+  const auto start = Clock::now();
+  const auto until = start + std::chrono::duration<double>(o.seconds);
+  for (size_t k = 0; k < conns.size(); ++k) open(k);
+  std::vector<epoll_event> events(conns.size());
+  while (Clock::now() < until) {
+    const int n = ::epoll_wait(ep, events.data(), int(events.size()), 100);
+    for (int e = 0; e < n; ++e) {
+      const size_t k = events[size_t(e)].data.u64;
+      Conn& c = conns[k];
+      if (c.fd < 0) continue;
+      if (events[size_t(e)].events & (EPOLLERR | EPOLLHUP) && c.sent < c.out.size()) {
+        finish(k, false);
+        open(k);
+        continue;
+      }
+      if (c.sent < c.out.size() && (events[size_t(e)].events & EPOLLOUT)) {
+        const ssize_t w = ::send(c.fd, c.out.data() + c.sent, c.out.size() - c.sent, MSG_NOSIGNAL);
+        if (w > 0) c.sent += size_t(w);
+        if (c.sent == c.out.size()) {
+          epoll_event ev{};
+          ev.events = EPOLLIN;
+          ev.data.u64 = k;
+          ::epoll_ctl(ep, EPOLL_CTL_MOD, c.fd, &ev);
+        }
+      }
+      if (events[size_t(e)].events & EPOLLIN) {
+        uint8_t buf[512];
+        const ssize_t r = ::recv(c.fd, buf, sizeof buf, 0);
+        if (r <= 0) {
+          finish(k, false);
+          open(k);
+          continue;
+        }
+        c.in.insert(c.in.end(), buf, buf + r);
+        if (c.in.size() >= 4) {
+          const int32_t len = kvlframe::getI32(c.in.data());
+          if (!kvlframe::lengthAcceptable(len, 1 << 20)) {
+            finish(k, false);
+            open(k);
+            continue;
+          }
+          if (c.in.size() >= 4 + size_t(len)) {
+            std::vector<uint8_t> reply(c.in.begin() + 4, c.in.begin() + 4 + len);
+            kvlframe::unscramble(reply, kvlframe::kDefaultKey);
+            // A rank-once answer is three counts; a set-points answer one code, 0.
+            const bool ok = reply.size() == (rank ? 24u : 13u) && (rank || reply[12] == 0);
+            finish(k, ok);
+            open(k);
+          }
+        }
+      }
+    }
+  }
+  for (auto& c : conns)
+    if (c.fd >= 0) ::close(c.fd);
+  ::close(ep);
+  const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
   std::sort(all.begin(), all.end());
   auto pct = [&](double p) { return all.empty() ? 0.0 : all[std::min(all.size() - 1, size_t(p * all.size()))]; };
-  std::printf("%-10s %9.0f commands/s  p50 %7.0f us  p99 %7.0f us  (%zu commands, %ld failed, %d client threads)\n",
-              o.command.c_str(), double(all.size()) / elapsed, pct(0.50), pct(0.99), all.size(), failures.load(),
-              o.threads);
+  std::printf("%-10s %9.0f commands/s  p50 %7.0f us  p99 %7.0f us  (%zu commands, %ld failed, %d connections)\n",
+              o.command.c_str(), double(all.size()) / elapsed, pct(0.50), pct(0.99), all.size(), failures, o.threads);
   return failures ? 1 : 0;
 }

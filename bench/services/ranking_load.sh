@@ -23,10 +23,13 @@ trap cleanup EXIT
 
 free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
 
+# Every client connection comes from 127.0.0.1, so the per-address share is opened up: closed
+# connections are counted out a moment after the client has gone, and a tight loop of fresh
+# connections would otherwise meet the share.
 start_server() { # extra args...
   local port; port=$(free_port)
   taskset -c "$cpus" "$build/tessera-server" --data-dir "$work/data-$port" --rank-port "$port" --param-port 0 \
-    --time-port 0 --http-port 0 --threads 2 "$@" > "$work/server-$port.out" 2>&1 &
+    --time-port 0 --http-port 0 --threads 2 --max-per-address 4096 "$@" > "$work/server-$port.out" 2>&1 &
   echo $! >> "$work/pids"
   for _ in $(seq 100); do grep -q rank_port "$work/server-$port.out" 2>/dev/null && break; sleep 0.05; done
   echo "$port"
