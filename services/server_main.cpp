@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <asio.hpp>
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -89,9 +91,16 @@ int main(int argc, char** argv) {
 
   framesvc::Limits limits;
   limits.log = &view.log();
-  // HTTP connections take their descriptors from the same budget.
-  limits.maxConnections = connectionBudget(o.maxConnections + o.httpMaxConnections) - o.httpMaxConnections;
-  if (limits.maxConnections < 1) limits.maxConnections = 1;
+  // Framed and HTTP connections take their descriptors from one budget, shared out in proportion
+  // when it is smaller than both bounds together.
+  const long long wanted = (long long)o.maxConnections + o.httpMaxConnections;
+  const long long budget = connectionBudget(int(std::min<long long>(wanted, INT32_MAX)));
+  int httpMaxConnections = o.httpMaxConnections;
+  limits.maxConnections = o.maxConnections;
+  if (budget < wanted) {
+    limits.maxConnections = int(std::max<long long>(1, budget * o.maxConnections / wanted));
+    httpMaxConnections = int(std::max<long long>(1, budget - limits.maxConnections));
+  }
   limits.maxPerAddress = o.maxPerAddress;
   limits.connectionDeadline = std::chrono::milliseconds(o.deadlineMs);
   limits.idleTimeout = std::chrono::milliseconds(o.idleMs);
@@ -124,7 +133,7 @@ int main(int argc, char** argv) {
   const uint16_t param = rank ? server.listen(o.bind, uint16_t(o.paramPort), std::move(parameters), &error) : 0;
   const uint16_t time = param ? server.listen(o.bind, uint16_t(o.timePort), std::move(clock), &error) : 0;
   httpsvc::HttpLimits httpLimits;
-  httpLimits.maxConnections = o.httpMaxConnections;
+  httpLimits.maxConnections = httpMaxConnections;
   httpLimits.maxPerAddress = o.maxPerAddress;
   httpLimits.idleTimeout = std::chrono::milliseconds(o.idleMs);
   httpLimits.headTimeout = std::chrono::milliseconds(o.httpHeadMs);

@@ -255,7 +255,8 @@ class LocalCluster {
 // tessera-server from the build tree on free ports.
 class LocalServer {
  public:
-  explicit LocalServer(std::vector<std::string> extra = {}) {
+  // before: a command that runs the service ("prlimit", "--nofile=200:200").
+  explicit LocalServer(std::vector<std::string> extra = {}, std::vector<std::string> before = {}) {
     dir_ = std::filesystem::temp_directory_path() / ("tessera-svc-" + std::to_string(::getpid()) + "-" +
                                                     std::to_string(counter()++));
     std::filesystem::create_directories(dir_);
@@ -263,6 +264,7 @@ class LocalServer {
                                      "--rank-port", "0", "--param-port", "0", "--time-port", "0",
                                      "--http-port", "0"};
     argv.insert(argv.end(), extra.begin(), extra.end());
+    argv.insert(argv.begin(), before.begin(), before.end());
     child_ = std::make_unique<Child>(argv, (dir_ / "stderr.log").string());
     // A sanitizer build on a loaded machine can take a while to start; the line ends the wait.
     const std::string line = child_->readLine(30000);

@@ -238,6 +238,31 @@ TEST(ServerProcess, AStalledStoreLeavesTheOtherPortsServedAndAnswersStoreFailed)
   EXPECT_TRUE(after && after->size() == 12) << "the store answers again once it is back";
 }
 
+// With few descriptors allowed, the bound shrinks below the limit: connections over it are
+// refused at once instead of waiting in the backlog of a process that cannot accept them.
+TEST(ServerProcess, TheBoundStaysBelowTheDescriptorLimit) {
+  testsvc::LocalServer server({"--max-connections", "1000", "--deadline-ms", "30000", "--idle-ms", "30000"},
+                              {"prlimit", "--nofile=200:200"});
+  ASSERT_GT(server.rankPort(), 0) << "tessera-server did not start under prlimit";
+  EXPECT_NE(server.log().find("descriptors allowed"), std::string::npos) << server.log();
+  std::vector<std::unique_ptr<FrameClient>> many;
+  const char* from[] = {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5"};
+  for (int i = 0; i < 120; ++i) many.push_back(std::make_unique<FrameClient>(server.rankPort(), from[i % 4]));
+  std::this_thread::sleep_for(500ms);  // refusals come at once; this lets them arrive
+  int refused = 0, held = 0;
+  for (auto& c : many) (c->closedWithin(0) ? refused : held) += 1;
+  EXPECT_GT(refused, 0) << "connections over the shrunk bound are refused";
+  EXPECT_GT(held, 0);
+  EXPECT_LT(held, 120);
+  many.clear();
+  int32_t after = 0;
+  for (int i = 0; i < 100 && after <= 0; ++i) {
+    after = registerDevice(server.rankPort(), "after-the-crowd");
+    if (after <= 0) std::this_thread::sleep_for(50ms);
+  }
+  EXPECT_GT(after, 0);
+}
+
 TEST(ServerProcess, UnusableOptionsEndWithAClearMessage) {
   testsvc::Child bad({std::string(TESSERA_BINARY_DIR) + "/tessera-server", "--storage", "floppy"});
   EXPECT_EQ(bad.readLine(2000), "");
