@@ -6,6 +6,7 @@
 
 #include "stage/font_cache.h"
 #include "stage/renderer.h"
+#include "stage/text_wrap.h"
 #include "util/log.h"
 
 namespace stage {
@@ -104,8 +105,10 @@ void Label::rebuild() {
   }
   Size textSize;
   if (font && !text_.empty()) {
-    int wrap = dimensions_.width > 0 ? int(dimensions_.width) : 0;
-    SDL_Surface* s = renderText(font, text_, wrap, hAlign_);
+    const int width = dimensions_.width > 0 ? int(dimensions_.width) : 0;
+    const WrappedText wrapped = wrapForDrawing(font, text_, width);
+    const int wrap = wrapped.wrapWidth;
+    SDL_Surface* s = renderText(font, wrapped.text, wrap, hAlign_);
     if (s) {
       glyphs_ = Texture::createFromSurface(s, "");
       textSize = glyphs_->size();
@@ -115,7 +118,8 @@ void Label::rebuild() {
     if (glyphs_ && outlineWidth_ > 0) {
       key.outline = outlineWidth_;
       if (TTF_Font* of = openFont(key)) {
-        if (SDL_Surface* o = renderText(of, text_, wrap > 0 ? wrap + 2 * outlineWidth_ : 0, hAlign_))
+        // The outline follows the glyphs' lines.
+        if (SDL_Surface* o = renderText(of, wrapped.text, wrap > 0 ? wrap + 2 * outlineWidth_ : 0, hAlign_))
           outline_ = Texture::createFromSurface(o, "");
       }
     }
