@@ -1,10 +1,15 @@
 #include "shell/start_scene.h"
 
+#include <string>
+#include <vector>
+
 #include "platform/zorvane_common.h"
 #include "shell/menu_driver_commands.h"
 #include "shell/select_item_layer.h"
 #include "shell/start_layer.h"
 #include "shell/startup.h"
+#include "stage/director.h"
+#include "stage/driver/driver.h"
 
 CStartScene* CStartScene::create() { return stage::makeAutoreleased<CStartScene>(); }
 
@@ -32,6 +37,12 @@ namespace shell {
 void installStartMenu() {
   setFirstSceneFactory([]() -> stage::Scene* { return CStartScene::create(); });
   registerMenuDriverCommands();
+  // Back to the menu as a game's home button goes there, whatever game is open.
+  stage::Driver::addCommand("menu", [](const std::vector<std::string>& args, const std::string&) {
+    if (!args.empty()) return stage::DriverReply::failure("usage: menu");
+    stage::Director::instance().replaceScene(CStartScene::create());
+    return stage::DriverReply::success();
+  });
 }
 
 }  // namespace shell

@@ -11,6 +11,7 @@ struct ActionManager::Item {
   Action* action;
   Node* target;
   bool removed;
+  float pending;  // time not yet stepped, for a node with an action interval
 };
 
 namespace {
@@ -34,7 +35,7 @@ void ActionManager::add(Action* action, Node* target, bool paused) {
   for (auto& i : items_)
     if (!i.removed && i.action == action) return;  // already running
   action->retain();
-  items_.push_back(Item{action, target, false});
+  items_.push_back(Item{action, target, false, 0.f});
   if (paused) paused_.insert(target);
   action->startWithTarget(target);
 }
@@ -135,15 +136,23 @@ void ActionManager::purge() {
 
 void ActionManager::update(float dt) {
   ++depth_;
+  if (clock_ == &ownClock_) ownClock_.advance(dt);
   size_t n = items_.size();
   for (size_t k = 0; k < n; ++k) {
     if (items_[k].removed || paused_.count(items_[k].target)) continue;
+    float stepTime = dt;
+    if (const float interval = items_[k].target->ambientInterval(); interval > 0) {
+      items_[k].pending += dt;
+      if (!clock_->crossed(interval)) continue;
+      stepTime = items_[k].pending;
+      items_[k].pending = 0;
+    }
     // Hold both while the action runs: its callback may remove the node or stop the action.
     Action* a = items_[k].action;
     Node* t = items_[k].target;
     a->retain();
     t->retain();
-    a->step(dt);
+    a->step(stepTime);
     // The vector may have grown; index again.
     if (!items_[k].removed && a->isDone()) {
       items_[k].removed = true;

@@ -1,10 +1,14 @@
 #pragma once
 // Steps every running action once a frame. Owned by the director; nodes talk to it through
 // runAction/stopAllActions. The manager retains each action and, while stepping, its target, so
-// a callback that removes or stops anything (its own node included) is safe.
+// a callback that removes or stops anything (its own node included) is safe. Actions of a node
+// with an ambient interval are stepped only on frames where the clock crosses a multiple of that
+// interval, with the time gathered since their last step.
 #include <cstddef>
 #include <unordered_set>
 #include <vector>
+
+#include "stage/interval_clock.h"
 
 namespace stage {
 
@@ -30,12 +34,18 @@ class ActionManager {
   void pauseTarget(Node* target);
   void resumeTarget(Node* target);
 
+  // Steps every action by dt; the clock advances by dt too unless another one was given.
   void update(float dt);
+  // The clock the intervals are read from, advanced by its owner (the director, so that nodes'
+  // updates at an interval land on the same frames as their actions).
+  void useClock(const IntervalClock* clock) { clock_ = clock ? clock : &ownClock_; }
 
  private:
   struct Item;
   std::vector<Item> items_;
   std::unordered_set<const Node*> paused_;
+  IntervalClock ownClock_;
+  const IntervalClock* clock_ = &ownClock_;
   int depth_ = 0;
   bool dirty_ = false;
   void purge();

@@ -1,5 +1,10 @@
 #include "stage/director.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include "stage/texture.h"
 #include "util/log.h"
 
 namespace stage {
@@ -12,6 +17,15 @@ struct Director::Fade {
 };
 
 namespace {
+// The decoded pictures of a screen that was left are most of what a long session grows by; the
+// freed blocks go back to the system too, so the resident size shows it.
+void releaseUnusedPictures() {
+  if (TextureCache::instance().releaseUnused() == 0) return;
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
 // The scene being replaced stops acting at once: its timers and actions would otherwise run on
 // through the fade (saving, asking for ads, opening dialogs) for a screen the player has left.
 // Nodes added to it afterwards run as usual; the whole tree ends with the scene.
@@ -27,7 +41,7 @@ Director& Director::instance() {
   return *d;
 }
 
-Director::Director() = default;
+Director::Director() { actions_.useClock(&ambientClock_); }
 Director::~Director() = default;
 
 Node* Director::overlay() {
@@ -91,6 +105,7 @@ void Director::swapTo(Scene* scene, bool) {
     old->cleanup();
   }
   running_ = scene;
+  if (old && old.get() != scene) releasePictures_ = true;
   if (scene) {
     scene->onEnter();
     scene->onEnterTransitionDidFinish();
@@ -160,9 +175,15 @@ void Director::frame(float dt) {
     swapTo(to.get(), true);
   }
   if (fade_) stepFade(dt);
+  ambientClock_.advance(dt);
   scheduler_.update(dt);
   actions_.update(dt);
   AutoreleasePool::instance().drain();
+  if (releasePictures_) {
+    releasePictures_ = false;
+    for (auto& step : releaseSteps_) step();
+    releaseUnusedPictures();
+  }
 }
 
 Scene* Director::shownScene() const {

@@ -46,6 +46,11 @@ class Director {
 
   Scheduler& scheduler() { return scheduler_; }
   ActionManager& actions() { return actions_; }
+  // Runs after every scene change, once the left scene is gone and before the pictures nothing
+  // holds any more are let go: caches above the engine drop what only they still hold.
+  void addReleaseStep(std::function<void()> step) { releaseSteps_.push_back(std::move(step)); }
+  // Frame time stepped so far, read by ambient nodes (see Node::setAmbientInterval).
+  const IntervalClock& ambientClock() const { return ambientClock_; }
   InputDispatcher& input() { return input_; }
 
   // Safe from any thread: fn runs on the main thread at the start of the next frame.
@@ -116,6 +121,7 @@ class Director {
   RefPtr<Node> overlay_;
   std::unique_ptr<Fade> fade_;
   Scheduler scheduler_;
+  IntervalClock ambientClock_;
   ActionManager actions_;
   InputDispatcher input_;
   std::unique_ptr<Renderer> canvas_;
@@ -131,6 +137,10 @@ class Director {
   float lastDelta_ = 0;
   bool background_ = false;
   bool zeroNextDelta_ = false;
+  // A scene was replaced this frame: once the frame's pool is drained, the pictures only the
+  // left scene used are let go.
+  bool releasePictures_ = false;
+  std::vector<std::function<void()>> releaseSteps_;
   Color4B clear_ = Color4B(0, 0, 0, 255);
 };
 

@@ -364,7 +364,15 @@ size_t Node::runningActionCount() const { return Director::instance().actions().
 
 void Node::scheduleUpdate(int priority) {
   Director::instance().scheduler().scheduleUpdate(
-      this, priority, [this](float dt) { update(dt); }, !running_, this);
+      this, priority,
+      [this](float dt) {
+        updatePending_ += dt;
+        if (ambientInterval_ > 0 && !Director::instance().ambientClock().crossed(ambientInterval_)) return;
+        const float gathered = updatePending_;
+        updatePending_ = 0;
+        update(gathered);
+      },
+      !running_, this);
 }
 
 void Node::unscheduleUpdate() { Director::instance().scheduler().unscheduleUpdate(this); }

@@ -169,6 +169,12 @@ class Node : public Ref {
   void stopAllActions();
   Action* actionByTag(int tag) const;
   size_t runningActionCount() const;
+  // An ambient node (a twinkle, a slow drift in the background) has its actions and its
+  // per-frame update run only every `seconds` (0: every frame, the default) with all the time
+  // gathered since, so they keep their pace and end values while the screen is redrawn for them
+  // a fraction as often. Nodes of one interval step on the same frames, sharing their redraws.
+  void setAmbientInterval(float seconds) { ambientInterval_ = seconds > 0 ? seconds : 0; }
+  float ambientInterval() const { return ambientInterval_; }
 
   // --- timers --------------------------------------------------------------------------------
   // Calls update(dt) every frame while the node runs.
@@ -240,6 +246,8 @@ class Node : public Ref {
   Size size_;
   float scaleX_ = 1, scaleY_ = 1;
   float rotation_ = 0;
+  float ambientInterval_ = 0;
+  float updatePending_ = 0;  // update time gathered while ambient
   uint8_t opacity_ = 255;
   Color3B color_;
   bool cascadeColor_ = false;

@@ -83,6 +83,7 @@ Texture* TextureCache::get(const std::string& name) {
     return nullptr;
   }
   textures_[name] = t;
+  fromDisk_.insert(name);
   return t;
 }
 
@@ -90,6 +91,7 @@ void TextureCache::add(const std::string& name, Texture* texture) {
   if (!texture) return;
   textures_[name] = texture;
   failed_.erase(name);
+  fromDisk_.erase(name);
   markSceneChanged();
 }
 
@@ -98,11 +100,30 @@ bool TextureCache::has(const std::string& name) const { return textures_.count(n
 void TextureCache::remove(const std::string& name) {
   textures_.erase(name);
   failed_.erase(name);
+  fromDisk_.erase(name);
 }
 
 void TextureCache::clear() {
   textures_.clear();
   failed_.clear();
+  fromDisk_.clear();
+}
+
+size_t TextureCache::releaseUnused() {
+  size_t released = 0;
+  for (auto it = fromDisk_.begin(); it != fromDisk_.end();) {
+    auto found = textures_.find(*it);
+    if (found != textures_.end() && found->second->referenceCount() > 1) {
+      ++it;
+      continue;
+    }
+    if (found != textures_.end()) {
+      textures_.erase(found);
+      ++released;
+    }
+    it = fromDisk_.erase(it);
+  }
+  return released;
 }
 
 }  // namespace stage

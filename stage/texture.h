@@ -2,10 +2,14 @@
 // Pictures in memory. A Texture owns the decoded pixels (32-bit ARGB) of one picture; the
 // renderer uploads it on first use. The cache loads pictures by resource name through
 // FileUtils' search list, once: a picture that is missing or damaged is logged once, naming the
-// file, and get() keeps answering nullptr for it without touching the disk again.
+// file, and get() keeps answering nullptr for it without touching the disk again. A picture the
+// cache read from disk can be let go once nothing else holds it (a game that was left), and is
+// read again the next time it is asked for; pictures registered with add() stay, having no file.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "stage/geometry.h"
 #include "stage/ref.h"
@@ -60,9 +64,13 @@ class TextureCache {
   void remove(const std::string& name);
   // Forgets every picture, and which ones failed (a later get() tries the disk again).
   void clear();
+  // Lets go of the pictures read from disk that only the cache still holds; returns how many.
+  size_t releaseUnused();
+  size_t size() const { return textures_.size(); }
 
  private:
   std::unordered_map<std::string, RefPtr<Texture>> textures_;
+  std::unordered_set<std::string> fromDisk_;
   std::unordered_map<std::string, bool> failed_;
 };
 

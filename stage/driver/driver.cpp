@@ -19,6 +19,7 @@
 #include "stage/data/file_utils.h"
 #include "stage/data/kv_store.h"
 #include "stage/director.h"
+#include "stage/texture.h"
 #include "stage/driver/base64.h"
 #include "stage/driver/draw_cost.h"
 #include "stage/driver/tree_json.h"
@@ -301,6 +302,11 @@ DriverReply cmdFile(const Args& a, const std::string& rest) {
                               base64Encode(bytes) + "\"}");
 }
 
+DriverReply cmdPictures(const Args& a, const std::string&) {
+  if (!a.empty()) return usage("pictures");
+  return DriverReply::success("{\"pictures\":" + std::to_string(TextureCache::instance().size()) + "}");
+}
+
 DriverReply noTestingHost(const Args&, const std::string&) {
   return DriverReply::failure("no testing host");
 }
@@ -326,6 +332,7 @@ const std::map<std::string, DriverCommand>& builtIns() {
       {"time", cmdTime},
       {"file", cmdFile},
       {"drawcost", drawCostCommand},
+      {"pictures", cmdPictures},
       {"host", noTestingHost},
       {"answer", noTestingHost},
   };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "stage/director.h"
 #include "stage/sprite_frame.h"
 #include "util/log.h"
 
@@ -17,18 +18,47 @@ AnimationCache& AnimationCache::instance() {
   return cache;
 }
 
+AnimationCache::AnimationCache() {
+  Director::instance().addReleaseStep([] { instance().releaseUnused(); });
+}
+
 void AnimationCache::add(const std::string& name, Animation* animation) {
   if (animation) animations_[name] = animation;
   else animations_.erase(name);
+  recipes_.erase(name);  // made by the caller: there is nothing to make it again from
 }
 
-Animation* AnimationCache::get(const std::string& name) const {
+size_t AnimationCache::releaseUnused() {
+  size_t released = 0;
+  for (auto it = animations_.begin(); it != animations_.end();) {
+    if (recipes_.count(it->first) && it->second->referenceCount() == 1) {
+      it = animations_.erase(it);
+      ++released;
+    } else {
+      ++it;
+    }
+  }
+  return released;
+}
+
+Animation* AnimationCache::get(const std::string& name) {
   auto it = animations_.find(name);
-  return it == animations_.end() ? nullptr : it->second.get();
+  if (it != animations_.end()) return it->second.get();
+  auto recipe = recipes_.find(name);
+  if (recipe == recipes_.end()) return nullptr;
+  const Recipe r = recipe->second;
+  return loadPattern(name, r.pattern, r.words, r.first, r.last, r.delay, r.restoreFirstFrame);
 }
 
-void AnimationCache::remove(const std::string& name) { animations_.erase(name); }
-void AnimationCache::clear() { animations_.clear(); }
+void AnimationCache::remove(const std::string& name) {
+  animations_.erase(name);
+  recipes_.erase(name);
+}
+
+void AnimationCache::clear() {
+  animations_.clear();
+  recipes_.clear();
+}
 
 std::string AnimationCache::frameName(const std::string& pattern,
                                       const std::vector<std::string>& words, int number) {
@@ -72,7 +102,7 @@ Animation* AnimationCache::loadFrames(const std::string& name, const std::string
 Animation* AnimationCache::loadPattern(const std::string& name, const std::string& pattern,
                                        const std::vector<std::string>& words, int first, int last,
                                        float delay, bool restoreFirstFrame) {
-  if (Animation* known = get(name)) return known;
+  if (auto known = animations_.find(name); known != animations_.end()) return known->second.get();
   if (last < first || last - first >= kMaxFrames) {
     TLOGE(kTag, "animation \"%s\": frames %d to %d make no animation", name.c_str(), first, last);
     return nullptr;
@@ -96,6 +126,7 @@ Animation* AnimationCache::loadPattern(const std::string& name, const std::strin
   if (!a) return nullptr;
   a->setRestoreOriginalFrame(restoreFirstFrame);
   add(name, a);
+  recipes_[name] = Recipe{pattern, words, first, last, std::max(delay, 0.f), restoreFirstFrame};
   return a;
 }
 

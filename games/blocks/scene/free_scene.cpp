@@ -56,6 +56,8 @@ void AddStars(stage::Node* parent, stage::Size visible) {
                       PUB_GetRandWithRangeFloat(10, visible.height - 10));
     star->setOpacity(uint8_t(PUB_GetRandWithRange(60, 160)));
     const float period = PUB_GetRandWithRangeFloat(1.2f, 3.0f);
+    // A slow fade: a dozen steps a second look the same as sixty and cost a fifth of the redraws.
+    star->setAmbientInterval(1.f / 12);
     star->runAction(stage::RepeatForever::create(stage::Sequence::create(
         {stage::FadeTo::create(period, 30), stage::FadeTo::create(period, uint8_t(PUB_GetRandWithRange(140, 220)))})));
     parent->addChild(star, -5);

@@ -169,6 +169,8 @@ void addBackground(stage::Node* parent) {
   if (!drift) return;
   static_cast<stage::Node*>(drift)->setName("pjlbx_bac_animation");
   drift->setPosition(visible.width / 2, visible.height / 2);
+  // A slow drift behind the screen: fifteen poses a second look as smooth and cost a quarter.
+  drift->setAmbientInterval(1.f / 15);
   parent->addChild(drift, 1);
   drift->play("drift", 0);
   drift->runAction(stage::Sequence::create(

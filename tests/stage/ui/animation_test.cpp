@@ -4,7 +4,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "stage/actions.h"
 #include "stage/data/file_utils.h"
+#include "stage/director.h"
+#include "stage/texture.h"
 #include "stage/sprite.h"
 #include "stage/ui/animation_cache.h"
 #include "stage/ui/keyframe_node.h"
@@ -58,6 +61,42 @@ TEST_F(AnimationTest, AnimationsAreBuiltOnceAndPlayedByName) {
   EXPECT_EQ(s->size(), Size(20, 10));
   frames(30);
   EXPECT_EQ(s->size(), Size(5, 5)) << "the first picture comes back at the end";
+}
+
+TEST_F(AnimationTest, AfterASceneChangeUnplayedAnimationsGoAndComeBackByName) {
+  AnimationCache& cache = AnimationCache::instance();
+  Animation* played = cache.loadFrames("played", "all/Ani_Check", "Ani_Check", 3, 0.1f);
+  cache.loadPattern("idle", "all/Ani_Check/Ani_Check_%d.png", {}, 2, 3, 0.25f, false);
+  RefPtr<Animation> made(Animation::create({SpriteFrame::create("start.png")}, 0.1f));
+  cache.add("made", made.get());
+  made.reset();
+  // Held by the picture cache and by a frame of each of the two loaded animations.
+  AutoreleasePool::instance().drain();
+  Texture* third = TextureCache::instance().get("all/Ani_Check/Ani_Check_3.png");
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(third->referenceCount(), 3u);
+  Sprite* s = Sprite::create("start.png");
+  s->runAction(RepeatForever::create(Animate::create(played)));
+  Scene* next = Scene::create();
+  next->addChild(s);
+  Director::instance().replaceScene(next);
+  frames(2);
+
+  // The one being played and the one made by code stay; the idle one went and is made again.
+  EXPECT_EQ(third->referenceCount(), 2u);
+  EXPECT_EQ(cache.releaseUnused(), 0u);
+  EXPECT_EQ(cache.get("played"), played);
+  ASSERT_NE(cache.get("made"), nullptr);
+  Animation* again = cache.get("idle");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->frames().size(), 2u);
+  EXPECT_FLOAT_EQ(again->delayPerFrame(), 0.25f);
+  EXPECT_FALSE(again->restoreOriginalFrame());
+  EXPECT_EQ(again->frames()[0]->size(), Size(20, 10));
+  EXPECT_TRUE(cache.has("idle"));
+  cache.remove("idle");
+  EXPECT_FALSE(cache.has("idle"));
+  EXPECT_EQ(cache.get("idle"), nullptr);
 }
 
 TEST_F(AnimationTest, MissingFramesAreLeftOutAndNoFramesGiveNoAnimation) {
