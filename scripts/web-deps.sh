@@ -120,4 +120,8 @@ cp "$src/tinyxml2.h" "$prefix/include/"
 
 touch "$prefix/.complete"
 rm -rf "$work"
+# earlier prefixes are of another script or other package versions: nothing uses them any more
+for old in "$cache"/prefix-* "$cache"/work-*; do
+  [ "$old" = "$prefix" ] || rm -rf "$old"
+done
 echo "$prefix"
