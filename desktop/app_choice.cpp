@@ -11,6 +11,9 @@
 #include "platform/desktop/curl_http_transport.h"
 #include "platform/desktop/desktop_host.h"
 #include "platform/testing/testing_host.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/web_host.h"
+#endif
 #include "shell/app_delegate.h"
 #include "shell/start_scene.h"
 
@@ -34,9 +37,13 @@ class TesseraApp : public stage::AppDelegate {
     if (options_.headless) {
       platform::installTestingHost(options_.locale);
     } else {
+#ifdef __EMSCRIPTEN__
+      platform::installWebHost(options_.locale);
+#else
       platform::DesktopHostOptions host;
       host.locale = options_.locale;
       platform::installDesktopHost(host);
+#endif
     }
     return shell_.applicationDidFinishLaunching();
   }

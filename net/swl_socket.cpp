@@ -55,11 +55,14 @@ int SWL_TCP_Shutdown(int fd) { return fd < 0 ? -1 : shutdown(fd, SHUT_RDWR); }
 
 bool SWL_EWOULDBLOCK(int err) { return err == EAGAIN || err == EWOULDBLOCK || err == EINPROGRESS; }
 
+// strerror_r is GNU's (answering the text) or POSIX's (answering 0 and filling the buffer).
+const char* errorText(const char* gnu, const char*) { return gnu; }
+const char* errorText(int, const char* buffer) { return buffer; }
+
 void SWL_PrintError(const char* file, const char* function, int line) {
   const int err = errno;
-  char text[128];
-  const char* message = strerror_r(err, text, sizeof text);
-  std::fprintf(stderr, "%s %s %d %s\n", file, function, line, message);
+  char text[128] = {0};
+  std::fprintf(stderr, "%s %s %d %s\n", file, function, line, errorText(strerror_r(err, text, sizeof text), text));
 }
 
 int SWL_TCP_CreateSocket(int family) {

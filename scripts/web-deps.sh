@@ -56,13 +56,16 @@ cmake_lib() { # source folder, build folder name, cmake options...
   local src=$1 name=$2; shift 2
   emcmake cmake -S "$src" -B "$work/build-$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
-    -DBUILD_SHARED_LIBS=OFF "$@" >"$work/$name.configure.log" 2>&1 ||
+    -DBUILD_SHARED_LIBS=OFF -DCMAKE_C_FLAGS="$cflags" -DCMAKE_CXX_FLAGS="$cflags" "$@" \
+    >"$work/$name.configure.log" 2>&1 ||
     { cat "$work/$name.configure.log" >&2; exit 1; }
   cmake --build "$work/build-$name" -j "$jobs" >"$work/$name.build.log" 2>&1 ||
     { tail -n 40 "$work/$name.build.log" >&2; exit 1; }
   cmake --install "$work/build-$name" >/dev/null
 }
-cflags="-O2"
+# Built for threads: the app's workers run as the browser's workers over shared memory, and
+# every object of a program with shared memory must be built for it.
+cflags="-O2 -pthread"
 
 echo "web-deps: building the WebAssembly libraries into $prefix" >&2
 
@@ -117,6 +120,10 @@ src=$(unpack tinyxml2)
 em++ $cflags -c "$src/tinyxml2.cpp" -o "$work/tinyxml2.o"
 emar rcs "$prefix/lib/libtinyxml2.a" "$work/tinyxml2.o"
 cp "$src/tinyxml2.h" "$prefix/include/"
+
+# RapidJSON is headers only: Debian's own package's (rapidjson-dev), beside the others, since the
+# web build cannot look into the system's include folder.
+cp -r /usr/include/rapidjson "$prefix/include/"
 
 touch "$prefix/.complete"
 rm -rf "$work"

@@ -1,6 +1,9 @@
 #include "stage/application.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -272,7 +275,7 @@ void Application::stepHeadlessFrame() {
 }
 
 void Application::stepFrame() {
-  if (!g_window) {
+  if (!g_window || headless_) {
     stepHeadlessFrame();
     return;
   }
@@ -374,5 +377,48 @@ int Application::runWindow() {
   }
   return 0;
 }
+
+#ifdef __EMSCRIPTEN__
+namespace {
+void browserFrame() { Application::instance().stepBrowserFrame(); }
+}  // namespace
+
+void Application::stepBrowserFrame() {
+  // Driver mode: the frames are the driver's alone, as in a headless run.
+  if (headless_) return;
+  // The browser calls this once a display frame: the events, then a frame of the app when one is
+  // due (a display faster than 60 a second gets frames at 60).
+  const bool expose = pumpWindow(*this, 0);
+  const int64_t now = appclock::tickMillis();
+  if (g_nextFrameTick == 0) g_nextFrameTick = double(now);
+  if (double(now) + 1 < g_nextFrameTick) {
+    if (expose) showFrame(true);
+    return;
+  }
+  static int64_t last = now;
+  const float dt = std::min(0.25f, float(now - last) / 1000.f);
+  last = now;
+  g_nextFrameTick += kFrameMillis;
+  if (g_nextFrameTick < double(now) - 100) g_nextFrameTick = double(now) + kFrameMillis;
+  Director::instance().frame(dt);
+  showFrame(expose);
+}
+
+int Application::runInBrowser(AppDelegate& delegate, const AppOptions& options) {
+  delegate_ = &delegate;
+  quit_ = false;
+  std::string why;
+  g_window = WindowView::open(title_, "", {}, why);
+  if (!g_window) {
+    fprintf(stderr, "tessera: no canvas to draw on (%s)\n", why.c_str());
+    return 2;
+  }
+  if (!setUp(options)) return 1;
+  if (!delegate.applicationDidFinishLaunching()) return 1;
+  showFrame(true);
+  emscripten_set_main_loop(browserFrame, 0, 0);
+  return 0;
+}
+#endif
 
 }  // namespace stage

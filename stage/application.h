@@ -26,6 +26,13 @@ class Application {
   // Sets up files, the key-value store, the clock and fonts from the options, calls the
   // delegate and runs the loop until quit. Returns the process exit status.
   int run(AppDelegate& delegate, const AppOptions& options);
+#ifdef __EMSCRIPTEN__
+  // In a web page: sets up as run does, shows the canvas and hands the frames to the browser's
+  // frame callback; returns at once. Headless (the page's driver mode), time is simulated and
+  // frames run only when the driver asks for them, shown on the canvas as they are drawn.
+  int runInBrowser(AppDelegate& delegate, const AppOptions& options);
+  void stepBrowserFrame();
+#endif
   void quit();
   bool quitting() const { return quit_; }
   bool headless() const { return headless_; }

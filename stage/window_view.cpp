@@ -99,12 +99,15 @@ bool onSomeDisplay(const WindowGeometry& g) {
 
 std::unique_ptr<WindowView> WindowView::open(const std::string& title, const std::string& geometryFile,
                                              const std::vector<std::string>& iconFiles, std::string& error) {
+#ifndef __EMSCRIPTEN__
+  // (A web page always has its canvas.)
   const char* display = getenv("DISPLAY");
   const char* wayland = getenv("WAYLAND_DISPLAY");
   if ((!display || !*display) && (!wayland || !*wayland)) {
     error = "no display";
     return nullptr;
   }
+#endif
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   // The window's own pixels (shared memory on X11), not a GPU texture behind them: a GPU
   // context costs a tenth of a second to start, and the canvas is drawn in memory anyway.

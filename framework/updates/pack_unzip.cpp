@@ -190,7 +190,9 @@ bool swapIn(const fs::path& fresh, const fs::path& target, std::string* why) {
     if (::rename(fresh.c_str(), target.c_str()) == 0) return true;
     return fail(why, "cannot put the pack in place");
   }
+#ifdef RENAME_EXCHANGE
   if (::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) return true;
+#endif
   // Without an atomic exchange: move the old folder aside, the new one in, and back on failure.
   fs::path aside = fresh;
   aside += ".old";

@@ -2,6 +2,9 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <thread>
 
@@ -67,6 +70,11 @@ bool openInBrowser(const std::string& url, bool headless) {
     TLOGI(kTag, "would open %s", url.c_str());
     return true;
   }
+#ifdef __EMSCRIPTEN__
+  // In a web page: a new tab, with no way back to this page from it.
+  MAIN_THREAD_EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener,noreferrer"); }, url.c_str());
+  return true;
+#else
   const char* argv[] = {"xdg-open", url.c_str(), nullptr};
   pid_t pid = 0;
   const int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ);
@@ -81,6 +89,7 @@ bool openInBrowser(const std::string& url, bool headless) {
     waitpid(pid, &status, 0);
   }).detach();
   return true;
+#endif
 }
 
 }  // namespace platform::desktop

@@ -11,8 +11,9 @@ bool isOpenableUrl(const std::string& url);
 // a web address, else the store link with the target as its "id", percent-encoded so that the
 // name of another app can never add to the query or leave the page.
 std::string storePageUrl(const std::string& storeLink, const std::string& target);
-// Starts "xdg-open URL" as its own process (an argument vector, never a shell line); false when
-// the address is refused or the process cannot start. Headless runs only log.
+// Starts "xdg-open URL" as its own process (an argument vector, never a shell line), or in a web
+// page opens a new tab; false when the address is refused or the process cannot start.
+// Headless runs only log.
 bool openInBrowser(const std::string& url, bool headless);
 
 }  // namespace platform::desktop

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "stage/data/durable.h"
+
 namespace stage {
 
 namespace {
@@ -82,6 +84,7 @@ FileWrite writeFileAtomically(const std::string& path, std::string_view bytes, m
     w.replaced = true;
     return w;
   }
+  announceDurableWrite();
   FileWrite w;
   w.ok = true;
   w.replaced = true;

@@ -15,9 +15,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <mutex>
 #include <thread>
 
+#include "stage/data/durable.h"
 #include "stage/data/kv_store_sqlite.h"
 #include "util/log.h"
 
@@ -54,8 +56,18 @@ std::string shortestText(T v) {
   if (std::isnan(v)) return "nan";
   if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
   char buf[64];
+#if defined(__cpp_lib_to_chars) || !defined(__EMSCRIPTEN__)
   auto res = std::to_chars(buf, buf + sizeof buf, v);
   return std::string(buf, res.ptr);
+#else
+  // The web build's C++ library has no floating-point to_chars: the shortest of the printf
+  // texts that reads back the same value.
+  for (int digits = std::numeric_limits<T>::digits10; digits <= std::numeric_limits<T>::max_digits10; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, double(v));
+    if (T(std::strtod(buf, nullptr)) == v) break;
+  }
+  return buf;
+#endif
 }
 
 std::string trimmed(const std::string& s) {
@@ -194,6 +206,8 @@ struct KeyValueStore::Impl {
     int rc = sqlite3_step(setStmt);
     if (rc != SQLITE_DONE) {
       TLOGE(kTag, "%s: writing \"%s\" failed: %s", path.c_str(), key.c_str(), sqlite3_errmsg(db));
+    } else {
+      announceDurableWrite();
     }
     sqlite3_reset(setStmt);
     sqlite3_clear_bindings(setStmt);
@@ -473,6 +487,8 @@ void KeyValueStore::remove(const std::string& key) {
   if (sqlite3_step(st) != SQLITE_DONE) {
     TLOGE(kTag, "%s: removing \"%s\" failed: %s", impl_->path.c_str(), key.c_str(),
           sqlite3_errmsg(impl_->db));
+  } else {
+    announceDurableWrite();
   }
   sqlite3_reset(st);
   sqlite3_clear_bindings(st);

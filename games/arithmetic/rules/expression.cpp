@@ -1,6 +1,7 @@
 #include "games/arithmetic/rules/expression.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -62,8 +63,17 @@ bool ParseNumber(const std::string& digits, double& out) {
   std::string text = digits;
   if (text.front() == '.') text.insert(text.begin(), '0');
   if (text.back() == '.') text.pop_back();
+#if defined(__cpp_lib_to_chars) || !defined(__EMSCRIPTEN__)
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
   return ec == std::errc() && end == text.data() + text.size();
+#else
+  // The web build's C++ library reads no floating-point numbers with from_chars; the text is
+  // plain digits and one point here, which strtod reads the same way in the "C" locale the
+  // page runs in.
+  char* end = nullptr;
+  out = std::strtod(text.c_str(), &end);
+  return end == text.c_str() + text.size();
+#endif
 }
 
 ExpressionResult Fail(ExpressionError error) { return ExpressionResult{kExpressionError, error}; }

@@ -1,0 +1,76 @@
+// The page around the app: its options from the address, the saves in IndexedDB, the driver for
+// tests, and what a browser needs before sound may play.
+//   index.html?locale=ja_JP          the language (default: the browser's)
+//   index.html?driver=1&time=T&seed=N  driver mode, as `tessera --headless`: simulated time, the
+//                                    frames only when Module.driver("frames N") asks for them
+"use strict";
+(function () {
+  const params = new URLSearchParams(location.search);
+  const status = document.getElementById("status");
+
+  // The browser's language in the app's form: zh-CN -> zh_CN, ja -> ja_JP, anything else en_US.
+  function browserLocale() {
+    const lang = (navigator.language || "en-US").toLowerCase();
+    if (lang.startsWith("zh")) return "zh_CN";
+    if (lang.startsWith("ja")) return "ja_JP";
+    return "en_US";
+  }
+
+  const args = ["--data-dir", "/data", "--resources", "/resources",
+                "--locale", params.get("locale") || browserLocale()];
+  const driverMode = params.get("driver") === "1";
+  if (driverMode) {
+    args.push("--headless");
+    if (params.get("time")) args.push("--time", params.get("time"));
+    if (params.get("seed")) args.push("--seed", params.get("seed"));
+  }
+
+  // Saves: the data folder is kept in IndexedDB. The app tells when it wrote something; the
+  // folder goes to IndexedDB soon after (at most a quarter of a second later, one sync at a time).
+  let syncing = false, again = false, timer = 0;
+  function persist() {
+    timer = 0;
+    if (syncing) { again = true; return; }
+    syncing = true;
+    FS.syncfs(false, (err) => {
+      syncing = false;
+      if (err) console.error("tessera: saving to IndexedDB failed", err);
+      if (again) { again = false; persist(); }
+      Module.persisted = (Module.persisted || 0) + 1;
+    });
+  }
+
+  window.Module = {
+    arguments: args,
+    canvas: document.getElementById("canvas"),
+    preRun: [() => {
+      ENV.TESSERA_FONT = "/fonts/tessera-cjk.ttc";
+      FS.mkdir("/data");
+      FS.mount(IDBFS, {}, "/data");
+      Module.addRunDependency("saves");
+      FS.syncfs(true, (err) => {
+        if (err) console.error("tessera: reading the saves from IndexedDB failed", err);
+        Module.removeRunDependency("saves");
+      });
+    }],
+    onRuntimeInitialized: () => { status.textContent = ""; Module.ready = true; },
+    tesseraWritten: () => { if (!timer) timer = setTimeout(persist, 250); },
+    // Driver mode: one command line, answered with its line of JSON, as tessera --script does.
+    driver: (line) => Module.ccall("tessera_driver", "string", ["string"], [line]),
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    setStatus: (text) => { if (text) status.textContent = text; },
+  };
+
+  // Browsers start sound only after a gesture: the first touch or key resumes the audio.
+  function unlockAudio() {
+    const ctx = Module.SDL2 && Module.SDL2.audioContext;
+    if (ctx && ctx.state === "suspended") ctx.resume();
+  }
+  for (const ev of ["pointerdown", "touchstart", "keydown"])
+    window.addEventListener(ev, unlockAudio, { capture: true, passive: true });
+  // A tab that goes away takes the latest saves with it.
+  document.addEventListener("visibilitychange", () => {
+    if (document.visibilityState === "hidden" && window.FS) persist();
+  });
+})();
