@@ -16,6 +16,13 @@ if [ "${1:-}" = "--package" ]; then
   # what building the .deb needs on top (dpkg-shlibdeps finds the library packages)
   packages+=(dpkg-dev file)
 fi
+if [ "${1:-}" = "--web" ] || [ "${1:-}" = "--test" ]; then
+  # the web build: emscripten with the node module its optimiser needs, Debian's source packages
+  # unpacked by dpkg-source (dpkg-dev) with tclsh for SQLite's one-file form, the font cutter;
+  # nginx serves the page, chromium runs its tests with npm's playwright-core
+  packages+=(emscripten node-acorn dpkg-dev tcl python3-fonttools nginx chromium)
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
+fi
 if [ "${1:-}" = "--test" ]; then
   # what the screen and window checks need on top, and the real servers of the network tests
   # (nginx for HTTP, dnsmasq-base for DNS: the programs alone, no system service; openbox, xprop

@@ -15,7 +15,7 @@ jobs=$(nproc)
 # emcc's optimiser is a node program that needs acorn, which Debian keeps outside node's own path.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
-packages=(zlib minizip freetype libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer sqlite3 tinyxml2)
+packages=(zlib minizip freetype harfbuzz libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer sqlite3 tinyxml2)
 
 # --- Debian source packages, fetched once into the cache ---------------------------------------
 aptdir="$cache/apt"
@@ -87,10 +87,15 @@ done
 cp "$src/crypt.h" "$prefix/include/minizip/" 2>/dev/null || true
 emar rcs "$prefix/lib/libminizip.a" "$work"/minizip-*.o
 
-# freetype alone: no harfbuzz, png, bzip2 or brotli (our fonts are plain outline fonts)
+# freetype (no png, bzip2 or brotli: our fonts are plain outline fonts), then harfbuzz over it,
+# which shapes the texts as Debian's SDL2_ttf does on the desktop (kerning, joined letters), so
+# a label on the page has the very pixels it has there.
 src=$(unpack freetype)
 cmake_lib "$src" freetype -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_BZIP2=ON \
   -DFT_DISABLE_BROTLI=ON -DFT_REQUIRE_ZLIB=ON
+src=$(unpack harfbuzz)
+cmake_lib "$src" harfbuzz -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF \
+  -DHB_HAVE_GLIB=OFF -DHB_HAVE_ICU=OFF -DHB_HAVE_GOBJECT=OFF -DHB_BUILD_TESTS=OFF
 
 # SDL2 and its family; images and sounds through their built-in decoders (stb_image, dr_wav, minimp3)
 src=$(unpack libsdl2)
@@ -100,7 +105,7 @@ cmake_lib "$src" sdl2-image -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_BACKEND_STB=ON -
   -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF \
   -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=ON
 src=$(unpack libsdl2-ttf)
-cmake_lib "$src" sdl2-ttf -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
+cmake_lib "$src" sdl2-ttf -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON
 src=$(unpack libsdl2-mixer)
 cmake_lib "$src" sdl2-mixer -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
   -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF \

@@ -234,7 +234,7 @@ void Application::showFrame(bool force) {
     // start-up, loading included.
     TLOGD("stage", "first frame after %.1f ms (at %lld ms since 1970)", firstFrameMs_,
           (long long)appclock::nowMillis());
-    if (g_window) startAudioDevice();
+    if (g_window && !headless_) startAudioDevice();
   }
 }
 

@@ -7,7 +7,11 @@
 #include "stage/application.h"
 #include "stage/driver/driver.h"
 
+// web/page_library.js: what SDL's browser audio needs of emscripten's library.
+extern "C" void tessera_page_library();
+
 int main(int argc, char** argv) {
+  tessera_page_library();
   stage::AppOptions options;
   std::string error;
   if (!stage::parseAppOptions(argc, argv, options, error)) return 2;

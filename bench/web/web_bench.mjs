@@ -1,0 +1,114 @@
+// See web_bench.sh. Prints one line per figure.
+import { createRequire } from "node:module";
+import { spawn, spawnSync } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+
+const here = path.dirname(new URL(import.meta.url).pathname);
+const require = createRequire(path.join(here, "../../web/browser_tests/package.json"));
+const { chromium } = require("playwright-core");
+const [webDir, nativeApp] = process.argv.slice(2);
+
+function serve(dir) {
+  const child = spawn("bash", [path.join(here, "../../scripts/web-serve.sh"), dir], { stdio: ["ignore", "pipe", "inherit"] });
+  return new Promise((resolve) => {
+    let out = "";
+    child.stdout.on("data", (d) => {
+      out += d;
+      const m = out.match(/http:\/\/127\.0\.0\.1:\d+\//);
+      if (m) resolve({ url: m[0], stop: () => child.kill("SIGTERM") });
+    });
+  });
+}
+
+// The renderer's CPU seconds so far, from /proc (the chromium process whose command line says
+// it renders).
+function rendererCpuSeconds() {
+  let total = 0;
+  for (const pid of fs.readdirSync("/proc").filter((p) => /^\d+$/.test(p))) {
+    try {
+      const cmd = fs.readFileSync(`/proc/${pid}/cmdline`, "utf8");
+      if (!cmd.includes("--type=renderer")) continue;
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, "utf8").split(") ")[1].split(" ");
+      total += (Number(stat[11]) + Number(stat[12])) / 100;
+    } catch { /* gone */ }
+  }
+  return total;
+}
+
+const screens = [
+  ["menu", []],
+  ["sudoku", ["sudoku-level 2 1 3", "frames 30", "tap 360 640", "frames 20", "tap 360 640", "frames 20", "tap 360 640", "frames 60"]],
+  ["blocks", ["blocks-open", "frames 90"]],
+  ["starlink", ["starlink-pass 1 1", "frames 60"]],
+  ["hex", ["hex-pass 2 1", "frames 60"]],
+];
+
+function nativeDrawcost(lines) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "tessera-web-bench-"));
+  fs.writeFileSync(path.join(dir, "s.txt"), ["frames 60", ...lines, "drawcost 30", "quit"].join("\n") + "\n");
+  const r = spawnSync(nativeApp, ["--headless", "--data-dir", path.join(dir, "d"), "--script", path.join(dir, "s.txt"),
+                                  "--time", "1790000000", "--seed", "1"], { encoding: "utf8" });
+  fs.rmSync(dir, { recursive: true, force: true });
+  const line = r.stdout.trim().split("\n").find((l) => l.includes("whole_ms"));
+  return JSON.parse(line);
+}
+
+const server = await serve(webDir);
+const browser = await chromium.launch({ executablePath: "/usr/bin/chromium", args: ["--disable-gpu", "--disable-background-networking"] });
+try {
+  // A first visit: nothing cached, every byte counted as it came over the wire.
+  const ctx = await browser.newContext({ viewport: { width: 540, height: 960 } });
+  const page = await ctx.newPage();
+  const cdp = await ctx.newCDPSession(page);
+  await cdp.send("Network.enable");
+  await cdp.send("Network.setCacheDisabled", { cacheDisabled: true });
+  const bytes = new Map();
+  const urls = new Map();
+  cdp.on("Network.responseReceived", (e) => urls.set(e.requestId, e.response.url));
+  cdp.on("Network.loadingFinished", (e) => bytes.set(e.requestId, e.encodedDataLength));
+  const start = Date.now();
+  await page.goto(`${server.url}index.html?locale=en_US`);
+  await page.waitForFunction(() => window.Module && Module.ready, null, { timeout: 60000 });
+  const firstFrame = Date.now() - start;
+  let total = 0;
+  const split = {};
+  for (const [id, n] of bytes) {
+    const name = path.basename(new URL(urls.get(id) || "x:/other").pathname) || "index.html";
+    const kind = name.endsWith(".wasm") ? "wasm" : name.endsWith(".data") ? "resources and font" : name.endsWith(".js") ? "script" : "page";
+    split[kind] = (split[kind] || 0) + n;
+    total += n;
+  }
+  console.log(`page load to first frame: ${firstFrame} ms (goal <= 2000)`);
+  console.log(`first visit: ${(total / 1e6).toFixed(2)} MB over the wire (goal <= 15): ` +
+              Object.entries(split).map(([k, v]) => `${k} ${(v / 1e6).toFixed(2)} MB`).join(", "));
+  const fontBytes = fs.statSync(path.join(webDir, "fonts/tessera-cjk.ttc")).size;
+  console.log(`  of which the cut font: ${(fontBytes / 1e6).toFixed(2)} MB before compression`);
+
+  // The idle start menu: the renderer's CPU over ten seconds.
+  await page.waitForTimeout(2000);
+  const cpu0 = rendererCpuSeconds(), t0 = Date.now();
+  await page.waitForTimeout(10000);
+  const idle = (rendererCpuSeconds() - cpu0) / ((Date.now() - t0) / 1000) * 100;
+  console.log(`idle start menu: renderer ${idle.toFixed(1)} % of a core (goal <= 5)`);
+  await ctx.close();
+
+  // The frame cost, page beside native, on the same screens.
+  for (const [name, lines] of screens) {
+    const c = await browser.newContext({ viewport: { width: 540, height: 960 } });
+    const p = await c.newPage();
+    await p.goto(`${server.url}index.html?driver=1&locale=en_US&time=1790000000&seed=1`);
+    await p.waitForFunction(() => window.Module && Module.ready, null, { timeout: 60000 });
+    for (const line of ["frames 60", ...lines]) await p.evaluate((l) => Module.driver(l), line);
+    const web = JSON.parse(await p.evaluate(() => Module.driver("drawcost 30")));
+    const native = nativeDrawcost(lines);
+    console.log(`${name}: whole frame ${web.whole_ms.toFixed(2)} ms in the page, ${native.whole_ms.toFixed(2)} ms native ` +
+                `(${(web.whole_ms / native.whole_ms).toFixed(2)}x, goal <= 2); small change ${web.small_ms.toFixed(2)} / ` +
+                `${native.small_ms.toFixed(2)} ms`);
+    await c.close();
+  }
+} finally {
+  await browser.close();
+  server.stop();
+}

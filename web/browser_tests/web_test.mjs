@@ -1,0 +1,194 @@
+// The web page in Debian's chromium, against the native app:
+//   - each game's main screen, driven by the same driver script in the page and in the native
+//     `tessera --headless`, has the very same pixels (same renderer, same frames);
+//   - a game saved in the page is there again after a reload;
+//   - touches through the browser's own input (two fingers, a drag) play the games.
+// Usage: node web_test.mjs BUILD_WEB_DIR NATIVE_TESSERA   (prints "N passed, N failed")
+import { chromium } from "playwright-core";
+import { spawn, spawnSync } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { readPng, pixelDifference } from "./png.mjs";
+
+const [webDir, nativeApp] = process.argv.slice(2);
+if (!webDir || !nativeApp) {
+  console.error("usage: node web_test.mjs BUILD_WEB_DIR NATIVE_TESSERA");
+  process.exit(2);
+}
+const here = path.dirname(new URL(import.meta.url).pathname);
+const work = fs.mkdtempSync(path.join(os.tmpdir(), "tessera-web-test-"));
+const clock = 1790000000;
+
+// --- the page's server: nginx with the isolation headers (scripts/web-serve.sh) -------------
+function serve(dir) {
+  const child = spawn("bash", [path.join(here, "../../scripts/web-serve.sh"), dir], { stdio: ["ignore", "pipe", "inherit"] });
+  return new Promise((resolve, reject) => {
+    let out = "";
+    child.stdout.on("data", (d) => {
+      out += d;
+      const m = out.match(/http:\/\/127\.0\.0\.1:\d+\//);
+      if (m) resolve({ url: m[0], stop: () => child.kill("SIGTERM") });
+    });
+    child.on("exit", (code) => reject(new Error(`the page's server ended (${code})`)));
+  });
+}
+
+function chromiumPath() {
+  for (const p of [process.env.TESSERA_CHROMIUM, "/usr/bin/chromium", "/usr/bin/chromium-browser"])
+    if (p && fs.existsSync(p)) return p;
+  const found = spawnSync("sh", ["-c", "command -v chromium"], { encoding: "utf8" }).stdout.trim();
+  if (found) return found;
+  throw new Error("no chromium (scripts/deps.sh --web installs it)");
+}
+
+// --- the native side: the same lines through tessera --headless --script --------------------
+function nativeShots(name, lines, locale) {
+  const dir = path.join(work, `native-${name}-${locale}`);
+  fs.mkdirSync(dir, { recursive: true });
+  const script = lines.map((l) => l.replaceAll("SHOTS/", dir + "/")).join("\n") + "\nquit\n";
+  fs.writeFileSync(path.join(dir, "script.txt"), script);
+  const r = spawnSync(nativeApp, ["--headless", "--locale", locale, "--time", String(clock), "--seed", "1",
+                                  "--data-dir", path.join(dir, "data"), "--script", path.join(dir, "script.txt")],
+                      { encoding: "utf8" });
+  if (r.status !== 0) throw new Error(`native run of ${name} failed: ${r.stdout}${r.stderr}`);
+  return dir;
+}
+
+// --- the page -----------------------------------------------------------------------------
+async function openPage(browser, server, query, context) {
+  const ctx = context || (await browser.newContext({ viewport: { width: 540, height: 960 }, hasTouch: true }));
+  const page = await ctx.newPage();
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(e.message));
+  await page.goto(`${server.url}index.html?${query}`);
+  await page.waitForFunction(() => window.Module && Module.ready, null, { timeout: 60000 });
+  return { ctx, page, errors };
+}
+const drive = (page, line) => page.evaluate((l) => JSON.parse(Module.driver(l)), line);
+async function pageFile(page, file) {
+  const b64 = await page.evaluate((f) => {
+    const bytes = FS.readFile(f);
+    let s = "";
+    for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(s);
+  }, file);
+  return Buffer.from(b64, "base64");
+}
+
+// --- the checks ---------------------------------------------------------------------------
+const results = [];
+async function check(name, fn) {
+  try {
+    await fn();
+    results.push([name, true]);
+    console.log(`ok   ${name}`);
+  } catch (e) {
+    results.push([name, false]);
+    console.log(`FAIL ${name}: ${e.message}`);
+  }
+}
+
+// Each game's main screen (and the start menu), the first frames after opening it.
+const screens = [
+  ["menu", ["frames 60", "shot SHOTS/shot.png"]],
+  ["sudoku", ["sudoku-level 2 1 3", "frames 30", "tap 360 640", "frames 20", "tap 360 640", "frames 20",
+              "tap 360 640", "frames 60", "shot SHOTS/shot.png"]],
+  ["blocks", ["blocks-open", "frames 90", "shot SHOTS/shot.png"]],
+  ["starlink", ["starlink-pass 1 1", "frames 60", "shot SHOTS/shot.png"]],
+  ["hex", ["hex-pass 2 1", "frames 60", "shot SHOTS/shot.png"]],
+  ["plusone", ["plusone-open", "frames 90", "shot SHOTS/shot.png"]],
+  ["24 game", ["arithmetic-play 9", "frames 60", "shot SHOTS/shot.png"]],
+];
+
+const server = await serve(webDir);
+const browser = await chromium.launch({ executablePath: chromiumPath(),
+                                        args: ["--disable-gpu", "--disable-background-networking", "--no-first-run"] });
+try {
+  for (const locale of ["en_US", "zh_CN", "ja_JP"]) {
+    for (const [name, lines] of screens) {
+      await check(`${name} (${locale}) has the native pixels`, async () => {
+        const native = readPng(fs.readFileSync(path.join(nativeShots(name, lines, locale), "shot.png")));
+        const { ctx, page, errors } = await openPage(browser, server, `driver=1&locale=${locale}&time=${clock}&seed=1`);
+        try {
+          for (const line of lines) {
+            const answer = await drive(page, line.replaceAll("SHOTS/", "/tmp/"));
+            if (!answer.ok) throw new Error(`${line}: ${answer.error}`);
+          }
+          const web = readPng(await pageFile(page, "/tmp/shot.png"));
+          const diff = pixelDifference(native, web);
+          if (diff.count) throw new Error(`${diff.count} pixels differ, the first at (${diff.x}, ${diff.y})`);
+          if (errors.length) throw new Error(`page errors: ${errors.join("; ")}`);
+        } finally {
+          await ctx.close();
+        }
+      });
+    }
+  }
+
+  await check("the block puzzle and the store are there again after a reload", async () => {
+    const { ctx, page } = await openPage(browser, server, `driver=1&locale=en_US&time=${clock}&seed=3`);
+    try {
+      await drive(page, "setkv web_test_marker int 417");
+      await drive(page, "blocks-open");
+      await drive(page, "frames 60");
+      const before = (await drive(page, "blocks-state")).state;
+      await drive(page, "back");
+      await drive(page, "frames 30");
+      await drive(page, "flush");
+      const persisted = await page.evaluate(() => Module.persisted || 0);
+      await page.waitForFunction((n) => (Module.persisted || 0) > n, persisted, { timeout: 10000 });
+      await page.reload();
+      await page.waitForFunction(() => window.Module && Module.ready, null, { timeout: 60000 });
+      const marker = await drive(page, "kv web_test_marker");
+      if (marker.value !== 417) throw new Error(`the store's value is ${JSON.stringify(marker.value)}`);
+      await drive(page, "blocks-open");
+      await drive(page, "frames 60");
+      const after = (await drive(page, "blocks-state")).state;
+      if (JSON.stringify(after.board) !== JSON.stringify(before.board)) throw new Error("the board is not the one left");
+      if (JSON.stringify(after.tray) !== JSON.stringify(before.tray)) throw new Error("the tray is not the one left");
+    } finally {
+      await ctx.close();
+    }
+  });
+
+  await check("touches play: two fingers press once, a drag draws a star link road", async () => {
+    const { ctx, page } = await openPage(browser, server, "locale=en_US");
+    try {
+      await drive(page, "starlink-pass 1 1");
+      await page.waitForTimeout(1500);
+      const canvas = await page.locator("#canvas").boundingBox();
+      // design units (720 x 1280, y up) to the page's pixels
+      const at = (x, y) => ({ x: canvas.x + (x / 720) * canvas.width, y: canvas.y + ((1280 - y) / 1280) * canvas.height });
+      const state = await drive(page, "starlink-state");
+      const solution = state.roads[0].solutionSteps;
+      const from = await drive(page, `starlink-cell ${solution[0][0]} ${solution[0][1]}`);
+      const cdp = await ctx.newCDPSession(page);
+      const point = (p, id) => ({ x: p.x, y: p.y, id });
+      const start = at(from.x, from.y);
+      // A second finger down and up while the first rests: the game hears one finger.
+      await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [point(start, 1)] });
+      await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [point(start, 1), point(at(100, 100), 2)] });
+      await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [point(start, 1)] });
+      for (const cell of solution.slice(1)) {
+        const c = await drive(page, `starlink-cell ${cell[0]} ${cell[1]}`);
+        await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [point(at(c.x, c.y), 1)] });
+        await page.waitForTimeout(50);
+      }
+      await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+      await page.waitForTimeout(300);
+      const road = (await drive(page, "starlink-state")).roads[0].steps;
+      if (road.length !== solution.length) throw new Error(`a road of ${road.length} cells, wanted ${solution.length}`);
+    } finally {
+      await ctx.close();
+    }
+  });
+} finally {
+  await browser.close();
+  server.stop();
+  fs.rmSync(work, { recursive: true, force: true });
+}
+
+const passed = results.filter((r) => r[1]).length;
+console.log(`${passed} passed, ${results.length - passed} failed`);
+process.exit(passed === results.length ? 0 : 1);
