@@ -199,8 +199,14 @@ struct CanvasRenderer::Impl {
     SDL_Rect from = src;
     if (src.w == dw && src.h == dh) {
       SDL_BlitSurface(premul, &from, out, &whole);
-    } else if (SDL_SoftStretchLinear(premul, &from, out, &whole) != 0) {
-      SDL_SoftStretch(premul, &from, out, &whole);
+    } else {
+      // Our own bilinear stretch, not SDL's: SDL's takes a vector path where the processor has
+      // one, whose rounding differs from its plain path (the web build's), by a shade.
+      const int pitch = premul->pitch / 4;
+      const pixels::View part{static_cast<uint32_t*>(premul->pixels) + size_t(src.y) * size_t(pitch) + size_t(src.x),
+                              src.w, src.h, pitch};
+      pixels::stretch(part, pixels::View{static_cast<uint32_t*>(out->pixels), dw, dh, out->pitch / 4},
+                      PixelRect{0, 0, dw, dh}, true);
     }
     auto* px = static_cast<uint32_t*>(out->pixels);
     int stride = out->pitch / 4;

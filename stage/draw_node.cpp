@@ -62,8 +62,8 @@ void DrawNode::drawCircle(Vec2 center, float radius, Color4B color, int segments
     float a0 = 2 * float(M_PI) * float(i) / float(segments);
     float a1 = 2 * float(M_PI) * float(i + 1) / float(segments);
     s.points.insert(s.points.end(),
-                    {center, center + Vec2(std::cos(a0), std::sin(a0)) * radius,
-                     center + Vec2(std::cos(a1), std::sin(a1)) * radius});
+                    {center, center + Vec2(cosOf(a0), sinOf(a0)) * radius,
+                     center + Vec2(cosOf(a1), sinOf(a1)) * radius});
   }
   shapes_.push_back(std::move(s));
   changed();

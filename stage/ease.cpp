@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "stage/geometry.h"
+
 namespace stage {
 
 namespace {
@@ -27,9 +29,9 @@ float elastic(float t, float period, bool in) {
   float s = period / 4;
   if (in) {
     t -= 1;
-    return -std::pow(2.f, 10 * t) * std::sin((t - s) * 2 * kPi / period);
+    return -powOf(2.f, 10 * t) * sinOf((t - s) * 2 * kPi / period);
   }
-  return std::pow(2.f, -10 * t) * std::sin((t - s) * 2 * kPi / period) + 1;
+  return powOf(2.f, -10 * t) * sinOf((t - s) * 2 * kPi / period) + 1;
 }
 
 Easing mirrored(Easing c) {
@@ -54,10 +56,10 @@ float easeValue(Easing curve, float t, float param) {
   float period = param > 0 ? param : 0.3f;
   switch (curve) {
     case Easing::Linear: return t;
-    case Easing::In: return std::pow(t, rate);
-    case Easing::Out: return 1 - std::pow(1 - t, rate);
+    case Easing::In: return powOf(t, rate);
+    case Easing::Out: return 1 - powOf(1 - t, rate);
     case Easing::InOut:
-      return t < 0.5f ? 0.5f * std::pow(2 * t, rate) : 1 - 0.5f * std::pow(2 * (1 - t), rate);
+      return t < 0.5f ? 0.5f * powOf(2 * t, rate) : 1 - 0.5f * powOf(2 * (1 - t), rate);
     case Easing::ElasticIn: return elastic(t, period, true);
     case Easing::ElasticOut: return elastic(t, period, false);
     case Easing::ElasticInOut:
@@ -80,9 +82,9 @@ float easeValue(Easing curve, float t, float param) {
     case Easing::BounceOut: return bounceOut(t);
     case Easing::BounceInOut:
       return t < 0.5f ? 0.5f * (1 - bounceOut(1 - 2 * t)) : 0.5f * bounceOut(2 * t - 1) + 0.5f;
-    case Easing::SineIn: return 1 - std::cos(t * kPi / 2);
-    case Easing::SineOut: return std::sin(t * kPi / 2);
-    case Easing::SineInOut: return -0.5f * (std::cos(kPi * t) - 1);
+    case Easing::SineIn: return 1 - cosOf(t * kPi / 2);
+    case Easing::SineOut: return sinOf(t * kPi / 2);
+    case Easing::SineInOut: return -0.5f * (cosOf(kPi * t) - 1);
   }
   return t;
 }

@@ -17,10 +17,14 @@ Rect Rect::unionWith(const Rect& o) const {
   return Rect(x0, y0, x1 - x0, y1 - y0);
 }
 
+float sinOf(float x) { return float(std::sin(double(x))); }
+float cosOf(float x) { return float(std::cos(double(x))); }
+float powOf(float base, float exponent) { return float(std::pow(double(base), double(exponent))); }
+
 Affine Affine::rotationClockwise(float degrees) {
   // Clockwise in a y-up frame is a negative mathematical angle.
   float r = -degrees * float(M_PI) / 180.f;
-  float c = std::cos(r), s = std::sin(r);
+  float c = cosOf(r), s = sinOf(r);
   return {c, s, -s, c, 0, 0};
 }
 

@@ -5,6 +5,14 @@
 
 namespace stage {
 
+// Sine, cosine and power as every C library answers them alike: worked out in double and
+// rounded to float. The float functions of glibc and of the web build's C library may differ in
+// the last bit, which moves a rotated or eased picture by a shade; the double ones agree to
+// well below a float's precision. A frame is then the same pixels on the desktop and in a page.
+float sinOf(float x);
+float cosOf(float x);
+float powOf(float base, float exponent);
+
 inline constexpr float kDesignWidth = 720.f;
 inline constexpr float kDesignHeight = 1280.f;
 

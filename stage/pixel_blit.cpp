@@ -346,7 +346,7 @@ void blendMapped(View dst, int x0, int y0, int x1, int y1, const PixelRect& clip
   }
 }
 
-void stretch(View src, View dst, const PixelRect& area) {
+void stretch(View src, View dst, const PixelRect& area, bool keepAlpha) {
   PixelRect a = area.intersect(PixelRect{0, 0, dst.w, dst.h});
   if (a.empty() || src.w <= 0 || src.h <= 0) return;
   struct Tap {
@@ -362,6 +362,7 @@ void stretch(View src, View dst, const PixelRect& area) {
   static thread_local std::vector<Tap> columns;
   columns.resize(size_t(a.x1 - a.x0));
   for (int x = a.x0; x < a.x1; ++x) columns[size_t(x - a.x0)] = taps(x, dst.w, src.w);
+  const uint32_t opaque = keepAlpha ? 0u : 0xff000000u;
   for (int y = a.y0; y < a.y1; ++y) {
     Tap row = taps(y, dst.h, src.h);
     const uint32_t* r0 = src.px + size_t(row.at0) * size_t(src.stride);
@@ -369,7 +370,7 @@ void stretch(View src, View dst, const PixelRect& area) {
     uint32_t* out = dst.px + size_t(y) * size_t(dst.stride);
     for (int x = a.x0; x < a.x1; ++x) {
       const Tap& c = columns[size_t(x - a.x0)];
-      out[x] = lerp2(lerp2(r0[c.at0], r0[c.at1], c.f), lerp2(r1[c.at0], r1[c.at1], c.f), row.f) | 0xff000000u;
+      out[x] = lerp2(lerp2(r0[c.at0], r0[c.at1], c.f), lerp2(r1[c.at0], r1[c.at1], c.f), row.f) | opaque;
     }
   }
 }

@@ -41,7 +41,9 @@ void blendMapped(View dst, int x0, int y0, int x1, int y1, const PixelRect& clip
 
 // Stretches the whole of src over the whole of dst (bilinear, pixel centres matched), writing
 // only the pixels of dst inside area: a part comes out exactly as the same pixels of the whole.
-// Both are opaque ARGB (the canvas and a window's pixels).
-void stretch(View src, View dst, const PixelRect& area);
+// Opaque ARGB (the canvas and a window's pixels), or with keepAlpha premultiplied ARGB whose
+// alpha is stretched like the colours (a picture scaled to its size on screen). Integer
+// arithmetic only, so every machine and the web build give the same pixels.
+void stretch(View src, View dst, const PixelRect& area, bool keepAlpha = false);
 
 }  // namespace stage::pixels

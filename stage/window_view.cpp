@@ -29,6 +29,8 @@ struct WindowView::Impl {
   int shownW = 0, shownH = 0;
   PixelRect viewport;              // where the design sits in the window's pixels
   bool mouseDown = false;
+  bool fingerDown = false;         // a finger of a touch screen is the touch
+  SDL_FingerID finger = 0;
   bool fullscreen = false;
   std::string geometryFile;
   WindowGeometry windowed;         // the last place (of the frame) and size outside full screen
@@ -135,6 +137,10 @@ std::unique_ptr<WindowView> WindowView::open(const std::string& title, const std
   const Frame guess{40, 4, 4, 4};
   const WindowSize room = roomOn(0, guess);
   WindowSize start = nearestDesignShape(int(540 * scale), int(960 * scale), 270, room);
+#ifdef __EMSCRIPTEN__
+  // A page's canvas has the design's own pixels; the page scales it to the browser's window.
+  start = WindowSize{int(kDesignWidth), int(kDesignHeight)};
+#endif
   int w = start.w, h = start.h;
   auto view = std::unique_ptr<WindowView>(new WindowView());
   view->impl_ = std::make_unique<Impl>();
@@ -204,7 +210,36 @@ bool WindowView::handle(const SDL_Event& e, const Events& events) {
     case SDL_QUIT:
       if (events.quit) events.quit();
       return false;
+    // Fingers (a touch screen, a phone's browser): the first finger down is the finger until it
+    // lifts; others that come and go meanwhile reach nothing, as on a phone. The mouse events SDL
+    // makes up from touches are left out, so a second finger's lift never ends the first's drag.
+    case SDL_FINGERDOWN: {
+      if (impl_->fingerDown || impl_->mouseDown) return false;
+      int w = 1, h = 1;
+      SDL_GetWindowSize(impl_->window, &w, &h);
+      const auto at = design(int(e.tfinger.x * float(w)), int(e.tfinger.y * float(h)), false);
+      if (!at) return false;
+      impl_->fingerDown = true;
+      impl_->finger = e.tfinger.fingerId;
+      input.touchDown(*at);
+      return false;
+    }
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      if (!impl_->fingerDown || e.tfinger.fingerId != impl_->finger) return false;
+      int w = 1, h = 1;
+      SDL_GetWindowSize(impl_->window, &w, &h);
+      const auto at = *design(int(e.tfinger.x * float(w)), int(e.tfinger.y * float(h)), true);
+      if (e.type == SDL_FINGERMOTION) {
+        input.touchMove(at);
+      } else {
+        impl_->fingerDown = false;
+        input.touchUp(at);
+      }
+      return false;
+    }
     case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which == SDL_TOUCH_MOUSEID) return false;
       if (e.button.button == SDL_BUTTON_LEFT) {
         const auto at = design(e.button.x, e.button.y, false);
         if (!at) return false;  // on the bars
@@ -214,10 +249,10 @@ bool WindowView::handle(const SDL_Event& e, const Events& events) {
       }
       return false;
     case SDL_MOUSEMOTION:
-      if (impl_->mouseDown) input.touchMove(*design(e.motion.x, e.motion.y, true));
+      if (impl_->mouseDown && e.motion.which != SDL_TOUCH_MOUSEID) input.touchMove(*design(e.motion.x, e.motion.y, true));
       return false;
     case SDL_MOUSEBUTTONUP:
-      if (e.button.button == SDL_BUTTON_LEFT && impl_->mouseDown) {
+      if (e.button.button == SDL_BUTTON_LEFT && impl_->mouseDown && e.button.which != SDL_TOUCH_MOUSEID) {
         impl_->mouseDown = false;
         SDL_CaptureMouse(SDL_FALSE);
         input.touchUp(*design(e.button.x, e.button.y, true));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "stage/draw_node.h"
+#include "stage/geometry.h"
 #include "stage/label.h"
 #include "stage/node.h"
 
@@ -24,7 +25,7 @@ stage::DrawNode* roundedBox(stage::Size size, float radius, stage::Color4B color
     const float start = -kPi / 2 + corner * kPi / 2;
     for (int i = 0; i <= kSteps; ++i) {
       const float a = start + (kPi / 2) * i / kSteps;
-      points.emplace_back(centres[corner].x + radius * std::cos(a), centres[corner].y + radius * std::sin(a));
+      points.emplace_back(centres[corner].x + radius * stage::cosOf(a), centres[corner].y + radius * stage::sinOf(a));
     }
   }
   box->drawPolygon(points, color);

@@ -28,15 +28,17 @@
   // Saves: the data folder is kept in IndexedDB. The app tells when it wrote something; the
   // folder goes to IndexedDB soon after (at most a quarter of a second later, one sync at a time).
   let syncing = false, again = false, timer = 0;
+  const waiting = [];
   function persist() {
-    timer = 0;
+    if (timer) { clearTimeout(timer); timer = 0; }
     if (syncing) { again = true; return; }
     syncing = true;
     FS.syncfs(false, (err) => {
       syncing = false;
       if (err) console.error("tessera: saving to IndexedDB failed", err);
-      if (again) { again = false; persist(); }
       Module.persisted = (Module.persisted || 0) + 1;
+      if (again) { again = false; persist(); return; }
+      if (!timer) while (waiting.length) waiting.shift()();
     });
   }
 
@@ -55,6 +57,11 @@
     }],
     onRuntimeInitialized: () => { status.textContent = ""; Module.ready = true; },
     tesseraWritten: () => { if (!timer) timer = setTimeout(persist, 250); },
+    // Resolves once everything the app has written so far is in IndexedDB.
+    whenSaved: () => new Promise((resolve) => {
+      if (!timer && !syncing) resolve();
+      else waiting.push(resolve);
+    }),
     // Driver mode: one command line, answered with its line of JSON, as tessera --script does.
     driver: (line) => Module.ccall("tessera_driver", "string", ["string"], [line]),
     print: (text) => console.log(text),
