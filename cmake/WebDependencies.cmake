@@ -36,4 +36,7 @@ tessera_web_library(PkgConfig::RAPIDJSON)
 # The app's worker threads run as the browser's workers: every object is built for threads (the
 # page is served cross-origin isolated, which shared memory needs).
 add_compile_options(-pthread)
+# The pixel loops' SSE2 paths, as WebAssembly's vector instructions (emscripten maps the SSE2
+# intrinsics onto them): the same arithmetic as on the desktop, several pixels at a time.
+add_compile_options(-msimd128 -msse2)
 add_link_options(-pthread -sPTHREAD_POOL_SIZE=8 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=268435456)

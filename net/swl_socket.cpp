@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#ifndef __EMSCRIPTEN__
 #include <sys/eventfd.h>
+#endif
 #include <unistd.h>
 
 #include <atomic>
@@ -25,8 +27,12 @@ std::atomic<bool> g_aborted{false};
 // polls it as well as its own socket wakes at once, even when it began just before the abort.
 // -1 when the system gave none: waits then look at the flag every kAbortPollMs.
 int abortFd() {
+#ifdef __EMSCRIPTEN__
+  return -1;  // (a web page has no event counters)
+#else
   static const int fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   return fd;
+#endif
 }
 constexpr int kAbortPollMs = 200;
 }  // namespace
