@@ -21,11 +21,12 @@ error_log $run/logs/error.log warn;
 events { worker_connections 256; }
 http {
   include /etc/nginx/mime.types;
-  types { application/wasm wasm; }
+  # (Debian's list knows .wasm; the preloaded resources go compressed like the rest.)
+  types { application/octet-stream data; }
   access_log off;
   client_body_temp_path $run/tmp; proxy_temp_path $run/tmp; fastcgi_temp_path $run/tmp;
   uwsgi_temp_path $run/tmp; scgi_temp_path $run/tmp;
-  gzip on; gzip_types application/wasm application/javascript application/octet-stream text/html;
+  gzip on; gzip_types application/wasm application/javascript application/octet-stream;
   server {
     listen 127.0.0.1:$port;
     root $dir;
