@@ -329,7 +329,16 @@ void InputDispatcher::dispatchKey(Key k, bool down) {
     const Key heard = k == Key::Backspace && !l->hearsBackspace_ ? Key::Back : k;
     // Asked before the callback, which may change what the listener keeps.
     auto keeps = l->keeps_;
-    const bool kept = keeps && keeps(heard);
+    bool kept = keeps && keeps(heard);
+    if (down && kept) {
+      l->keptDown_.push_back(heard);
+    } else if (!down) {
+      auto was = std::find(l->keptDown_.begin(), l->keptDown_.end(), heard);
+      if (was != l->keptDown_.end()) {
+        l->keptDown_.erase(was);
+        kept = true;
+      }
+    }
     if (fn) fn(heard);
     if (kept || (fn && l->swallow_)) break;
   }

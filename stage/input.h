@@ -86,7 +86,8 @@ class KeyListener : public Ref {
   void setSwallow(bool s) { swallow_ = s; }
   bool swallows() const { return swallow_; }
   // The keys this listener keeps for itself (a game's arrows): they stop here, as if it
-  // swallowed, while every other key goes on to the listeners behind.
+  // swallowed, while every other key goes on to the listeners behind. A key kept when it went
+  // down is kept when it comes up, whatever its press changed.
   void setSwallowIf(std::function<bool(Key)> keeps) { keeps_ = std::move(keeps); }
   void setEnabled(bool e) { enabled_ = e; }
   bool enabled() const { return enabled_; }
@@ -104,6 +105,7 @@ class KeyListener : public Ref {
   bool removed_ = false;
   bool hearsBackspace_ = false;
   std::function<bool(Key)> keeps_;
+  std::vector<Key> keptDown_;
   Node* owner_ = nullptr;
   uint64_t order_ = 0;
 };

@@ -79,6 +79,24 @@ std::vector<Found> findCandidates(Node* scene) {
 
 }  // namespace
 
+void drawFocusFrame(DrawNode* node, Size size) {
+  node->clear();
+  const float w = size.width, h = size.height;
+  auto frame = [&](float inset, float thick, Color4B colour) {
+    const float l = inset, b = inset, r = w - inset, t = h - inset;
+    node->drawRect({l, b}, {r, b + thick}, colour);
+    node->drawRect({l, t - thick}, {r, t}, colour);
+    node->drawRect({l, b}, {l + thick, t}, colour);
+    node->drawRect({r - thick, b}, {r, t}, colour);
+  };
+  frame(-1.5f, kThick + 3, kRingEdge);
+  frame(0, kThick, kRingColour);
+}
+
+KeyFocus* KeyFocus::of(Node* scene) {
+  return scene ? dynamic_cast<KeyFocus*>(scene->childByName(kRingName)) : nullptr;
+}
+
 KeyFocus* KeyFocus::attach(Scene* scene) {
   auto* focus = makeAutoreleased<KeyFocus>();
   if (!focus || !scene) return focus;
@@ -173,18 +191,7 @@ void KeyFocus::follow() {
   setAnchor(0, 0);
   setPosition(box.origin);
   setSize(box.size);
-  clear();
-  const float w = box.size.width, h = box.size.height;
-  auto frame = [&](float inset, float thick, Color4B colour) {
-    const float l = inset, b = inset, r = w - inset, t = h - inset;
-    drawRect({l, b}, {r, b + thick}, colour);
-    drawRect({l, t - thick}, {r, t}, colour);
-    drawRect({l, b}, {l + thick, t}, colour);
-    drawRect({r - thick, b}, {r, t}, colour);
-  };
-  // A dark edge on both sides keeps the ring visible on light and dark pictures alike.
-  frame(-1.5f, kThick + 3, kRingEdge);
-  frame(0, kThick, kRingColour);
+  drawFocusFrame(this, box.size);
 }
 
 void KeyFocus::press() {

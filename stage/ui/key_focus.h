@@ -20,6 +20,10 @@ namespace stage {
 class Scene;
 class Widget;
 
+// Draws the ring's frame into node around (0, 0)..size: a bright band with a dark edge on both
+// sides, visible on light and dark pictures alike (a game's board cursor looks the same).
+void drawFocusFrame(DrawNode* node, Size size);
+
 class KeyFocus : public DrawNode {
  public:
   static constexpr const char* kRingName = "FocusRing";
@@ -35,6 +39,10 @@ class KeyFocus : public DrawNode {
   Widget* focused() const { return focused_; }
   // Handles one key press; false when the key is not one of the focus's.
   bool handleKey(Key key);
+  // Hides the ring (a game's own cursor took over) until the next key of the focus's.
+  void hide() { focus(nullptr); }
+  // The focus of a scene made by attach (nullptr when it has none).
+  static KeyFocus* of(Node* scene);
 
   void describe(NodeDescription& out) const override;
 

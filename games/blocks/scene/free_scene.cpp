@@ -75,6 +75,7 @@ bool FreeScene::init() {
   touches->onMoved = [this](const stage::Touch& t) { touchMoved(t); };
   touches->onEnded = [this](const stage::Touch& t) { touchEnded(t); };
   touches->onCancelled = [this](const stage::Touch& t) { touchEnded(t); };
+  listenToKeys();
 
   guideOn_ = Kv().getBool(Mode().guideKey, true);
   guideStep_ = 0;

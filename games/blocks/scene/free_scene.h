@@ -15,6 +15,7 @@
 #include "games/blocks/rules/save_snapshot.h"
 #include "games/blocks/rules/scoring.h"
 #include "games/blocks/rules/shape_draw.h"
+#include "stage/input.h"
 #include "games/blocks/scene/board_cells.h"
 #include "stage/layer.h"
 
@@ -126,6 +127,19 @@ class FreeScene : public stage::Layer {
   void toggleSound();
   void playEffect(const char* file) const;
   void openPause();
+
+  // keyboard play (free_scene_keys.cpp): 1-3 lift a tray piece over the board, the arrows move
+  // it a cell at a time, Enter drops it as a finger would, Backspace puts it back.
+  void listenToKeys();
+  bool keysTaken() const;
+  void onKey(stage::Key key);
+  void keyLift(int slot);
+  void keyMove(int rows, int columns);
+  void keyShow();
+  void keyDrop();
+  void keyPutBack();
+  int keySlot_ = 0;       // the lifted piece's slot (0: none)
+  Position keyAt_{0, 0};  // where it would land
 
   Board board_;
   BoardCells cells_{board_};

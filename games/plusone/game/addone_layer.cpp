@@ -76,6 +76,7 @@ bool ClickMeAddOneLayer::init() {
     return (touchEnabled_ || changeMask_) && cellAt(toLocal(t.location)).has_value();
   };
   touches->onEnded = [this](const stage::Touch& t) { onTap(toLocal(t.location)); };
+  listenToKeys();
 
   bindLayout();
   boardNode_ = stage::Node::create();

@@ -13,10 +13,12 @@
 #include "games/plusone/game/addone_block.h"
 #include "games/plusone/rules/save_file.h"
 #include "games/plusone/rules/turn.h"
+#include "stage/input.h"
 #include "stage/layer.h"
 
 namespace stage {
 class Button;
+class DrawNode;
 class ClippingNode;
 class DigitText;
 class Sprite;
@@ -46,6 +48,9 @@ class ClickMeAddOneLayer : public stage::Layer {
   // cancel buttons do; the item's board choice (already paid) waits for its cell. False when
   // the scene may leave (the game and an open revive question are kept for the return).
   bool answerBackKey();
+  // The cell under the keyboard's cursor, and whether the cursor shows.
+  Cell keyCell() const { return keyCell_; }
+  bool keyCursorShown() const;
   // The result screen's restart answer.
   void restartAfterGameOver();
 
@@ -70,6 +75,14 @@ class ClickMeAddOneLayer : public stage::Layer {
   static constexpr const char* kLayerName = "ClickMeAddOneLayer";
 
  private:
+  // keyboard play (addone_keys.cpp): the arrows move a cursor over the board, Enter or Space
+  // taps its cell.
+  void listenToKeys();
+  bool keysTaken() const;
+  void onKey(stage::Key key);
+  void showKeyCursor();
+  stage::DrawNode* keyCursor_ = nullptr;
+  Cell keyCell_{2, 2};
   // set-up
   void bindLayout();
   void buildBoard(const Board& board, float growSeconds);

@@ -183,6 +183,18 @@ TEST_F(Input, AListenerKeepsOnlyTheKeysItSwallowsIf) {
   // Backspace is kept as the back key it arrives as.
   in.keyDown(Key::Backspace);
   EXPECT_EQ(log, "game:left game:tab behind:tab behind-up:tab game:back ");
+  // A press that makes the listener let go of its key still keeps that key's release.
+  log.clear();
+  bool holding = true;
+  front->setSwallowIf([&](Key k) { return holding && k == Key::Enter; });
+  front->onPressed = [&](Key k) {
+    log += "game:" + keyName(k) + " ";
+    holding = false;
+  };
+  in.keyDown(Key::Enter);
+  in.keyUp(Key::Enter);
+  in.keyDown(Key::Enter);
+  EXPECT_EQ(log, "game:enter game:enter behind:enter ");
 }
 
 // The front-most modal listener is the one a touch meets first; hidden or disabled ones do not
