@@ -80,10 +80,19 @@ std::string appOptionsUsage() {
          "  --version           the version of tessera\n"
          "Keys in a window:\n"
          "  F11                 full screen on and off\n"
-         "  Escape, Backspace   back: pauses a game, closes a dialog, leaves a screen\n"
+         "  Tab, arrows         move the focus ring over the buttons (on every screen)\n"
+         "  Enter, Space        press the button under the ring\n"
+         "  Escape, Backspace   back: over a game opens its pause menu (the hex tutorial asks\n"
+         "                      whether to leave it), over a dialog closes it, else leaves\n"
          "  Sudoku              arrows move, 1-9 write, 0 or Delete clears, N notes, F flag,\n"
          "                      H hint, Space or P pause, Ctrl+Z undo, Ctrl+Y redo\n"
-         "  24 game             digits, + - * / ( ), Enter checks, Backspace deletes\n";
+         "  Quick math          1-4 or A-D answer\n"
+         "  24 game             digits, + - * / ( ), Enter checks, Backspace deletes\n"
+         "  Block puzzle        1-3 lift a piece, arrows move it, Enter drops it,\n"
+         "                      Backspace puts it back\n"
+         "  Star link           arrows move the cursor, Enter starts a road at a star, arrows\n"
+         "                      draw it (back over it takes back), Enter ends it\n"
+         "  Plus one            arrows move the cursor, Enter or Space taps the block\n";
 }
 
 bool parseAppOptions(int argc, char** argv, AppOptions& out, std::string& error) {

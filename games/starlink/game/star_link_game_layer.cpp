@@ -64,6 +64,7 @@ bool StarLinkGameLayer::init() {
   touches->onMoved = [this](const stage::Touch& t) { touchMoved(t); };
   touches->onEnded = [this](const stage::Touch& t) { touchEnded(t); };
   touches->onCancelled = [this](const stage::Touch&) { touchCancelled(); };
+  listenToKeys();
   startPass();
   return true;
 }

@@ -12,9 +12,11 @@
 #include "games/starlink/game/star_pass_flow.h"
 #include "games/starlink/rules/star_board.h"
 #include "games/starlink/rules/star_geometry.h"
+#include "stage/input.h"
 #include "stage/layer.h"
 
 namespace stage {
+class DrawNode;
 struct Touch;
 }  // namespace stage
 
@@ -67,6 +69,16 @@ class StarLinkGameLayer : public stage::Layer {
   void touchMoved(const stage::Touch& t);
   void touchEnded(const stage::Touch& t);
   void touchCancelled();
+
+  // keyboard play (star_link_keyboard.cpp): the arrows move a cursor over the grid; Enter starts
+  // a road where the cursor is (a star or a road, as a finger's touch would), the arrows then
+  // draw it cell by cell (back over it takes it back), and Enter again lifts the pen.
+  void listenToKeys();
+  bool keysTaken() const;
+  void onKey(stage::Key key);
+  void showKeyCursor();
+  stage::DrawNode* keyCursor_ = nullptr;
+  starlink::StarPos keyCell_{0, 0};
 
   void resetGame();
   void gameOver();
