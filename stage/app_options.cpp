@@ -92,6 +92,8 @@ std::string appOptionsUsage() {
          "                      Backspace puts it back\n"
          "  Star link           arrows move the cursor, Enter starts a road at a star, arrows\n"
          "                      draw it (back over it takes back), Enter ends it\n"
+         "  Hex tangram         1-9 pick a part, arrows move it, Enter lays it, Backspace\n"
+         "                      puts it back or takes back the last one laid\n"
          "  Plus one            arrows move the cursor, Enter or Space taps the block\n";
 }
 

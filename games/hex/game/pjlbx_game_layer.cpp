@@ -43,6 +43,7 @@ bool PjlbxGameLayer::init() {
   touches->onMoved = [this](const stage::Touch& t) { touchMoved(t); };
   touches->onEnded = [this](const stage::Touch& t) { touchEnded(t); };
   touches->onCancelled = [this](const stage::Touch& t) { touchEnded(t); };
+  listenToKeys();
   return true;
 }
 
@@ -76,6 +77,7 @@ void PjlbxGameLayer::build() {
   stopAllActions();
   removeAllChildren();
   resetState();  // the view forgets its pictures when it draws again below
+  keyLaid_.clear();
   pjlbx::addBackground(this);
   addButtons();
   addTitleAndClock();
@@ -239,6 +241,8 @@ void PjlbxGameLayer::touchMoved(const stage::Touch& t) {
 }
 
 void PjlbxGameLayer::placeHeld() {
+  std::erase(keyLaid_, held_);
+  keyLaid_.push_back(held_);
   pjlbx::placePart(pass_.board, parts_[held_].cells, drop_, held_);
   view_.place(held_, pjlbx::placedPositions(parts_[held_].cells, drop_));
   parts_[held_].placed = true;

@@ -12,6 +12,7 @@
 #include "games/hex/rules/drag_drop.h"
 #include "games/hex/rules/pass_data.h"
 #include "games/hex/rules/pass_timer.h"
+#include "stage/input.h"
 #include "stage/layer.h"
 
 namespace stage {
@@ -79,6 +80,19 @@ class PjlbxGameLayer : public stage::Layer {
   void takeFromTray(int id, float touchY);
   void takeFromBoard(int id, float touchY);
   void placeHeld();
+
+  // keyboard play (pjlbx_game_keys.cpp): 1-9 pick the tray's parts in order and bring the part
+  // over the board, the arrows move it a cell, Enter lays it where it fits, Backspace puts the
+  // held part back or takes the last laid one back to the tray.
+  void listenToKeys();
+  bool keysTaken() const;
+  void onKeyPressed(stage::Key key);
+  void keyPick(int nth);
+  void keyMove(float dx, float dy);
+  void keyDrop();
+  void keyTakeBack();
+  std::vector<int> keyLaid_;  // parts laid by keys or fingers, oldest first
+  bool keyZigUp_ = true;      // the next sideways step goes half a row up
   std::array<bool, pjlbx::kIdCount> hintedParts() const;
 
   // Hints, the tutorial and the clock (pjlbx_game_flow.cpp).
