@@ -85,6 +85,34 @@ INSTANTIATE_TEST_SUITE_P(
                    "ClickMeAddOneLayer", "", ""}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// Each game's pause menu (click plus one: its guide) tells the player its keys, in every language.
+TEST(KeysEscapeHelp, ThePauseMenusNameTheKeys) {
+  struct Where {
+    std::vector<std::string> open;
+    const char* game;
+  };
+  const std::vector<Where> places = {
+      {with(kBlocks, {"back", "wait 0.3"}), "blocks"},
+      {with(kStar, {"back", "frames 2"}), "star link"},
+      {with(kHex, {"back", "frames 30"}), "hex"},
+      {{"plusone-open", "wait 1.5"}, "plus one guide"},
+  };
+  for (const char* locale : {"en_US", "zh_CN", "ja_JP"}) {
+    DriverSession app({"--locale", locale, "--seed", "7"});
+    for (const auto& w : places) {
+      SCOPED_TRACE(std::string(locale) + " " + w.game);
+      for (const auto& line : w.open) ASSERT_TRUE(ok(app.send(line))) << line;
+      auto hint = app.send("find KeysHint");
+      ASSERT_TRUE(hint["found"].IsObject());
+      EXPECT_TRUE(hint["found"]["visible"].GetBool());
+      const std::string text = hint["found"]["text"].GetString();
+      EXPECT_NE(text.find("Esc"), std::string::npos) << text;
+      EXPECT_TRUE(text.find("Enter") != std::string::npos || text.find("回车") != std::string::npos) << text;
+    }
+    app.finish();
+  }
+}
+
 // Leaving click plus one with Escape keeps its game: it comes back as it was.
 TEST(KeysEscapePlusOne, TheGameLeftWithEscapeComesBack) {
   DriverSession app({"--locale", "en_US", "--seed", "7"});

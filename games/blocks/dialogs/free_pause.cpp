@@ -1,5 +1,6 @@
 #include "games/blocks/dialogs/free_pause.h"
 
+#include "shell/keys_hint.h"
 #include "shell/start_scene.h"
 #include "stage/director.h"
 #include "stage/ui/button.h"
@@ -20,6 +21,9 @@ bool CFreePause::init(int zOrder) {
   addButton("common/ico_home.png", kHomeTag, w / 2 - 130, 120, "PauseHome");
   addButton("common/ico_replay.png", kReplayTag, w / 2 + 130, 120, "PauseReplay");
   addButton("common/ico_rank.png", kRankTag, w / 2, 120, "PauseRank")->setVisible(false);
+  // The keys, on the dim below the box.
+  const float below = box()->y() - box()->size().height / 2 - 70;
+  shell::AddKeysHint(this, "TetrisContent.xml", box()->x(), below, 580);
   return true;
 }
 

@@ -2,11 +2,13 @@
 // what the popups' keys do.
 #include "framework/stat_counters.h"
 #include "games/hex/common/pjlbx_common.h"
+#include "games/hex/common/popup_pjlbx.h"
 #include "games/hex/game/pjlbx_game_layer.h"
 #include "games/hex/rules/guide.h"
 #include "games/hex/rules/hex_keys.h"
 #include "games/hex/rules/progress.h"
 #include "platform/zorvane_ad.h"
+#include "shell/keys_hint.h"
 #include "shell/share_app.h"
 #include "stage/actions.h"
 #include "stage/char_map_label.h"
@@ -248,6 +250,7 @@ void PjlbxGameLayer::openReturnPopup(bool pause) {
   kv().setBool(pjlbx::keys::kHasPopup, true);
   pauseTimer();
   popups_.openReturn(pause, timer_.elapsed(), [this](int tag) { onReturnKey(tag); });
+  if (stage::Node* popup = popups_.named(Popups::kReturnLayer)) shell::AddKeysHint(popup, "pjlbxContent.xml", 360, 940, 660);  // on the dim above the box
 }
 
 void PjlbxGameLayer::onReturnKey(int tag) {

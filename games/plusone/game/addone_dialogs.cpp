@@ -5,6 +5,7 @@
 #include "framework/stat_counters.h"
 #include "games/plusone/dialogs/game_item_ui.h"
 #include "games/plusone/dialogs/over_scene.h"
+#include "shell/keys_hint.h"
 #include "games/plusone/game/addone_layer.h"
 #include "games/plusone/rules/addone_mode.h"
 #include "games/plusone/rules/game_items.h"
@@ -133,6 +134,8 @@ void ClickMeAddOneLayer::showGuide() {
   CGuideUI* guide = CGuideUI::create(kGuideFolder, [this] { endGuide(); }, "", "png");
   if (!guide) return;
   guide->setName(kGuideName);
+  // Above the page dots, in the guide's ink.
+  shell::AddKeysHint(guide, "N2048Content.xml", 360, 175, 600, stage::Color3B(80, 90, 115));
   owner->addChild(guide, kGuideZ);
   ZorvaneAd::hideBanner();
   gameState_ = kPaused;

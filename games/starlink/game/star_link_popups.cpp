@@ -8,6 +8,7 @@
 #include "games/starlink/common/star_common.h"
 #include "games/starlink/game/star_game_keys.h"
 #include "games/starlink/rules/star_progress.h"
+#include "shell/keys_hint.h"
 #include "games/starlink/shop/star_link_shop_layer.h"
 #include "platform/pub_host.h"
 #include "platform/zorvane_ad.h"
@@ -147,6 +148,8 @@ void StarLinkPopups::ShowStop() {
   PopupText(layer, "Label_title", starlink::Text("star_link_paused"), 360, 945, 48);
   PopupKey(layer, onKey_, starlink::kKeyContinue, "starLinkEndLayer/btnNext.png", "Label_continue", "star_link_continue", 360, 700);
   PopupKey(layer, onKey_, starlink::kKeyReturn, "starLinkEndLayer/btnSmall.png", "Label_return", "star_link_return_pass", 360, 570);
+  // Inside the panel, under its keys, in the panel's ink.
+  shell::AddKeysHint(layer, "starLinkContent.xml", 350, 315, 520, stage::Color3B(70, 60, 110));
   ZorvaneAd::createVideoPalyBtn(layer, "starLinkEndLayer/imgBtnGetGold.png", stage::Vec2(600, 400), 25, 0,
                                 starlink::StarLinkCoinVideoCallback);
   s->addChild(layer, kZLayer);
