@@ -8,19 +8,25 @@
 
 namespace shell {
 
-bool DialogFrame::initFrame(const char* name, uint8_t dimOpacity, const std::string& boxPicture, const char* boxName,
-                            float boxY) {
+bool DialogFrame::initModal(const char* name, stage::Color4B dimColour, const char* dimName) {
   if (!stage::Layer::init()) return false;
   const stage::Size visible = stage::Director::instance().designSize();
   setName(name);
   setSize(visible);
   // The dim is a layer of its own: opacity cascades, and the box must stay opaque.
-  stage::LayerColor* dim = stage::LayerColor::create(stage::Color4B(0, 0, 0, dimOpacity), visible);
-  dim->setName(kDimName);
+  stage::LayerColor* dim = stage::LayerColor::create(dimColour, visible);
+  dim->setName(dimName);
   addChild(dim, 0);
   stage::TouchListener* guard = stage::listenTouches(this, true);
   guard->setModal(true);
   guard->onBegan = [](const stage::Touch&) { return true; };
+  return true;
+}
+
+bool DialogFrame::initFrame(const char* name, uint8_t dimOpacity, const std::string& boxPicture, const char* boxName,
+                            float boxY, const char* dimName) {
+  if (!initModal(name, stage::Color4B(0, 0, 0, dimOpacity), dimName)) return false;
+  const stage::Size visible = stage::Director::instance().designSize();
   box_ = stage::Sprite::create(boxPicture);
   box_->setAnchor(0.5f, 0.5f);
   box_->setName(boxName);
@@ -44,11 +50,16 @@ stage::Button* DialogFrame::addBoxButton(const std::string& picture, int tag, fl
   button->setPosition(x, y);
   button->setTag(tag);
   button->setName(name);
-  button->setOnClick([this, tag](stage::Widget*) {
-    if (!closing_) onButton(tag);
-  });
+  wireButton(button);
   box_->addChild(button, 2);
   return button;
+}
+
+void DialogFrame::wireButton(stage::Button* button) {
+  if (!button) return;
+  button->setOnClick([this](stage::Widget* sender) {
+    if (!closing_) onButton(sender->tag());
+  });
 }
 
 stage::Sprite* DialogFrame::addBoxPicture(const std::string& picture, float x, float y, const std::string& name) {

@@ -7,7 +7,9 @@
 //
 // A dialog derives from DialogFrame, builds itself in init(...) with initFrame and the add*
 // helpers, is made with stage::makeAutoreleased<Dialog>(args...) (nullptr when init refuses), and
-// handles its buttons in onButton.
+// handles its buttons in onButton. A dialog whose panel is not one box picture (a loaded layout, or
+// pictures laid straight on the screen) takes the dim and the guard alone (initModal) and hands
+// its own buttons to wireButton.
 #include <cstdint>
 #include <string>
 
@@ -33,11 +35,17 @@ class DialogFrame : public stage::Layer {
   static constexpr const char* kDimName = "Dim";
 
  protected:
-  // Names the layer, lays the dim at that opacity and the touch guard, and adds the box, named
-  // boxName and centred at (the screen's centre x, boxY). The box exists even when its picture is
-  // missing, so the dialog still works with less to see.
+  // Names the layer, lays the black dim (named dimName) at that opacity and the touch guard, and
+  // adds the box, named boxName and centred at (the screen's centre x, boxY). The box exists even
+  // when its picture is missing, so the dialog still works with less to see.
   bool initFrame(const char* name, uint8_t dimOpacity, const std::string& boxPicture, const char* boxName,
-                 float boxY);
+                 float boxY, const char* dimName = kDimName);
+  // The layer named, the dim of that colour (named dimName) and the touch guard, without a box:
+  // box() stays nullptr and the add* helpers are not for such a dialog.
+  bool initModal(const char* name, stage::Color4B dim, const char* dimName = kDimName);
+  // A button built elsewhere (a layout's, or one on the dialog's own panel): its release calls
+  // onButton with the button's tag, never once closing.
+  void wireButton(stage::Button* button);
   // Marks the dialog as going; the caller removes it (at once, or after its closing animation).
   void setClosing() { closing_ = true; }
 

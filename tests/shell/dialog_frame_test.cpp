@@ -29,6 +29,28 @@ class TestDialog : public shell::DialogFrame {
   stage::Button* button_ = nullptr;
 };
 
+// A dialog without a box, its panel and buttons built by the game (as from a layout file).
+class PanelDialog : public shell::DialogFrame {
+ public:
+  bool init() {
+    if (!initModal("Panel", stage::Color4B(40, 50, 60, 100), "shade")) return false;
+    button_ = stage::Button::create("missing/button.png");
+    button_->setSize(stage::Size(100, 60));
+    button_->setPosition(200, 300);
+    addChild(button_, 1);
+    wireButton(button_);
+    wireButton(nullptr);  // a layout without that button
+    return true;
+  }
+  void onButton(int tag) override { pressed.push_back(tag); }
+  void go() { setClosing(); }
+  stage::Button* button() const { return button_; }
+  std::vector<int> pressed;
+
+ private:
+  stage::Button* button_ = nullptr;
+};
+
 class DialogFrameTest : public StartupTest {
  protected:
   void SetUp() override {
@@ -91,6 +113,33 @@ TEST_F(DialogFrameTest, TheFrontDialogIsTheHighestAndLatestOneNotGoing) {
   EXPECT_EQ(shell::DialogFrame::Front(scene_), low);
   EXPECT_EQ(low->childByName(shell::DialogFrame::kDimName) != nullptr, true);
   EXPECT_NE(low->childByName("TestBox"), nullptr) << "the box exists without its picture";
+}
+
+TEST_F(DialogFrameTest, ADialogWithoutABoxDimsInItsColourAndItsOwnButtonsReportTheirTagsUntilItGoes) {
+  auto* d = stage::makeAutoreleased<PanelDialog>();
+  ASSERT_NE(d, nullptr);
+  scene_->addChild(d, 3);
+  frame();
+  EXPECT_EQ(d->name(), "Panel");
+  EXPECT_EQ(d->childByName(shell::DialogFrame::kDimName), nullptr);
+  stage::Node* shade = d->childByName("shade");
+  ASSERT_NE(shade, nullptr);
+  EXPECT_EQ(shade->opacity(), 100);
+  EXPECT_TRUE(shade->color() == stage::Color3B(40, 50, 60));
+  EXPECT_EQ(shell::DialogFrame::Front(scene_), d);
+  tap({600, 1000});
+  EXPECT_EQ(touchesBelow_, 0) << "the dim claims the touch without any box";
+  const stage::Rect b = d->button()->worldBoundingBox();
+  const stage::Vec2 centre(b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2);
+  d->button()->setTag(4);
+  tap(centre);
+  d->button()->setTag(5);  // a layout's tag may be set after the wiring
+  tap(centre);
+  EXPECT_EQ(d->pressed, (std::vector<int>{4, 5}));
+  d->go();
+  tap(centre);
+  EXPECT_EQ(d->pressed, (std::vector<int>{4, 5}));
+  EXPECT_EQ(shell::DialogFrame::Front(scene_), nullptr);
 }
 
 }  // namespace
