@@ -58,9 +58,8 @@ void addHintReward(CommonPopupPjlbx* popup, int count) {
 namespace pjlbx {
 
 CommonPopupPjlbx* createRewardPopup(int reward, bool withVideoButton) {
-  CommonPopupPjlbx* popup = CommonPopupPjlbx::create(kPopupLayout, withVideoButton);
+  CommonPopupPjlbx* popup = CommonPopupPjlbx::create(kBoxLayerName, kPopupLayout, withVideoButton);
   if (!popup) return nullptr;
-  popup->setName(kBoxLayerName);
   CommonPopupPjlbx::setPicture(popup->title(), "popupLayer/box.png");
   CommonPopupPjlbx::setPicture(popup->message(), "popupLayer/textCongratulation.png");
   addHintReward(popup, reward);

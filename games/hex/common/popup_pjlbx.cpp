@@ -5,38 +5,18 @@
 #include "platform/zorvane_ad.h"
 #include "stage/data/kv_store.h"
 #include "stage/director.h"
-#include "stage/input.h"
 #include "stage/ui/button.h"
 #include "stage/ui/image_view.h"
 #include "stage/ui/layout_builder.h"
 
-bool BasePopupPjlbx::init() {
-  if (!stage::Layer::init()) return false;
-  const stage::Size visible = stage::Director::instance().designSize();
-  setSize(visible);
-  dim_ = stage::LayerColor::create(stage::Color4B(0, 0, 0, 0), visible);
-  dim_->setName("dim");
-  addChild(dim_, 0);
-  // Modal: every touch stops here.
-  stage::TouchListener* guard = stage::listenTouches(this, true);
-  guard->setModal(true);
-  guard->onBegan = [](const stage::Touch&) { return true; };
-  return true;
+CommonPopupPjlbx* CommonPopupPjlbx::create(const char* name, const std::string& layoutFile, bool withVideoButton) {
+  return stage::makeAutoreleased<CommonPopupPjlbx>(name, layoutFile, withVideoButton);
 }
 
-void BasePopupPjlbx::setDimOpacity(uint8_t opacity) {
-  if (dim_) dim_->setOpacity(opacity);
-}
-
-CommonPopupPjlbx* CommonPopupPjlbx::create(const std::string& layoutFile, bool withVideoButton) {
-  return stage::makeAutoreleased<CommonPopupPjlbx>(layoutFile, withVideoButton);
-}
-
-bool CommonPopupPjlbx::init(const std::string& layoutFile, bool withVideoButton) {
-  if (!BasePopupPjlbx::init()) return false;
+bool CommonPopupPjlbx::init(const char* name, const std::string& layoutFile, bool withVideoButton) {
+  if (!initModal(name, stage::Color4B(0, 0, 0, kDimOpacity), "dim")) return false;
   auto& kv = stage::KeyValueStore::instance();
   kv.setBool(pjlbx::keys::kHasPopup, true);
-  setDimOpacity(192);
   if (kv.getBool(pjlbx::keys::kEndLayer, false)) {
     kv.setBool(pjlbx::keys::kEndLayer, false);
     ZorvaneAd::showInterstitial(1);
@@ -47,8 +27,8 @@ bool CommonPopupPjlbx::init(const std::string& layoutFile, bool withVideoButton)
     layout->setName("layer_widget");
     addChild(layout, 1);
     panel_ = stage::findWidgetByName(layout, "Panel_main");
-    for (const char* name : {"Button_left", "Button_continue"})
-      if (auto* b = stage::findWidgetAs<stage::Button>(layout, name)) wire(b);
+    for (const char* button : {"Button_left", "Button_continue"})
+      wireButton(stage::findWidgetAs<stage::Button>(layout, button));
   }
   if (withVideoButton) {
     const stage::Size visible = stage::Director::instance().designSize();
@@ -72,11 +52,9 @@ stage::Button* CommonPopupPjlbx::continueButton() const {
   return panel_ ? stage::findWidgetAs<stage::Button>(panel_, "Button_continue") : nullptr;
 }
 
-void CommonPopupPjlbx::wire(stage::Button* button) {
-  button->setOnClick([this](stage::Widget* sender) {
-    pjlbx::playButtonSound();
-    if (handler_) handler_(sender->tag());
-  });
+void CommonPopupPjlbx::onButton(int tag) {
+  pjlbx::playButtonSound();
+  if (handler_) handler_(tag);
 }
 
 stage::Button* CommonPopupPjlbx::addButton(const std::string& picture, int tag, float x, float y) {
@@ -85,7 +63,7 @@ stage::Button* CommonPopupPjlbx::addButton(const std::string& picture, int tag, 
   button->setAnchor(0.5f, 0.5f);
   button->setPosition(x, y);
   button->setTag(tag);
-  wire(button);
+  wireButton(button);
   panel_->addChild(button, 2);
   return button;
 }

@@ -1,10 +1,11 @@
 #pragma once
-// The hex tangram's popups: a dimmed full-screen layer that swallows every touch below it, and
-// the common popup built from a layout with a title, a message and two buttons.
+// The hex tangram's popups, on the shell's dialog frame: the full-screen dim (opacity 192) that
+// swallows every touch below it, and the panel loaded from a layout with a title, a message and
+// two buttons. The popups go at once when closed, with no animation of their own.
 #include <functional>
 #include <string>
 
-#include "stage/layer.h"
+#include "shell/dialog_frame.h"
 
 namespace stage {
 class Button;
@@ -12,23 +13,15 @@ class ImageView;
 class Widget;
 }  // namespace stage
 
-class BasePopupPjlbx : public stage::Layer {
- public:
-  bool init() override;
-  // The black behind the popup. Its own layer, since opacity cascades to the popup's box.
-  void setDimOpacity(uint8_t opacity);
-
- private:
-  stage::LayerColor* dim_ = nullptr;
-};
-
-class CommonPopupPjlbx : public BasePopupPjlbx {
+class CommonPopupPjlbx : public shell::DialogFrame {
  public:
   static constexpr int kTagLeft = 4;
   static constexpr int kTagContinue = 5;
+  static constexpr uint8_t kDimOpacity = 192;
 
-  static CommonPopupPjlbx* create(const std::string& layoutFile, bool withVideoButton);
-  bool init(const std::string& layoutFile, bool withVideoButton);
+  // The popup named name, its panel from layoutFile.
+  static CommonPopupPjlbx* create(const char* name, const std::string& layoutFile, bool withVideoButton);
+  bool init(const char* name, const std::string& layoutFile, bool withVideoButton);
 
   stage::Widget* panel() const { return panel_; }
   stage::ImageView* title() const;
@@ -46,7 +39,7 @@ class CommonPopupPjlbx : public BasePopupPjlbx {
   static void setPicture(stage::ImageView* view, const std::string& picture);
 
  private:
-  void wire(stage::Button* button);
+  void onButton(int tag) override;
   stage::Widget* panel_ = nullptr;
   std::function<void(int)> handler_;
 };

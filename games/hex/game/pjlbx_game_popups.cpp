@@ -28,10 +28,9 @@ void PjlbxGamePopups::close(const char* name) {
 }
 
 void PjlbxGamePopups::openReturn(bool pause, int elapsed, Handler onKey) {
-  CommonPopupPjlbx* popup = CommonPopupPjlbx::create(pjlbx::kPopupLayout, false);
+  CommonPopupPjlbx* popup = CommonPopupPjlbx::create(kReturnLayer, pjlbx::kPopupLayout, false);
   stage::Node* scene = scene_();
   if (!popup || !scene) return;
-  popup->setName(kReturnLayer);
   CommonPopupPjlbx::setPicture(popup->title(), "popupLayer/titlePause.png");
   CommonPopupPjlbx::setPicture(popup->message(), "popupLayer/textReturn.png");
   if (pause)
@@ -45,10 +44,9 @@ void PjlbxGamePopups::openReturn(bool pause, int elapsed, Handler onKey) {
 }
 
 void PjlbxGamePopups::openReset(Handler onKey) {
-  CommonPopupPjlbx* popup = CommonPopupPjlbx::create(pjlbx::kPopupLayout, false);
+  CommonPopupPjlbx* popup = CommonPopupPjlbx::create(kResetLayer, pjlbx::kPopupLayout, false);
   stage::Node* scene = scene_();
   if (!popup || !scene) return;
-  popup->setName(kResetLayer);
   CommonPopupPjlbx::setPicture(popup->title(), "popupLayer/titleReset.png");
   CommonPopupPjlbx::setPicture(popup->message(), "popupLayer/textReset.png");
   if (stage::Button* left = popup->leftButton()) left->setNormalPicture("popupLayer/btnConfirm.png");
@@ -58,10 +56,9 @@ void PjlbxGamePopups::openReset(Handler onKey) {
 }
 
 void PjlbxGamePopups::openWin(int elapsed, bool lastPass, Handler onKey) {
-  CommonPopupPjlbx* popup = CommonPopupPjlbx::create(pjlbx::kPopupLayout, true);
+  CommonPopupPjlbx* popup = CommonPopupPjlbx::create(kGameOverLayer, pjlbx::kPopupLayout, true);
   stage::Node* scene = scene_();
   if (!popup || !scene) return;
-  popup->setName(kGameOverLayer);
   CommonPopupPjlbx::setPicture(popup->title(), "popupLayer/titleGameOver.png");
   if (stage::ImageView* message = popup->message()) {
     CommonPopupPjlbx::setPicture(message, "popupLayer/textUseTime.png");
