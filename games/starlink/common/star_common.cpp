@@ -16,10 +16,7 @@
 #include "stage/data/file_utils.h"
 #include "stage/data/kv_store.h"
 #include "stage/director.h"
-#include "stage/input.h"
-#include "stage/layer.h"
 #include "stage/scene.h"
-#include "stage/sprite.h"
 #include "util/log.h"
 
 namespace starlink {
@@ -143,23 +140,6 @@ void OpenStartMenu() { ReplaceWith(CStartScene::create()); }
 void OpenLevelSelection() { ReplaceWith(StarLinkChooseLevelScene::create()); }
 void OpenPassSelection() { ReplaceWith(StarLinkChoosePassScene::create()); }
 void OpenGame() { ReplaceWith(StarLinkGameScene::createScene()); }
-
-stage::Node* MakeModalLayer(const std::string& name) {
-  const stage::Size visible = stage::Director::instance().designSize();
-  // The dimming is a child: a layer's own opacity would fade the panel and keys with it.
-  auto* layer = stage::Layer::create();
-  layer->setSize(visible);
-  layer->setName(name);
-  layer->addChild(stage::LayerColor::create(stage::Color4B(0, 0, 0, 150), visible), 0);
-  stage::TouchListener* touches = stage::listenTouches(layer, true);
-  touches->setModal(true);
-  touches->onBegan = [](const stage::Touch&) { return true; };
-  auto* panel = stage::Sprite::create("starLinkEndLayer/vitualBac.png");
-  panel->setName("star_popup_panel");
-  panel->setPosition(visible.width / 2, visible.height / 2);
-  layer->addChild(panel, 1);
-  return layer;
-}
 
 void StarLinkCoinVideoCallback(int code) {
   if (code != 0) return;

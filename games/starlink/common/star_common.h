@@ -50,9 +50,6 @@ void OpenLevelSelection();
 void OpenPassSelection();
 void OpenGame();
 
-// A dimmed full-screen layer that swallows every touch, with the popup panel centred.
-stage::Node* MakeModalLayer(const std::string& name);
-
 // The reward videos of the end and stop layers: a watched video (code 0) pays 100 gold.
 void StarLinkCoinVideoCallback(int code);
 

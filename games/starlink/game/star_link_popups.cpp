@@ -7,6 +7,7 @@
 #include "framework/rating/game_reputation_layer.h"
 #include "games/starlink/common/star_common.h"
 #include "games/starlink/game/star_game_keys.h"
+#include "games/starlink/game/star_link_popup.h"
 #include "games/starlink/rules/star_progress.h"
 #include "shell/keys_hint.h"
 #include "games/starlink/shop/star_link_shop_layer.h"
@@ -20,38 +21,6 @@
 namespace {
 
 constexpr int kZLayer = 10;
-
-// A button of a popup: the picture with its text from the texts file on top.
-stage::Button* PopupKey(stage::Node* layer, const StarLinkPopups::OnKey& onKey, int tag, const char* picture,
-                        const char* label, const std::string& textKey, float x, float y) {
-  auto* key = stage::Button::create(picture);
-  key->setAnchor(0.5f, 0.5f);
-  key->setPosition(x, y);
-  key->setTag(tag);
-  key->setName(std::string("star_popup_btn_") + std::to_string(tag));
-  key->setOnClick([onKey, tag](stage::Widget*) { onKey(tag); });
-  layer->addChild(key, 3);
-  if (label) {
-    auto* text = stage::Label::create(starlink::Text(textKey), 32);
-    text->setName(label);
-    text->setTextColor(stage::Color4B(255, 255, 255, 255));
-    text->setAnchor(0.5f, 0.5f);
-    text->setPosition(x, y);
-    layer->addChild(text, 4);
-  }
-  return key;
-}
-
-stage::Label* PopupText(stage::Node* layer, const std::string& name, const std::string& text, float x,
-                        float y, float size) {
-  auto* label = stage::Label::create(text, size);
-  label->setName(name);
-  label->setTextColor(stage::Color4B(90, 70, 150, 255));
-  label->setAnchor(0.5f, 0.5f);
-  label->setPosition(x, y);
-  layer->addChild(label, 4);
-  return label;
-}
 
 std::string TwoDigits(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
 
@@ -98,11 +67,12 @@ void StarLinkPopups::ShowEnd(int gold, int elapsed) {
   if (PUB_getAppLocal() == 1 && !ns_common::GameReputationLayer::showReputationDialog(s, 3, 3))
     ZorvaneAd::showInterstitial(1);
   ZorvaneAd::hideBanner();
-  stage::Node* layer = starlink::MakeModalLayer(starlink::kEndLayerName);
+  auto* layer = stage::makeAutoreleased<StarLinkPopup>(starlink::kEndLayerName, onKey_);
+  if (!layer) return;
   auto* widget = stage::Node::create();
   widget->setName("star_end_widget");
   layer->addChild(widget, 2);
-  PopupText(widget, "Label_title", starlink::Text("star_link_win_title"), 360, 945, 48);
+  StarLinkPopup::addText(widget, "Label_title", starlink::Text("star_link_win_title"), 360, 945, 48);
   // First finish of this pass: the gold paid at the win.
   if (gold > 0) {
     auto* coin = stage::Sprite::create("starLinkEndLayer/imgGold.png");
@@ -114,7 +84,7 @@ void StarLinkPopups::ShowEnd(int gold, int elapsed) {
     add->setPosition(350, 790);
     widget->addChild(add, 4);
   }
-  PopupText(widget, "Label_time", starlink::Text("star_link_time"), 250, 700, 30);
+  StarLinkPopup::addText(widget, "Label_time", starlink::Text("star_link_time"), 250, 700, 30);
   auto* minutes = stage::CharMapLabel::create(TwoDigits(elapsed / 60), "starLinkGameSceneUI/numbers.png", 30, 44, '/');
   minutes->setName("AtlasLabel_end_min");
   minutes->setAnchor(1, 0.5f);
@@ -130,10 +100,10 @@ void StarLinkPopups::ShowEnd(int gold, int elapsed) {
   seconds->setPosition(413, 700);
   widget->addChild(seconds, 4);
   // Above the reward video's key (600, 400; 150 x 76), which must not cover a corner of them.
-  PopupKey(widget, onKey_, starlink::kKeyNext, "starLinkEndLayer/btnNext.png", "Label_nextPass", "star_link_next_pass", 360, 600);
-  PopupKey(widget, onKey_, starlink::kKeyReplay, "starLinkEndLayer/btnSmall.png", "Label_replay", "star_link_play_again", 250, 490);
-  PopupKey(widget, onKey_, starlink::kKeyReturn, "starLinkEndLayer/btnSmall.png", "Label_return", "star_link_return_pass", 470, 490);
-  stage::Button* share = PopupKey(widget, onKey_, starlink::kKeyShare, "starLinkEndLayer/btnShare.png", nullptr, "", 360, 370);
+  layer->addKey(widget, starlink::kKeyNext, "starLinkEndLayer/btnNext.png", "Label_nextPass", "star_link_next_pass", 360, 600);
+  layer->addKey(widget, starlink::kKeyReplay, "starLinkEndLayer/btnSmall.png", "Label_replay", "star_link_play_again", 250, 490);
+  layer->addKey(widget, starlink::kKeyReturn, "starLinkEndLayer/btnSmall.png", "Label_return", "star_link_return_pass", 470, 490);
+  stage::Button* share = layer->addKey(widget, starlink::kKeyShare, "starLinkEndLayer/btnShare.png", nullptr, "", 360, 370);
   share->setVisible(PUB_IsShowShare());
   ZorvaneAd::createVideoPalyBtn(widget, "starLinkEndLayer/imgBtnGetGold.png", stage::Vec2(600, 400), 25, 0,
                                 starlink::StarLinkCoinVideoCallback);
@@ -144,10 +114,11 @@ void StarLinkPopups::ShowEnd(int gold, int elapsed) {
 void StarLinkPopups::ShowStop() {
   stage::Node* s = scene();
   if (!s || s->childByName(starlink::kStopLayerName)) return;
-  stage::Node* layer = starlink::MakeModalLayer(starlink::kStopLayerName);
-  PopupText(layer, "Label_title", starlink::Text("star_link_paused"), 360, 945, 48);
-  PopupKey(layer, onKey_, starlink::kKeyContinue, "starLinkEndLayer/btnNext.png", "Label_continue", "star_link_continue", 360, 700);
-  PopupKey(layer, onKey_, starlink::kKeyReturn, "starLinkEndLayer/btnSmall.png", "Label_return", "star_link_return_pass", 360, 570);
+  auto* layer = stage::makeAutoreleased<StarLinkPopup>(starlink::kStopLayerName, onKey_);
+  if (!layer) return;
+  StarLinkPopup::addText(layer, "Label_title", starlink::Text("star_link_paused"), 360, 945, 48);
+  layer->addKey(layer, starlink::kKeyContinue, "starLinkEndLayer/btnNext.png", "Label_continue", "star_link_continue", 360, 700);
+  layer->addKey(layer, starlink::kKeyReturn, "starLinkEndLayer/btnSmall.png", "Label_return", "star_link_return_pass", 360, 570);
   // Inside the panel, under its keys, in the panel's ink.
   shell::AddKeysHint(layer, "starLinkContent.xml", 350, 315, 520, stage::Color3B(70, 60, 110));
   ZorvaneAd::createVideoPalyBtn(layer, "starLinkEndLayer/imgBtnGetGold.png", stage::Vec2(600, 400), 25, 0,
@@ -158,20 +129,21 @@ void StarLinkPopups::ShowStop() {
 void StarLinkPopups::ShowHint() {
   stage::Node* s = scene();
   if (!s || s->childByName(starlink::kHintLayerName)) return;
-  stage::Node* layer = starlink::MakeModalLayer(starlink::kHintLayerName);
-  PopupText(layer, "Label_title", starlink::Text("star_link_no_hints"), 360, 945, 40);
+  auto* layer = stage::makeAutoreleased<StarLinkPopup>(starlink::kHintLayerName, onKey_);
+  if (!layer) return;
+  StarLinkPopup::addText(layer, "Label_title", starlink::Text("star_link_no_hints"), 360, 945, 40);
   // The price in the player's language.
   std::string text = starlink::Text("star_link_hint_price");
   const size_t at = text.find("%d");
   if (at != std::string::npos) text.replace(at, 2, std::to_string(starlink::kHintPrice));
-  PopupText(layer, "Label_10", text, 360, 760, 34);
+  StarLinkPopup::addText(layer, "Label_10", text, 360, 760, 34);
   auto* coin = stage::Sprite::create("starLinkEndLayer/imgGold.png");
   coin->setPosition(300, 680);
   layer->addChild(coin, 4);
-  PopupText(layer, "Label_goldNum", std::to_string(ns_common::MyUserHelper::getInstance()->getTotalUserGold()),
+  StarLinkPopup::addText(layer, "Label_goldNum", std::to_string(ns_common::MyUserHelper::getInstance()->getTotalUserGold()),
             380, 680, 34);
-  PopupKey(layer, onKey_, starlink::kKeyBuyHint, "starLinkEndLayer/btnNext.png", "Label_buy", "star_link_buy_hint", 360, 560);
-  PopupKey(layer, onKey_, starlink::kKeyCloseHint, "starLinkEndLayer/btnSmall.png", "Label_close", "star_link_close", 360, 440);
+  layer->addKey(layer, starlink::kKeyBuyHint, "starLinkEndLayer/btnNext.png", "Label_buy", "star_link_buy_hint", 360, 560);
+  layer->addKey(layer, starlink::kKeyCloseHint, "starLinkEndLayer/btnSmall.png", "Label_close", "star_link_close", 360, 440);
   s->addChild(layer, kZLayer);
 }
 
