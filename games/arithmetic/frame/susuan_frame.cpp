@@ -9,9 +9,7 @@
 #include "shell/start_scene.h"
 #include "shell/scene_registry.h"
 #include "stage/director.h"
-#include "stage/input.h"
 #include "stage/label.h"
-#include "stage/layer.h"
 #include "stage/sprite.h"
 #include "stage/ui/button.h"
 #include "util/pub_time.h"
@@ -93,16 +91,6 @@ stage::Label* AddLabel(stage::Node* parent, const std::string& text, float size,
   label->setPosition(at);
   parent->addChild(label, z);
   return label;
-}
-
-stage::LayerColor* AddTouchGuard(stage::Node* parent, stage::Color4B colour) {
-  auto* dim = stage::LayerColor::create(colour, stage::Director::instance().designSize());
-  dim->setName("Dim");
-  parent->addChild(dim, 0);
-  stage::TouchListener* guard = stage::listenTouches(parent, true);
-  guard->setModal(true);
-  guard->onBegan = [](const stage::Touch&) { return true; };
-  return dim;
 }
 
 void FitWidth(stage::Node* node, float maxWidth) {

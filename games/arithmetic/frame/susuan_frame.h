@@ -11,7 +11,6 @@
 namespace stage {
 class Button;
 class Label;
-class LayerColor;
 class Node;
 class Scene;
 class Sprite;
@@ -48,8 +47,6 @@ stage::Button* AddButton(stage::Node* parent, const std::string& picture, int ta
 stage::Sprite* AddPicture(stage::Node* parent, const std::string& picture, stage::Vec2 at, int z = 1);
 stage::Label* AddLabel(stage::Node* parent, const std::string& text, float size, stage::Color3B colour,
                        stage::Vec2 at, int z = 3);
-// A full-screen colour layer that swallows every touch, for the popups and panels.
-stage::LayerColor* AddTouchGuard(stage::Node* parent, stage::Color4B colour);
 // Shrinks a node so that it is at most maxWidth wide (never grows it).
 void FitWidth(stage::Node* node, float maxWidth);
 

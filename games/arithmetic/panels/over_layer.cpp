@@ -35,12 +35,9 @@ CSusuanGOverLayer* CSusuanGOverLayer::create(int z, int mode, int seconds, int r
 }
 
 bool CSusuanGOverLayer::init(int z, int mode, int seconds, int right, int wrong, int points) {
-  if (!stage::Layer::init()) return false;
-  setName(kOverLayerName);
+  if (!initModal(kOverLayerName, stage::Color4B(40, 40, 40, 100))) return false;
   setZ(z);
   const stage::Size screen = stage::Director::instance().designSize();
-  setSize(screen);
-  AddTouchGuard(this, stage::Color4B(40, 40, 40, 100));
   ZorvaneAd::hideBanner();
   Susuan_OverShow(0, this);
 

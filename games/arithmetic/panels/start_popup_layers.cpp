@@ -16,12 +16,9 @@ CSusuanGStartLayer* CSusuanGStartLayer::create(int z, int mode) {
 }
 
 bool CSusuanGStartLayer::init(int z, int mode) {
-  if (!stage::Layer::init()) return false;
-  setName(kStartLayerName);
+  if (!initModal(kStartLayerName, stage::Color4B(40, 40, 40, 100))) return false;
   setZ(z);
   const stage::Size screen = stage::Director::instance().designSize();
-  setSize(screen);
-  AddTouchGuard(this, stage::Color4B(40, 40, 40, 100));
   AddPicture(this, "susuan_typeselect/top_bg.png", {screen.width / 2, kBarY});
   auto handle = [this](int tag) { onTag(tag); };
   AddButton(this, "susuan_typeselect/return.png", 1, {55, kBarY}, handle)->setName("startReturn");
@@ -50,12 +47,9 @@ void CSusuanGStartLayer::onTag(int tag) {
 PopupLayer* PopupLayer::create(int z) { return stage::makeAutoreleased<PopupLayer>(z); }
 
 bool PopupLayer::init(int z) {
-  if (!stage::Layer::init()) return false;
-  setName(kPopupLayerName);
+  if (!initModal(kPopupLayerName, stage::Color4B(40, 40, 40, 100))) return false;
   setZ(z);
   const stage::Size screen = stage::Director::instance().designSize();
-  setSize(screen);
-  AddTouchGuard(this, stage::Color4B(40, 40, 40, 100));
   const stage::Vec2 centre(screen.width / 2, 680);
   auto* box = AddPicture(this, "susuanquit/bg.png", centre);
   const float top = centre.y + box->size().height / 2;
@@ -83,17 +77,14 @@ void PopupLayer::onTag(int tag) {
 CSusuanIntegralLayer* CSusuanIntegralLayer::create(int z) { return stage::makeAutoreleased<CSusuanIntegralLayer>(z); }
 
 bool CSusuanIntegralLayer::init(int z) {
-  if (!stage::Layer::init()) return false;
-  setName(kIntegralLayerName);
+  if (!initModal(kIntegralLayerName, stage::Color4B(40, 40, 40, 192))) return false;
   setZ(z);
   const stage::Size screen = stage::Director::instance().designSize();
-  setSize(screen);
-  AddTouchGuard(this, stage::Color4B(40, 40, 40, 192));
   auto* box = AddPicture(this, "susuan_grade/grade_bg.png", {screen.width / 2, screen.height / 2});
   const float right = screen.width / 2 + box->size().width / 2;
   const float top = screen.height / 2 + box->size().height / 2;
   AddButton(this, "susuan_mode/susuan_mode_close.png", 0, {right - 20 - 32, top - 20 - 32},
-            [this](int) { removeFromParent(); }, 3)
+            [this](int tag) { onButton(tag); }, 3)
       ->setName("gradeClose");
   return true;
 }
