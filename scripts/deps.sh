@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config git ccache libasio-dev libhiredis-dev libcpp-httplib-dev
+  build-essential cmake ninja-build pkg-config git ccache libasio-dev libhiredis-dev nettle-dev libcpp-httplib-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libtinyxml2-dev rapidjson-dev zlib1g-dev libminizip-dev libsqlite3-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -1,4 +1,5 @@
 #include "services/frame_server.h"
+#include "services/frame_server_shared.h"
 
 #include <algorithm>
 #include <array>
@@ -8,14 +9,6 @@
 #include "net/frame/kvl_frame.h"
 
 namespace framesvc {
-
-struct FrameServer::Shared {
-  explicit Shared(Limits l) : limits(l), gate(l.maxConnections, l.maxPerAddress) {}
-  const Limits limits;
-  Counters counters;
-  svcnet::ConnectionGate gate;
-  std::atomic<bool> draining{false};
-};
 
 namespace {
 
@@ -182,6 +175,14 @@ uint16_t FrameServer::listen(const std::string& address, uint16_t port, PortSpec
   listeners_.push_back(l);
   return l->port();
 }
+
+const PortSpec* FrameServer::port(const std::string& name) const {
+  for (const auto& s : specs_)
+    if (s->name == name) return s.get();
+  return nullptr;
+}
+
+std::shared_ptr<FrameServer::Shared> FrameServer::shared() const { return shared_; }
 
 void FrameServer::stop() {
   shared_->draining.store(true);

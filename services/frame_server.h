@@ -77,8 +77,12 @@ class FrameServer {
   const Counters& counters() const;
   const svcnet::ConnectionGate& gate() const;
   uint64_t acceptFailures() const;
+  // The port listening under that name (PortSpec::name), for connections that come another way
+  // (the WebSocket route of the HTTP side); nullptr when there is none.
+  const PortSpec* port(const std::string& name) const;
 
   struct Shared;
+  std::shared_ptr<Shared> shared() const;
 
  private:
   asio::io_context& io_;

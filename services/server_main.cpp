@@ -23,6 +23,7 @@
 #include "services/ranking/redis_store.h"
 #include "services/ranking/sqlite_store.h"
 #include "services/server_options.h"
+#include "services/websocket/ws_frame_session.h"
 #include "util/version.h"
 
 namespace {
@@ -143,6 +144,9 @@ int main(int argc, char** argv) {
                             [&view](const std::string& peer, const httpsvc::HttpRequest* rq, int status, double s) {
                               view.observeHttp(peer, rq, status, s);
                             });
+  http.setUpgrade([&server](const httpsvc::HttpRequest& rq, asio::ip::tcp::socket& socket, const std::string& peer,
+                            std::string early) { return framesvc::takeWebSocket(server, rq, socket, peer, std::move(early)); });
+  if (!o.webDir.empty()) http.setWebRoot(o.webDir);
   view.attach(server, http);
   const uint16_t web = time ? http.start(o.bind, o.httpPort, &error) : 0;
   if (!web) {

@@ -26,6 +26,8 @@ std::string serverUsage() {
          "  --param-port N        named parameters (default 6500)\n"
          "  --time-port N         server time (default 6701)\n"
          "  --http-port N         HTTP: the files of DIR/content, share configuration, region (default 8080)\n"
+         "                        and the framed ports as WebSocket at /frames/rank, /frames/param, /frames/time\n"
+         "  --web FOLDER          HTTP also serves the web page's folder (cross-origin isolated)\n"
          "  --storage KIND        sqlite (default), redis or redis-cluster\n"
          "  --redis HOST:PORT     the Redis server for --storage redis (default 127.0.0.1:6379)\n"
          "  --redis-cluster HOST:PORT  any node of a Redis Cluster (implies --storage redis-cluster)\n"
@@ -78,6 +80,7 @@ bool parseServerOptions(int argc, char** argv, ServerOptions& o, std::string* er
     };
     if (opt == "--data-dir") o.dataDir = v;
     else if (opt == "--bind") o.bind = v;
+    else if (opt == "--web") o.webDir = v;
     else if (opt == "--rank-port") { if (!number(v, 0, 65535, n)) return bad(); o.rankPort = int(n); }
     else if (opt == "--param-port") { if (!number(v, 0, 65535, n)) return bad(); o.paramPort = int(n); }
     else if (opt == "--time-port") { if (!number(v, 0, 65535, n)) return bad(); o.timePort = int(n); }

@@ -12,6 +12,7 @@ struct ServerOptions {
   int paramPort = 6500;            // --param-port
   int timePort = 6701;             // --time-port
   int httpPort = 8080;             // --http-port: content files, share configuration, region
+  std::string webDir;              // --web: the web page's folder, served at "/" beside the content files
   std::string storage = "sqlite";  // --storage sqlite|redis|redis-cluster
   std::string redisHost = "127.0.0.1";
   int redisPort = 6379;            // --redis HOST:PORT, or --redis-cluster HOST:PORT (any one node)

@@ -56,6 +56,8 @@ const char* contentTypeFor(const fs::path& file) {
       {".txt", "text/plain; charset=utf-8"}, {".json", "application/json"}, {".png", "image/png"},
       {".jpg", "image/jpeg"}, {".jpeg", "image/jpeg"}, {".zip", "application/zip"},
       {".xml", "application/xml"}, {".tmx", "application/xml"}, {".html", "text/html; charset=utf-8"},
+      {".js", "text/javascript; charset=utf-8"}, {".mjs", "text/javascript; charset=utf-8"},
+      {".wasm", "application/wasm"}, {".css", "text/css; charset=utf-8"},
   };
   const std::string ext = file.extension().string();
   for (const auto& t : kTypes)

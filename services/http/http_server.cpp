@@ -11,11 +11,13 @@
 namespace httpsvc {
 
 struct HttpServer::Shared {
-  Shared(HttpLimits l, HttpRoute r, HttpObserver o)
-      : limits(l), route(std::move(r)), observe(std::move(o)), gate(l.maxConnections, l.maxPerAddress) {}
+  Shared(HttpLimits l, HttpRoute r, HttpObserver o, HttpUpgrade u)
+      : limits(l), route(std::move(r)), observe(std::move(o)), upgrade(std::move(u)),
+        gate(l.maxConnections, l.maxPerAddress) {}
   const HttpLimits limits;
   const HttpRoute route;
   const HttpObserver observe;
+  const HttpUpgrade upgrade;
   HttpCounters counters;
   svcnet::ConnectionGate gate;
   std::atomic<bool> draining{false};
@@ -23,6 +25,7 @@ struct HttpServer::Shared {
 
 const char* statusText(int status) {
   switch (status) {
+    case 101: return "Switching Protocols";
     case 200: return "OK";
     case 206: return "Partial Content";
     case 400: return "Bad Request";
@@ -133,6 +136,28 @@ class Connection : public std::enable_shared_from_this<Connection> {
     const std::string* length = rq.header("content-length");
     if (rq.header("transfer-encoding") || (length && *length != "0")) return refuse(413);
     ++shared_->counters.requests;
+    if (rq.header("upgrade") && shared_->upgrade && rq.method == "GET") {
+      std::optional<HttpAnswer> refused;
+      try {
+        refused = shared_->upgrade(rq, socket_, address_, std::move(in_));
+      } catch (const std::exception& e) {
+        note("http-error", std::string("upgrade failed: ") + e.what());
+        refused = HttpAnswer{500, "text/plain; charset=utf-8", "internal error\n", std::nullopt};
+      }
+      in_.clear();
+      if (shared_->observe) shared_->observe(address_, &rq, refused ? refused->status : 101, 0);
+      if (!refused) {
+        // The socket is the route's now: this connection only lets go of its timers.
+        closed_ = true;
+        deadline_.cancel();
+        idle_.cancel();
+        head_.cancel();
+        return;
+      }
+      keepAlive_ = false;
+      head_only_ = false;
+      return sendText(refused->status, refused->contentType, std::move(refused->body), "");
+    }
     head_only_ = rq.method == "HEAD";
     keepAlive_ = rq.keepAlive() && ++served_ < limits().maxRequestsPerConnection && !shared_->draining.load();
     const auto t0 = std::chrono::steady_clock::now();
@@ -147,8 +172,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
     if (shared_->observe)
       shared_->observe(address_, &rq, answer.status,
                        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    if (answer.file) return sendFile(*answer.file, answer.contentType, rq.header("range"));
-    sendText(answer.status, answer.contentType, std::move(answer.body), "");
+    if (answer.file) return sendFile(*answer.file, answer.contentType, rq.header("range"), answer.headers);
+    sendText(answer.status, answer.contentType, std::move(answer.body), answer.headers);
   }
 
   void note(const char* kind, const std::string& detail) {
@@ -179,7 +204,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
     write([](Connection& c) { c.finished(); });
   }
 
-  void sendFile(const std::filesystem::path& path, const std::string& type, const std::string* range) {
+  void sendFile(const std::filesystem::path& path, const std::string& type, const std::string* range,
+                const std::string& extra) {
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat st {};
     if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -199,12 +225,12 @@ class Connection : public std::enable_shared_from_this<Connection> {
       offset_ = r.first;
       left_ = r.last - r.first + 1;
       out_ = headOf(206, type, left_,
-                    "Accept-Ranges: bytes\r\nContent-Range: bytes " + std::to_string(r.first) + "-" +
+                    extra + "Accept-Ranges: bytes\r\nContent-Range: bytes " + std::to_string(r.first) + "-" +
                         std::to_string(r.last) + "/" + std::to_string(size) + "\r\n");
     } else {
       offset_ = 0;
       left_ = size;
-      out_ = headOf(200, type, size, "Accept-Ranges: bytes\r\n");
+      out_ = headOf(200, type, size, extra + "Accept-Ranges: bytes\r\n");
     }
     if (head_only_) left_ = 0;
     write([](Connection& c) { c.nextChunk(); });
@@ -264,8 +290,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
 }  // namespace
 
-HttpServer::HttpServer(asio::io_context& io, HttpLimits limits, HttpRoute route, HttpObserver observe)
-    : io_(io), shared_(std::make_shared<Shared>(limits, std::move(route), std::move(observe))) {}
+HttpServer::HttpServer(asio::io_context& io, HttpLimits limits, HttpRoute route, HttpObserver observe,
+                       HttpUpgrade upgrade)
+    : io_(io), shared_(std::make_shared<Shared>(limits, std::move(route), std::move(observe), std::move(upgrade))) {}
 
 HttpServer::~HttpServer() { stop(); }
 

@@ -43,6 +43,7 @@ struct HttpAnswer {
   std::string contentType = "text/plain; charset=utf-8";
   std::string body = "not found\n";
   std::optional<std::filesystem::path> file;
+  std::string headers = {};  // more header lines, each ending in CRLF
 };
 
 // Runs on the event loop: it may look at files, never wait on a network.
@@ -50,6 +51,12 @@ using HttpRoute = std::function<HttpAnswer(const HttpRequest&)>;
 // Told of every answer: the peer, the request (nullptr when its head was refused), the status and
 // the time the answer took to make.
 using HttpObserver = std::function<void(const std::string&, const HttpRequest*, int, double)>;
+
+// A request that asks to switch protocols (an Upgrade header) goes here first: nothing when the
+// route took the socket over (it answers and serves it from then on; `early` holds bytes the
+// client sent after the head), otherwise the answer to send as for any request.
+using HttpUpgrade = std::function<std::optional<HttpAnswer>(const HttpRequest&, asio::ip::tcp::socket& socket,
+                                                            const std::string& peer, std::string early)>;
 
 struct HttpCounters {
   std::atomic<uint64_t> requests{0};
@@ -61,7 +68,8 @@ struct HttpCounters {
 
 class HttpServer {
  public:
-  HttpServer(asio::io_context& io, HttpLimits limits, HttpRoute route, HttpObserver observe = {});
+  HttpServer(asio::io_context& io, HttpLimits limits, HttpRoute route, HttpObserver observe = {},
+             HttpUpgrade upgrade = {});
   ~HttpServer();
   // The port listened on (0: a free one), or 0 with *error set.
   uint16_t listen(const std::string& address, uint16_t port, std::string* error);

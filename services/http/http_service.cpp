@@ -28,7 +28,12 @@ HttpAnswer fromText(const TextAnswer& text) {
 
 HttpService::HttpService(asio::io_context& io, std::filesystem::path dataDir, HttpLimits limits, HttpObserver observe)
     : dataDir_(std::move(dataDir)),
-      server_(io, limits, [this](const HttpRequest& rq) { return answer(rq); }, std::move(observe)) {}
+      server_(io, limits, [this](const HttpRequest& rq) { return answer(rq); }, std::move(observe),
+              [this](const HttpRequest& rq, asio::ip::tcp::socket& socket, const std::string& peer,
+                     std::string early) -> std::optional<HttpAnswer> {
+                if (!upgrade_) return answer(rq);
+                return upgrade_(rq, socket, peer, std::move(early));
+              }) {}
 
 void HttpService::addRoute(const std::string& path, HttpRoute route) { routes_[path] = std::move(route); }
 
@@ -37,6 +42,17 @@ HttpAnswer HttpService::answer(const HttpRequest& rq) {
   if (rq.path == "/ShareServer/getShare.do") return fromText(shareConfigAnswer(dataDir_, cleanLanguage(rq.queryValue("lang"))));
   if (rq.path == "/kvl/getMyArea.do") return fromText(regionAnswer(dataDir_));
   HttpAnswer a;
+  if (!webRoot_.empty()) {
+    if (const auto file = resolveContentPath(webRoot_, rq.path == "/" ? "/index.html" : rq.path)) {
+      a.status = 200;
+      a.contentType = contentTypeFor(*file);
+      a.file = *file;
+      a.headers = "Cross-Origin-Opener-Policy: same-origin\r\nCross-Origin-Embedder-Policy: require-corp\r\n"
+                  "Cross-Origin-Resource-Policy: same-origin\r\n"
+                  "Cache-Control: no-cache\r\n";
+      return a;
+    }
+  }
   if (const auto file = resolveContentPath(dataDir_ / "content", rq.path)) {
     a.status = 200;
     a.contentType = contentTypeFor(*file);

@@ -24,6 +24,12 @@ class HttpService {
   // An answer of the service itself at an exact path, before the content files (the operator's
   // metrics and health). Call before start().
   void addRoute(const std::string& path, HttpRoute route);
+  // Where requests that ask to switch protocols go (none: they are answered as any other).
+  // Call before start().
+  void setUpgrade(HttpUpgrade upgrade) { upgrade_ = std::move(upgrade); }
+  // Serves the web page's folder too: its files answer before the content files, with the
+  // headers that make the page cross-origin isolated (its worker threads need that).
+  void setWebRoot(std::filesystem::path folder) { webRoot_ = std::move(folder); }
   // Binds (port 0: a free port) and starts serving; the port bound, or 0 with *error set.
   uint16_t start(const std::string& bind, int port, std::string* error);
   void stop();
@@ -34,6 +40,8 @@ class HttpService {
 
   std::filesystem::path dataDir_;
   std::map<std::string, HttpRoute> routes_;
+  HttpUpgrade upgrade_;
+  std::filesystem::path webRoot_;
   HttpServer server_;
 };
 

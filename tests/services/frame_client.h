@@ -86,6 +86,15 @@ class FrameClient {
     }
     return out;
   }
+  // Up to n bytes, as they come; empty on a close or after the time.
+  std::string readUntilAtMost(size_t n, int timeoutMs) {
+    pollfd p{fd_, POLLIN, 0};
+    if (::poll(&p, 1, timeoutMs) <= 0) return {};
+    std::string out(n, '\0');
+    const ssize_t r = ::recv(fd_, out.data(), n, 0);
+    out.resize(r > 0 ? size_t(r) : 0);
+    return out;
+  }
   // True when a reply (or a close) is waiting to be read now.
   bool readable() {
     pollfd p{fd_, POLLIN, 0};

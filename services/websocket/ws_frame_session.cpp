@@ -1,0 +1,258 @@
+#include "services/websocket/ws_frame_session.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <chrono>
+#include <exception>
+#include <memory>
+#include <vector>
+
+#include "net/frame/kvl_frame.h"
+#include "services/frame_server_shared.h"
+#include "services/websocket/ws_frame.h"
+
+namespace framesvc {
+
+namespace {
+
+constexpr std::string_view kPrefix = "/frames/";
+
+bool hasToken(const std::string* header, std::string_view token) {
+  if (!header) return false;
+  std::string lower = *header;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  size_t from = 0;
+  while (from <= lower.size()) {
+    size_t end = lower.find(',', from);
+    if (end == std::string::npos) end = lower.size();
+    std::string_view part(lower.data() + from, end - from);
+    while (!part.empty() && (part.front() == ' ' || part.front() == '\t')) part.remove_prefix(1);
+    while (!part.empty() && (part.back() == ' ' || part.back() == '\t')) part.remove_suffix(1);
+    if (part == token) return true;
+    from = end + 1;
+  }
+  return false;
+}
+
+httpsvc::HttpAnswer refusal(int status, const char* why) {
+  return httpsvc::HttpAnswer{status, "text/plain; charset=utf-8", std::string(why) + "\n", std::nullopt};
+}
+
+class WsSession : public std::enable_shared_from_this<WsSession> {
+ public:
+  WsSession(asio::ip::tcp::socket socket, std::string address, const PortSpec& spec,
+            std::shared_ptr<FrameServer::Shared> shared, std::string early)
+      : socket_(std::move(socket)), deadline_(socket_.get_executor()), idle_(socket_.get_executor()),
+        address_(std::move(address)), spec_(spec), shared_(std::move(shared)),
+        maxRequest_(std::min(spec.maxRequest, shared_->limits.maxPayload)), in_(early.begin(), early.end()) {}
+  ~WsSession() { shared_->gate.leave(address_); }
+
+  void start(std::string handshake) {
+    deadline_.expires_after(shared_->limits.connectionDeadline);
+    deadline_.async_wait([self = shared_from_this()](const asio::error_code& ec) {
+      if (ec) return;
+      ++self->shared_->counters.closedDeadline;
+      self->note("deadline", "connection open past its deadline: closed");
+      self->close();
+    });
+    out_.assign(handshake.begin(), handshake.end());
+    write([](WsSession& s) { s.pump(); });
+  }
+
+ private:
+  void close() {
+    if (closed_) return;
+    closed_ = true;
+    asio::error_code ignored;
+    socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+    socket_.close(ignored);
+    deadline_.cancel();
+    idle_.cancel();
+  }
+
+  void note(const char* kind, const std::string& detail) {
+    if (shared_->limits.log) shared_->limits.log->note(kind, address_, "port=" + spec_.name + "-ws " + detail);
+  }
+
+  void bad(const std::string& why) {
+    note("bad-frame", why);
+    // A close frame with "protocol error" first, as the protocol asks; then the connection goes.
+    const uint8_t code[2] = {0x03, 0xEA};
+    out_ = wsframe::encode(wsframe::kClose, code);
+    write([](WsSession& s) { s.close(); });
+  }
+
+  void armIdle() {
+    idle_.expires_after(shared_->limits.idleTimeout);
+    idle_.async_wait([self = shared_from_this()](const asio::error_code& ec) {
+      if (ec || self->closed_) return;
+      ++self->shared_->counters.closedIdle;
+      self->close();
+    });
+  }
+
+  void readMore() {
+    armIdle();
+    socket_.async_read_some(asio::buffer(chunk_), [self = shared_from_this()](const asio::error_code& ec, size_t n) {
+      if (ec || self->closed_) return self->close();
+      self->in_.insert(self->in_.end(), self->chunk_.begin(), self->chunk_.begin() + long(n));
+      self->pump();
+    });
+  }
+
+  // Takes what arrived, frame by frame, until a request is whole (then answers it) or more
+  // bytes are needed.
+  void pump() {
+    if (closed_) return;
+    while (true) {
+      if (requestReady()) return;
+      if (dataLeft_ > 0) {
+        // The payload of a data frame is taken as it arrives, unmasked into the byte stream.
+        const size_t n = size_t(std::min<uint64_t>(dataLeft_, in_.size()));
+        if (n == 0) return readMore();
+        for (size_t i = 0; i < n; ++i) stream_.push_back(in_[i] ^ mask_[(maskAt_++) & 3]);
+        in_.erase(in_.begin(), in_.begin() + long(n));
+        dataLeft_ -= n;
+        if (stream_.size() > 4 + size_t(maxRequest_) + chunk_.size())
+          return bad("more bytes than one request ahead of its answer");
+        continue;
+      }
+      wsframe::Header h;
+      const auto parsed = wsframe::parseHeader(in_, uint64_t(maxRequest_) + 4, &h);
+      if (parsed == wsframe::Parse::kNeedMore) {
+        if (in_.size() > 14) return bad("frame header");
+        return readMore();
+      }
+      if (parsed == wsframe::Parse::kBad) return bad("frame header refused (or longer than the largest request)");
+      if (!h.masked) return bad("client frame not masked");
+      if (h.opcode >= wsframe::kClose) {
+        if (in_.size() < h.size + h.length) return readMore();
+        std::vector<uint8_t> body(in_.begin() + long(h.size), in_.begin() + long(h.size + h.length));
+        for (size_t i = 0; i < body.size(); ++i) body[i] ^= h.mask[i & 3];
+        in_.erase(in_.begin(), in_.begin() + long(h.size + h.length));
+        if (h.opcode == wsframe::kPong) continue;
+        if (h.opcode == wsframe::kPing) {
+          out_ = wsframe::encode(wsframe::kPong, body);
+          return write([](WsSession& s) { s.pump(); });
+        }
+        out_ = wsframe::encode(wsframe::kClose, {});
+        return write([](WsSession& s) { s.close(); });
+      }
+      if (h.opcode == wsframe::kText) return bad("text frame");
+      if (h.opcode == wsframe::kContinuation && !inMessage_) return bad("continuation without a message");
+      if (h.opcode == wsframe::kBinary && inMessage_) return bad("new message inside a fragmented one");
+      inMessage_ = !h.fin;
+      in_.erase(in_.begin(), in_.begin() + long(h.size));
+      std::copy(h.mask, h.mask + 4, mask_);
+      maskAt_ = 0;
+      dataLeft_ = h.length;
+    }
+  }
+
+  // True when the connection has moved on: a whole request went to its handler, or the stream
+  // was refused.
+  bool requestReady() {
+    if (stream_.size() < 4) return false;
+    const int32_t n = kvlframe::getI32(stream_.data());
+    if (!kvlframe::lengthAcceptable(n, maxRequest_)) {
+      bad("length prefix " + std::to_string(n) + " outside 1.." + std::to_string(maxRequest_));
+      return true;
+    }
+    if (stream_.size() < 4 + size_t(n)) return false;
+    payload_.assign(stream_.begin() + 4, stream_.begin() + 4 + n);
+    stream_.erase(stream_.begin(), stream_.begin() + 4 + n);
+    kvlframe::unscramble(payload_, shared_->limits.key);
+    handle();
+    return true;
+  }
+
+  std::optional<std::vector<uint8_t>> run() {
+    const auto t0 = std::chrono::steady_clock::now();
+    std::optional<std::vector<uint8_t>> reply;
+    try {
+      reply = spec_.handler(payload_);
+    } catch (const std::exception& e) {
+      note("handler-failed", e.what());
+    }
+    if (spec_.observe)
+      spec_.observe(address_, payload_, reply, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    return reply;
+  }
+
+  void handle() {
+    idle_.cancel();
+    if (!spec_.work) return answer(run());
+    asio::post(*spec_.work, [self = shared_from_this()] {
+      auto reply = self->run();
+      asio::post(self->socket_.get_executor(), [self, reply = std::move(reply)]() mutable {
+        self->answer(std::move(reply));
+      });
+    });
+  }
+
+  void answer(std::optional<std::vector<uint8_t>> reply) {
+    if (closed_ || !reply) return close();
+    out_ = wsframe::encode(wsframe::kBinary, kvlframe::encode(*reply, shared_->limits.key));
+    write([](WsSession& s) {
+      if (s.shared_->draining.load()) return s.close();
+      s.pump();
+    });
+  }
+
+  template <typename Then>
+  void write(Then then) {
+    armIdle();
+    asio::async_write(socket_, asio::buffer(out_), [self = shared_from_this(), then](const asio::error_code& ec, size_t) {
+      if (ec || self->closed_) return self->close();
+      then(*self);
+    });
+  }
+
+  asio::ip::tcp::socket socket_;
+  asio::steady_timer deadline_, idle_;
+  const std::string address_;
+  const PortSpec& spec_;
+  std::shared_ptr<FrameServer::Shared> shared_;
+  const int32_t maxRequest_;
+  bool closed_ = false;
+  std::vector<uint8_t> in_;      // bytes read, not taken yet
+  std::vector<uint8_t> stream_;  // unmasked payload bytes: the TCP port's byte stream
+  uint64_t dataLeft_ = 0;        // of the data frame being read
+  uint8_t mask_[4] = {};
+  size_t maskAt_ = 0;
+  bool inMessage_ = false;
+  std::array<uint8_t, 4096> chunk_;
+  std::vector<uint8_t> payload_;
+  std::vector<uint8_t> out_;
+};
+
+}  // namespace
+
+std::optional<httpsvc::HttpAnswer> takeWebSocket(FrameServer& server, const httpsvc::HttpRequest& rq,
+                                                 asio::ip::tcp::socket& socket, const std::string& peer,
+                                                 std::string early) {
+  if (rq.path.rfind(kPrefix, 0) != 0) return refusal(404, "not found");
+  const PortSpec* spec = server.port(rq.path.substr(kPrefix.size()));
+  if (!spec) return refusal(404, "not found");
+  const std::string* key = rq.header("sec-websocket-key");
+  const std::string* version = rq.header("sec-websocket-version");
+  if (!hasToken(rq.header("upgrade"), "websocket") || !hasToken(rq.header("connection"), "upgrade") || !key ||
+      !wsframe::keyAcceptable(*key) || !version || *version != "13")
+    return refusal(400, "bad WebSocket handshake");
+  auto shared = server.shared();
+  if (shared->draining.load()) return refusal(503, "draining");
+  if (!shared->gate.admit(peer)) {
+    if (shared->limits.log) shared->limits.log->note("refused", peer, "port=" + spec->name + "-ws over the connection bound or the address's share");
+    return refusal(503, "busy");
+  }
+  std::string handshake = "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n";
+  handshake += "Sec-WebSocket-Accept: " + wsframe::acceptKey(*key) + "\r\n";
+  // The page's sockets ask for "binary"; it is the only subprotocol there is.
+  if (hasToken(rq.header("sec-websocket-protocol"), "binary")) handshake += "Sec-WebSocket-Protocol: binary\r\n";
+  handshake += "\r\n";
+  std::make_shared<WsSession>(std::move(socket), peer, *spec, shared, std::move(early))->start(std::move(handshake));
+  return std::nullopt;
+}
+
+}  // namespace framesvc
