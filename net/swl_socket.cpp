@@ -77,10 +77,15 @@ int SWL_TCP_CreateSocket(int family) {
     SWL_PrintError(__FILE__, "_SWL_TCP_CreateSocket", __LINE__);
     return -1;
   }
-  const int on = 1;
   const int flags = fcntl(fd, F_GETFL, 0);
-  if (setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 || flags < 0 ||
-      fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) {
+#ifdef __EMSCRIPTEN__
+  // A page's sockets are WebSockets, which take no socket options.
+  const bool optionsSet = true;
+#else
+  const int on = 1;
+  const bool optionsSet = setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) == 0;
+#endif
+  if (!optionsSet || flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) {
     SWL_PrintError(__FILE__, "_SWL_TCP_CreateSocket", __LINE__);
     close(fd);
     return -1;
@@ -108,6 +113,11 @@ int SWL_WaitFd(int fd, short events, int64_t timeoutMs) {
     if (r < 0) return r;
     if (SWL_Aborted()) continue;
     if (r > 0) return (p[0].revents != 0) ? 1 : 0;
+#ifdef __EMSCRIPTEN__
+    // A page's poll never waits (its sockets move only when the page's main thread runs): the
+    // wait is slept here in short steps instead of spun.
+    if (wait != 0) usleep(5000);
+#endif
     // A slice of the abort check ended, not the caller's time: wait on while it lasts.
     if (wake < 0 && (timeoutMs < 0 || KVL_CLIENT_LIB::GetTickCount() - start < uint64_t(timeoutMs))) continue;
     return 0;

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=$(bash scripts/web-build.sh)
-cmake --build build -j "$(nproc)" --target tessera >&2
+cmake --build build -j "$(nproc)" --target tessera tessera-server >&2
 tests=web/browser_tests
 if [ ! -d "$tests/node_modules/playwright-core" ] || [ "$tests/package-lock.json" -nt "$tests/node_modules" ]; then
   (cd "$tests" && npm ci --no-audit --no-fund >&2)

@@ -1,6 +1,8 @@
 #pragma once
 // The host's HTTP transport (the operations of platform::host::kHttpConnection) done with libcurl,
-// shared by the desktop host and the testing host.
+// shared by the desktop host and the testing host. The table of connections and the operations
+// are platform/http_connections.h; this is the back end that performs a GET (a web page builds
+// platform/web/fetch_http_transport.cpp under the same names instead).
 //
 // A connection object is an int handle. "connect" performs the whole GET: it answers 0 once a
 // response has been read, 1 when the server could not be reached, fell silent past the read

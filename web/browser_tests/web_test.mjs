@@ -2,7 +2,9 @@
 //   - each game's main screen, driven by the same driver script in the page and in the native
 //     `tessera --headless`, has the very same pixels (same renderer, same frames);
 //   - a game saved in the page is there again after a reload;
-//   - touches through the browser's own input (two fingers, a drag) play the games.
+//   - touches through the browser's own input (two fingers, a drag) play the games;
+//   - served by tessera-server, the page is online: HTTP through the browser's fetch, the framed
+//     ports through WebSockets to the service's /frames/ routes.
 // Usage: node web_test.mjs BUILD_WEB_DIR NATIVE_TESSERA   (prints "N passed, N failed")
 import { chromium } from "playwright-core";
 import { spawn, spawnSync } from "node:child_process";
@@ -32,6 +34,33 @@ function serve(dir) {
     });
     child.on("exit", (code) => reject(new Error(`the page's server ended (${code})`)));
   });
+}
+
+// --- tessera-server beside the native app, serving the page and its online answers ----------
+function serveOnline(dir) {
+  const data = fs.mkdtempSync(path.join(work, "service-"));
+  fs.writeFileSync(path.join(data, "share.json"),
+                   JSON.stringify({ "*": { text: "Play Tessera", link1: "http://127.0.0.1/app" } }));
+  const server = path.join(path.dirname(nativeApp), "tessera-server");
+  const child = spawn(server, ["--data-dir", data, "--web", dir, "--rank-port", "0", "--param-port", "0",
+                               "--time-port", "0", "--http-port", "0"], { stdio: ["ignore", "pipe", "inherit"] });
+  return new Promise((resolve, reject) => {
+    let out = "";
+    child.stdout.on("data", (d) => {
+      out += d;
+      const m = out.match(/"http_port":(\d+)/);
+      if (m) resolve({ url: `http://127.0.0.1:${m[1]}/`, stop: () => child.kill("SIGTERM") });
+    });
+    child.on("exit", (code) => reject(new Error(`tessera-server ended (${code}): ${out}`)));
+  });
+}
+// The service's request counts by port and command (its /metrics).
+async function requestCounts(server) {
+  const text = await (await fetch(`${server.url}metrics`)).text();
+  const counts = {};
+  for (const m of text.matchAll(/^tessera_requests_total\{port="([^"]+)",command="([^"]*)"\} (\d+)$/gm))
+    counts[`${m[1]} ${m[2]}`] = Number(m[3]);
+  return counts;
 }
 
 function chromiumPath() {
@@ -196,6 +225,33 @@ try {
       if (road.length !== solution.length) throw new Error(`a road of ${road.length} cells, wanted ${solution.length}`);
     } finally {
       await ctx.close();
+    }
+  });
+
+  await check("served by tessera-server, the page fetches its share configuration and speaks the framed ports over WebSocket", async () => {
+    const online = await serveOnline(webDir);
+    try {
+      const { ctx, page, errors } = await openPage(browser, online, "locale=en_US");
+      try {
+        // The page's worker makes its first online pass at start: the server clock over the time
+        // port, the share configuration over HTTP; the ranking client registers the device.
+        let counts = {};
+        for (let i = 0; i < 120; i++) {
+          counts = await requestCounts(online);
+          const ranked = Object.keys(counts).some((k) => k.startsWith("rank "));
+          if (counts["http share"] && ranked) break;
+          await page.waitForTimeout(250);
+        }
+        if (!counts["http share"]) throw new Error(`no share configuration was asked for: ${JSON.stringify(counts)}`);
+        if (!Object.keys(counts).some((k) => k.startsWith("rank ")))
+          throw new Error(`no ranking command reached the service: ${JSON.stringify(counts)}`);
+        console.log(`     the service saw ${JSON.stringify(counts)}`);
+        if (errors.length) throw new Error(`page errors: ${errors.join("; ")}`);
+      } finally {
+        await ctx.close();
+      }
+    } finally {
+      online.stop();
     }
   });
 } finally {

@@ -16,7 +16,30 @@
     return "en_US";
   }
 
-  const args = ["--data-dir", "/data", "--resources", "/resources",
+  // The online services are the page's own server: HTTP through the browser's fetch from the
+  // same origin, and the framed ports, which need raw TCP, as WebSockets to its /frames/ routes.
+  // The app is told ports of its own; each socket it opens to one of them is sent to its route.
+  const framePorts = { 6600: "rank", 6500: "param", 6701: "time" };
+  const pageSettings = {
+    ranking_server: location.hostname, ranking_port: 6600,
+    param_server: location.hostname, param_port: 6500,
+    time_server: location.hostname, time_port: 6701,
+    share_server: location.origin, ads_server: location.origin,
+    level_server: location.origin, region_server: location.origin,
+    name_resolver: "system",
+  };
+  const BrowserWebSocket = window.WebSocket;
+  function PageWebSocket(url, protocols) {
+    const port = /^wss?:\/\/[^/]*:(\d+)\//.exec(String(url));
+    const route = port && framePorts[port[1]];
+    if (route) url = (location.protocol === "https:" ? "wss://" : "ws://") + location.host + "/frames/" + route;
+    return new BrowserWebSocket(url, protocols);
+  }
+  PageWebSocket.prototype = BrowserWebSocket.prototype;
+  for (const k of ["CONNECTING", "OPEN", "CLOSING", "CLOSED"]) PageWebSocket[k] = BrowserWebSocket[k];
+  window.WebSocket = PageWebSocket;
+
+  const args = ["--data-dir", "/data", "--resources", "/resources", "--settings", "/page/settings.json",
                 "--locale", params.get("locale") || browserLocale()];
   const driverMode = params.get("driver") === "1";
   if (driverMode) {
@@ -47,6 +70,8 @@
     canvas: document.getElementById("canvas"),
     preRun: [() => {
       ENV.TESSERA_FONT = "/fonts/tessera-cjk.ttc";
+      FS.mkdir("/page");
+      FS.writeFile("/page/settings.json", JSON.stringify(pageSettings));
       FS.mkdir("/data");
       FS.mount(IDBFS, {}, "/data");
       Module.addRunDependency("saves");
