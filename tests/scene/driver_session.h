@@ -49,7 +49,9 @@ class DriverSession {
     std::vector<std::string> args = {binary(), "--headless", "--script", "-", "--data-dir", dataDir_};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe failed");
+    // Close-on-exec: an app started later by the same test must not hold this one's pipes open
+    // (the standard input and output made from them with dup2 stay open in the child).
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     pid_ = fork();
     if (pid_ < 0) throw std::runtime_error("fork failed");
     if (pid_ == 0) {

@@ -143,7 +143,7 @@ class WindowApp {
     dir_ = dir;
     const std::string data = dataDir.empty() ? dir_ + "/data" : dataDir;
     int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) return;
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) return;  // (not inherited by later apps)
     pid_ = fork();
     if (pid_ == 0) {
       dup2(in[0], 0);
