@@ -9,6 +9,7 @@
 
 #include "stage/pixel_blit.h"
 #include "stage/texture.h"
+#include "stage/triangle_fill.h"
 #include "util/log.h"
 
 namespace stage {
@@ -57,7 +58,6 @@ constexpr uint64_t kPreparedFrames = 120;      // frames a scaled copy survives 
 struct CanvasRenderer::Impl {
   struct Target {
     SDL_Surface* surface = nullptr;
-    SDL_Renderer* sdl = nullptr;  // for triangles only, made on first use
     // Pixels touched since the layer was last cleared, so clearing and masking a clip layer
     // costs what was drawn into it, not the whole screen.
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -78,8 +78,6 @@ struct CanvasRenderer::Impl {
     void clearTouched() {
       if (surface && touched()) {
         SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
-        // SDL's renderer leaves its last clip on the surface, and filling keeps to it.
-        SDL_SetClipRect(surface, nullptr);
         SDL_FillRect(surface, &r, 0);
       }
       x0 = y0 = x1 = y1 = 0;
@@ -88,7 +86,6 @@ struct CanvasRenderer::Impl {
   struct TexData {
     SDL_Surface* premul = nullptr;
     uint64_t version = 0;
-    std::vector<std::pair<SDL_Renderer*, SDL_Texture*>> uploads;
   };
   struct ClipLevel {
     Target content, stencil;
@@ -105,7 +102,7 @@ struct CanvasRenderer::Impl {
   std::unordered_map<PreparedKey, Prepared, PreparedHash> prepared;
   size_t preparedBytes = 0;
   uint64_t frame = 0;
-  std::vector<SDL_Vertex> verts;
+  std::vector<pixels::Corner> corners;
 
   // Where this pass may change pixels.
   PixelRect area() const { return self->clipped() ? self->clip() : PixelRect{0, 0, w, h}; }
@@ -114,14 +111,6 @@ struct CanvasRenderer::Impl {
     if (depth == 0) return canvas;
     ClipLevel& l = levels[size_t(depth - 1)];
     return inStencil ? l.stencil : l.content;
-  }
-
-  SDL_Renderer* sdlFor(Target& t) {
-    if (!t.sdl && t.surface) {
-      t.sdl = SDL_CreateSoftwareRenderer(t.surface);
-      if (t.sdl) SDL_SetRenderDrawBlendMode(t.sdl, SDL_BLENDMODE_BLEND);
-    }
-    return t.sdl;
   }
 
   TexData& data(Texture* t) {
@@ -147,31 +136,10 @@ struct CanvasRenderer::Impl {
     return d.premul;
   }
 
-  SDL_Texture* upload(Texture* t, SDL_Renderer* r) {
-    TexData& d = data(t);
-    for (auto it = d.uploads.begin(); it != d.uploads.end(); ++it) {
-      if (it->first != r) continue;
-      if (t->uploadedVersion == t->version()) return it->second;
-      SDL_DestroyTexture(it->second);
-      d.uploads.erase(it);
-      break;
-    }
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(r, t->surface());
-    if (!tex) {
-      TLOGE("stage", "cannot upload picture %s: %s", t->name().c_str(), SDL_GetError());
-      return nullptr;
-    }
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    t->uploadedVersion = t->version();
-    d.uploads.emplace_back(r, tex);
-    return tex;
-  }
-
   void dropTexture(Texture* t) {
     auto it = textures.find(t);
     if (it != textures.end()) {
       if (it->second.premul) SDL_FreeSurface(it->second.premul);
-      for (auto& u : it->second.uploads) SDL_DestroyTexture(u.second);
       textures.erase(it);
     }
     for (auto p = prepared.begin(); p != prepared.end();) {
@@ -241,7 +209,6 @@ struct CanvasRenderer::Impl {
   }
 
   static void freeTarget(Target& t) {
-    if (t.sdl) SDL_DestroyRenderer(t.sdl);
     if (t.surface) SDL_FreeSurface(t.surface);
     t = Target{};
   }
@@ -261,7 +228,6 @@ CanvasRenderer::~CanvasRenderer() {
   for (auto& [t, d] : impl_->textures) {
     if (t->rendererOwner == this) t->rendererOwner = nullptr;
     if (d.premul) SDL_FreeSurface(d.premul);
-    for (auto& u : d.uploads) SDL_DestroyTexture(u.second);
   }
   for (auto& [k, p] : impl_->prepared) SDL_FreeSurface(p.surface);
   for (auto& l : impl_->levels) {
@@ -293,46 +259,32 @@ void CanvasRenderer::paintTriangles(Texture* texture, const Vertex* vertices, in
                                     const int* indices, int indexCount, RenderBlend blend) {
   if (vertexCount <= 0) return;
   Impl::Target& target = impl_->current();
-  SDL_Renderer* r = impl_->sdlFor(target);
-  if (!r) return;
-  SDL_BlendMode mode = blend == RenderBlend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-  SDL_Texture* tex = nullptr;
+  if (!target.surface) return;
+  pixels::View picture;
   if (texture) {
-    tex = impl_->upload(texture, r);
-    if (!tex) return;
-    SDL_SetTextureBlendMode(tex, mode);
-  } else {
-    SDL_SetRenderDrawBlendMode(r, mode);
+    SDL_Surface* premul = impl_->premultiplied(texture);
+    if (!premul) return;
+    picture = view(premul);
   }
-  auto& v = impl_->verts;
+  auto& v = impl_->corners;
   v.resize(size_t(vertexCount));
   const float sx = impl_->sx, sy = impl_->sy, h = float(impl_->h);
+  double bx0 = 1e9, by0 = 1e9, bx1 = -1e9, by1 = -1e9;
   for (int i = 0; i < vertexCount; ++i) {
     const Vertex& s = vertices[i];
-    v[size_t(i)].position = SDL_FPoint{s.pos.x * sx, h - s.pos.y * sy};
-    v[size_t(i)].color = SDL_Color{s.color.r, s.color.g, s.color.b, s.color.a};
-    v[size_t(i)].tex_coord = SDL_FPoint{s.uv.x, s.uv.y};
-  }
-  double bx0 = 1e9, by0 = 1e9, bx1 = -1e9, by1 = -1e9;
-  for (auto& p : v) {
-    bx0 = std::min(bx0, double(p.position.x));
-    by0 = std::min(by0, double(p.position.y));
-    bx1 = std::max(bx1, double(p.position.x));
-    by1 = std::max(by1, double(p.position.y));
+    pixels::Corner& c = v[size_t(i)];
+    c = pixels::Corner{s.pos.x * sx, h - s.pos.y * sy, s.color.r, s.color.g, s.color.b, s.color.a, s.uv.x, s.uv.y};
+    bx0 = std::min(bx0, double(c.x));
+    by0 = std::min(by0, double(c.y));
+    bx1 = std::max(bx1, double(c.x));
+    by1 = std::max(by1, double(c.y));
   }
   const PixelRect area = impl_->area();
   target.touch(bx0, by0, bx1, by1, area);
-  // SDL's filler works out every pixel on its own, so a clipped triangle covers exactly the
-  // pixels the whole one would inside the clip.
-  if (clipped()) {
-    SDL_Rect clipRect{area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0};
-    SDL_RenderSetClipRect(r, &clipRect);
-  } else {
-    SDL_RenderSetClipRect(r, nullptr);
-  }
-  SDL_RenderGeometry(r, tex, v.data(), vertexCount, indices, indices ? indexCount : 0);
-  // Our own loops write the same pixels next: nothing may stay queued.
-  SDL_RenderFlush(r);
+  // The filler decides every pixel on its own, so a clipped triangle covers exactly the pixels
+  // the whole one would inside the clip.
+  pixels::fillTriangles(view(target.surface), area, v.data(), vertexCount, indices, indices ? indexCount : 0, picture,
+                        blend == RenderBlend::Additive);
   ++drawCalls_;
 }
 
@@ -400,7 +352,7 @@ void CanvasRenderer::drawTurnedQuad(Texture* texture, const Vec2 c[4], Rect uv, 
   Impl::Target& target = impl_->current();
   SDL_Surface* premul = texture ? impl_->premultiplied(texture) : nullptr;
   if (!premul) {
-    // Plain turned rectangles are rare (shapes use triangles); let the triangle filler do them.
+    // Plain turned rectangles are rare (shapes use triangles): the triangle filler does them.
     Renderer::paintQuad(texture, c, uv, color, blend);
     return;
   }

@@ -1,5 +1,5 @@
 #pragma once
-// The renderer of every mode: SDL's software renderer drawing into an off-screen picture of the
+// The renderer of every mode: our own pixel loops drawing into an off-screen picture of the
 // design size. Headless runs keep that picture for screenshots; a window shows the same picture
 // scaled to its size, so what a test sees is exactly what a player sees.
 #include <memory>
@@ -27,8 +27,8 @@ class CanvasRenderer : public Renderer {
  protected:
   void paintTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                       int indexCount, RenderBlend blend) override;
-  // Upright quads (no turn other than half turns) go through our own blitter, which is many
-  // times faster than SDL's triangle filler.
+  // Upright quads (no turn other than half turns) go through the rectangle blitter, which is
+  // many times faster than filling two triangles.
   void paintQuad(Texture* texture, const Vec2 corners[4], Rect uv, Color4B color, RenderBlend blend) override;
 
  private:

@@ -139,6 +139,8 @@ bool haveAvx2() {
 }
 #endif
 
+}  // namespace
+
 void blendRow(uint32_t* d, const uint32_t* s, int n, uint32_t mr, uint32_t mg, uint32_t mb, uint32_t ma,
               bool modulate, bool additive) {
   int i = 0;
@@ -188,8 +190,6 @@ void fillRow(uint32_t* d, int n, uint32_t premul, bool additive) {
 #endif
   for (; i < n; ++i) d[i] = blendOne(premul, d[i], 0, 0, 0, 0, false, additive);
 }
-
-}  // namespace
 
 void premultiply(const uint32_t* src, uint32_t* dst, int count) {
   for (int i = 0; i < count; ++i) {
@@ -292,6 +292,27 @@ void narrow(double k, double c, double lo, double hi, int& from, int& to) {
 }
 }  // namespace
 
+void sampleRow(View src, int sx0, int sy0, int sx1, int sy1, const Mapping& m, int y, int from, int to,
+               uint32_t* out) {
+  // The texel position of a pixel depends on its row and column alone, never on where the span
+  // or the clip starts: one rounding per row at column 0, then whole steps.
+  const double yc = y + 0.5;
+  const int64_t du = int64_t(std::llround(m.ux * 65536.0)), dv = int64_t(std::llround(m.vx * 65536.0));
+  int64_t u = int64_t(std::llround((m.ux * 0.5 + m.uy * yc + m.u0 - 0.5) * 65536.0)) + du * from;
+  int64_t v = int64_t(std::llround((m.vx * 0.5 + m.vy * yc + m.v0 - 0.5) * 65536.0)) + dv * from;
+  for (int x = from; x < to; ++x, u += du, v += dv) {
+    int iu = int(std::clamp<int64_t>(u >> 16, sx0 - 1, sx1)), iv = int(std::clamp<int64_t>(v >> 16, sy0 - 1, sy1));
+    uint32_t fu = uint32_t(u >> 8) & 255, fv = uint32_t(v >> 8) & 255;
+    int ua = iu < sx0 ? sx0 : (iu >= sx1 ? sx1 - 1 : iu);
+    int ub = iu + 1 < sx0 ? sx0 : (iu + 1 >= sx1 ? sx1 - 1 : iu + 1);
+    int va = iv < sy0 ? sy0 : (iv >= sy1 ? sy1 - 1 : iv);
+    int vb = iv + 1 < sy0 ? sy0 : (iv + 1 >= sy1 ? sy1 - 1 : iv + 1);
+    const uint32_t* ra = src.px + size_t(va) * size_t(src.stride);
+    const uint32_t* rb = src.px + size_t(vb) * size_t(src.stride);
+    out[x - from] = lerp2(lerp2(ra[ua], ra[ub], fu), lerp2(rb[ua], rb[ub], fu), fv);
+  }
+}
+
 void blendMapped(View dst, int x0, int y0, int x1, int y1, const PixelRect& clip, View src, int sx0, int sy0,
                  int sx1, int sy1, const Mapping& m, uint8_t r, uint8_t g, uint8_t b, uint8_t a, bool additive) {
   // Rows are worked out on their own; along a row the texel position steps from the start of
@@ -316,31 +337,11 @@ void blendMapped(View dst, int x0, int y0, int x1, int y1, const PixelRect& clip
     narrow(m.vx, m.vy * yc + m.v0, sy0, sy1, from, to);
     uint32_t* row = dst.px + size_t(y) * size_t(dst.stride);
     if (from >= to) continue;
-    // Texel position in 16.16 fixed point, stepped along the row (sample at texel centres).
-    double uStart = m.ux * (from + 0.5) + m.uy * yc + m.u0 - 0.5;
-    double vStart = m.vx * (from + 0.5) + m.vy * yc + m.v0 - 0.5;
-    int64_t u = int64_t(std::llround(uStart * 65536.0)), v = int64_t(std::llround(vStart * 65536.0));
-    const int64_t du = int64_t(std::llround(m.ux * 65536.0)), dv = int64_t(std::llround(m.vx * 65536.0));
-    if (from < cx0) {
-      u += du * (cx0 - from);
-      v += dv * (cx0 - from);
-      from = cx0;
-    }
+    from = std::max(from, cx0);
     to = std::min(to, cx1);
     if (from >= to) continue;
     if (span.size() < size_t(to - from)) span.resize(size_t(to - from));
-    for (int x = from; x < to; ++x, u += du, v += dv) {
-      int iu = int(u >> 16), iv = int(v >> 16);
-      uint32_t fu = uint32_t(u >> 8) & 255, fv = uint32_t(v >> 8) & 255;
-      int ua = iu < sx0 ? sx0 : (iu >= sx1 ? sx1 - 1 : iu);
-      int ub = iu + 1 < sx0 ? sx0 : (iu + 1 >= sx1 ? sx1 - 1 : iu + 1);
-      int va = iv < sy0 ? sy0 : (iv >= sy1 ? sy1 - 1 : iv);
-      int vb = iv + 1 < sy0 ? sy0 : (iv + 1 >= sy1 ? sy1 - 1 : iv + 1);
-      const uint32_t* ra = src.px + size_t(va) * size_t(src.stride);
-      const uint32_t* rb = src.px + size_t(vb) * size_t(src.stride);
-      uint32_t p00 = ra[ua], p10 = ra[ub], p01 = rb[ua], p11 = rb[ub];
-      span[size_t(x - from)] = lerp2(lerp2(p00, p10, fu), lerp2(p01, p11, fu), fv);
-    }
+    sampleRow(src, sx0, sy0, sx1, sy1, m, y, from, to, span.data());
     // Sampling is per pixel; the blending of the row goes four at a time.
     blendRow(row + from, span.data(), to - from, mr, mg, mb, ma, modulate, additive);
   }

@@ -19,6 +19,13 @@ void premultiply(const uint32_t* src, uint32_t* dst, int count);
 // Premultiplied back to straight.
 void unpremultiply(const uint32_t* src, uint32_t* dst, int count);
 
+// One row: n premultiplied pixels of s over d, modulated by (mr, mg, mb, ma) (premultiplied, so
+// mr <= ma) when modulate is set.
+void blendRow(uint32_t* d, const uint32_t* s, int n, uint32_t mr, uint32_t mg, uint32_t mb, uint32_t ma,
+              bool modulate, bool additive);
+// One row of n pixels covered by the premultiplied colour premul.
+void fillRow(uint32_t* d, int n, uint32_t premul, bool additive);
+
 // Draws a w x h block of the premultiplied picture src (from sx, sy) at (dx, dy) of dst,
 // clipped to dst. mod multiplies the picture: r, g, b tint and a fades (255 each: unchanged).
 // additive adds the light instead of covering.
@@ -36,6 +43,10 @@ void blendFill(View dst, int x, int y, int w, int h, uint8_t r, uint8_t g, uint8
 struct Mapping {
   double ux, uy, u0, vx, vy, v0;
 };
+// Bilinear samples of the pixels [from, to) of row y under the mapping, into out[0, to - from):
+// each depends on its pixel alone, not on the span.
+void sampleRow(View src, int sx0, int sy0, int sx1, int sy1, const Mapping& m, int y, int from, int to,
+               uint32_t* out);
 void blendMapped(View dst, int x0, int y0, int x1, int y1, const PixelRect& clip, View src, int sx0, int sy0,
                  int sx1, int sy1, const Mapping& m, uint8_t r, uint8_t g, uint8_t b, uint8_t a, bool additive);
 

@@ -39,7 +39,6 @@ class Texture : public Ref {
   // Set once a renderer keeps copies made from this texture, so its destruction tells them.
   void* rendererData = nullptr;
   void* rendererOwner = nullptr;
-  uint64_t uploadedVersion = 0;
 
  protected:
   Texture() = default;
