@@ -107,11 +107,12 @@ async function pageFile(page, file) {
 
 // --- the checks ---------------------------------------------------------------------------
 const results = [];
-// Screens drawn in part through SDL's triangle path (SDL_RenderGeometry: shapes, and pictures
-// scaled far past the screen), whose pixels differ between Debian's SDL and the web build's by a
-// shade at the edges. They are run and reported, and count once the stage fills triangles itself.
-const triangles = "drawn in part through SDL's triangle path";
-const knownDifference = { blocks: triangles, hex: triangles, plusone: triangles };
+let keep = false;  // a picture that differs keeps the work folder
+// Screens whose pixels still differ from the native ones, by up to three shades in the faint
+// pictures drifting in the background (not in the shapes, which the stage fills itself). They
+// are run and reported, and count once they match.
+const drifting = "the background's drifting pictures differ by a shade";
+const knownDifference = { blocks: drifting, hex: drifting };
 async function check(name, fn, known) {
   if (known) {
     try {
@@ -153,16 +154,22 @@ try {
   for (const locale of ["en_US", "zh_CN", "ja_JP"]) {
     for (const [name, lines] of screens) {
       await check(`${name} (${locale}) has the native pixels`, async () => {
-        const native = readPng(fs.readFileSync(path.join(nativeShots(name, lines, locale), "shot.png")));
+        const nativeDir = nativeShots(name, lines, locale);
+        const native = readPng(fs.readFileSync(path.join(nativeDir, "shot.png")));
         const { ctx, page, errors } = await openPage(browser, server, `driver=1&locale=${locale}&time=${clock}&seed=1`);
         try {
           for (const line of lines) {
             const answer = await drive(page, line.replaceAll("SHOTS/", "/tmp/"));
             if (!answer.ok) throw new Error(`${line}: ${answer.error}`);
           }
-          const web = readPng(await pageFile(page, "/tmp/shot.png"));
-          const diff = pixelDifference(native, web);
-          if (diff.count) throw new Error(`${diff.count} pixels differ, the first at (${diff.x}, ${diff.y})`);
+          const webPng = await pageFile(page, "/tmp/shot.png");
+          const diff = pixelDifference(native, readPng(webPng));
+          if (diff.count) {
+            // Both pictures stay for a look: shot.png (native) and web.png side by side.
+            fs.writeFileSync(path.join(nativeDir, "web.png"), webPng);
+            keep = true;
+            throw new Error(`${diff.count} pixels differ, the first at (${diff.x}, ${diff.y}); see ${nativeDir}`);
+          }
           if (errors.length) throw new Error(`page errors: ${errors.join("; ")}`);
         } finally {
           await ctx.close();
@@ -257,7 +264,7 @@ try {
 } finally {
   await browser.close();
   server.stop();
-  fs.rmSync(work, { recursive: true, force: true });
+  if (!keep) fs.rmSync(work, { recursive: true, force: true });
 }
 
 const passed = results.filter((r) => r[1] === true).length;
