@@ -101,7 +101,9 @@ TEST(TriangleFill, CircleFanHasNoGapsNorDoubleSeams) {
           ASSERT_EQ(got, 1) << x << "," << y;
           ++inside;
         }
-        if (d > r + 0.75) ASSERT_EQ(got, 0) << x << "," << y;
+        if (d > r + 0.75) {
+          ASSERT_EQ(got, 0) << x << "," << y;
+        }
       }
     EXPECT_GT(inside, 500);
   }
