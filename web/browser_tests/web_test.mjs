@@ -108,10 +108,11 @@ async function pageFile(page, file) {
 // --- the checks ---------------------------------------------------------------------------
 const results = [];
 let keep = false;  // a picture that differs keeps the work folder
-// Screens whose pixels still differ from the native ones, by up to three shades in the faint
-// pictures drifting in the background (not in the shapes, which the stage fills itself). They
-// are run and reported, and count once they match.
-const drifting = "the background's drifting pictures differ by a shade";
+// Screens whose pixels still differ from the native ones, by up to three shades where nodes
+// stepped at an ambient interval (the block puzzle's twinkling stars, the hex background's
+// drifting hexagons) stand: their animation state differs, not the drawing, whose loops give the
+// same pixels in both builds. They are run and reported, and count once they match.
+const drifting = "nodes stepped at an ambient interval stand apart";
 const knownDifference = { blocks: drifting, hex: drifting };
 async function check(name, fn, known) {
   if (known) {
