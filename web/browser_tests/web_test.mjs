@@ -107,7 +107,6 @@ async function pageFile(page, file) {
 
 // --- the checks ---------------------------------------------------------------------------
 const results = [];
-let keep = false;  // a picture that differs keeps the work folder
 // Screens whose pixels still differ from the native ones, by up to three shades where nodes
 // stepped at an ambient interval (the block puzzle's twinkling stars, the hex background's
 // drifting hexagons) stand: their animation state differs, not the drawing, whose loops give the
@@ -168,7 +167,6 @@ try {
           if (diff.count) {
             // Both pictures stay for a look: shot.png (native) and web.png side by side.
             fs.writeFileSync(path.join(nativeDir, "web.png"), webPng);
-            keep = true;
             throw new Error(`${diff.count} pixels differ, the first at (${diff.x}, ${diff.y}); see ${nativeDir}`);
           }
           if (errors.length) throw new Error(`page errors: ${errors.join("; ")}`);
@@ -265,7 +263,8 @@ try {
 } finally {
   await browser.close();
   server.stop();
-  if (!keep) fs.rmSync(work, { recursive: true, force: true });
+  // A failed check keeps the work folder, with both pictures of a screen that differs.
+  if (!results.some((r) => r[1] === false)) fs.rmSync(work, { recursive: true, force: true });
 }
 
 const passed = results.filter((r) => r[1] === true).length;
