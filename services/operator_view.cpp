@@ -50,6 +50,7 @@ void OperatorView::observeHttp(const std::string& peer, const httpsvc::HttpReque
     else if (rq->path == "/healthz") route = "healthz";
     else if (rq->path == "/ShareServer/getShare.do") route = "share";
     else if (rq->path == "/kvl/getMyArea.do") route = "region";
+    else if (rq->header("upgrade")) route = "websocket";  // the frames then count under their own port
     else route = "content";
   }
   metrics_.observe("http", route, seconds, status >= 400);

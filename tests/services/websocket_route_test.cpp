@@ -111,6 +111,13 @@ class WsClient {
   std::string response_;
 };
 
+std::string httpGet(int port, const std::string& path) {
+  FrameClient c(port);
+  const std::string rq = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+  c.sendRaw(rq.data(), rq.size());
+  return c.readUntilClosed(3000);
+}
+
 std::vector<uint8_t> registration(const std::string& device) { return request(1, Body().i32(30).text(device, 48).bytes); }
 
 TEST(WebSocketRoute, RankingFramesAnswerAsOverTcp) {
@@ -168,6 +175,12 @@ TEST(WebSocketRoute, RankingFramesAnswerAsOverTcp) {
   ASSERT_TRUE(clock.upgraded());
   ASSERT_TRUE(clock.send(wsFrame(0x82, framed({1, 1, 0x01, 0x10}))));
   EXPECT_TRUE(clock.readReply());
+
+  // The operator sees the handshakes as such and the frames under their own ports.
+  const std::string metrics = httpGet(server.httpPort(), "/metrics");
+  EXPECT_NE(metrics.find("tessera_requests_total{port=\"http\",command=\"websocket\"} 2\n"), std::string::npos)
+      << metrics;
+  EXPECT_NE(metrics.find("tessera_requests_total{port=\"rank\",command=\"create_user\"} 5\n"), std::string::npos);
 
   // A close is answered with a close, then the connection ends.
   ASSERT_TRUE(ws.send(wsFrame(0x88, {0x03, 0xE8})));
@@ -235,13 +248,6 @@ TEST(WebSocketRoute, BadFramesCloseTheConnection) {
   WsClient idle(quick.httpPort(), "/frames/rank", "Sec-WebSocket-Version: 13\r\n");
   ASSERT_TRUE(idle.upgraded());
   EXPECT_TRUE(idle.closedWithin(3000));
-}
-
-std::string httpGet(int port, const std::string& path) {
-  FrameClient c(port);
-  const std::string rq = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
-  c.sendRaw(rq.data(), rq.size());
-  return c.readUntilClosed(3000);
 }
 
 TEST(WebSocketRoute, WebFolderIsServedCrossOriginIsolated) {
