@@ -36,7 +36,7 @@ if ! have_sources; then
 fi
 version_of() { basename "$(ls "$cache/src/${1}_"*.dsc | sort | tail -n1)" .dsc; }
 
-key=$( { cat "$0"; for p in "${packages[@]}"; do version_of "$p"; done; emcc --version | head -n1; } \
+key=$( { cat "$0"; for p in "${packages[@]}"; do version_of "$p"; done; emcc --version | sed -n 1p; } \
        | sha256sum | cut -c1-16)
 prefix="$cache/prefix-$key"
 if [ -f "$prefix/.complete" ]; then
