@@ -114,10 +114,10 @@ class Child {
   int out_ = -1;
 };
 
-// redis-server on a free port with nothing saved to disk.
+// redis-server on a free port (or the one given) with nothing saved to disk.
 class LocalRedis {
  public:
-  LocalRedis() : port_(freePort()), child_({"redis-server", "--port", std::to_string(port_), "--bind", "127.0.0.1",
+  explicit LocalRedis(int port = 0) : port_(port > 0 ? port : freePort()), child_({"redis-server", "--port", std::to_string(port_), "--bind", "127.0.0.1",
                                             "--save", "", "--appendonly", "no", "--daemonize", "no",
                                             "--loglevel", "warning"}) {
     for (int i = 0; i < 1000 && !canConnect(port_); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -134,27 +134,6 @@ class LocalRedis {
   int port_;
   Child child_;
 };
-
-// A port nothing listens on, whose cluster bus port (port + 10000) is free too.
-inline int freeClusterPort() {
-  static int next = 20000 + (::getpid() % 2000) * 10;
-  for (int tries = 0; tries < 5000; ++tries) {
-    const int p = next++;
-    if (next > 45000) next = 20000;
-    auto freeNow = [](int port) {
-      int s = ::socket(AF_INET, SOCK_STREAM, 0);
-      sockaddr_in a{};
-      a.sin_family = AF_INET;
-      a.sin_port = htons(uint16_t(port));
-      a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-      const bool ok = ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-      ::close(s);
-      return ok;
-    };
-    if (freeNow(p) && freeNow(p + 10000)) return p;
-  }
-  return 0;
-}
 
 // The standard output of a command run to its end.
 inline std::string commandOutput(const std::string& command) {
@@ -178,14 +157,29 @@ class LocalCluster {
     dir_ = std::filesystem::temp_directory_path() / ("tessera-cluster-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
+    // Ports and bus ports the kernel picks, at random over its range: ports counted up from a
+    // fixed start repeat across test programs that run at once, and a node that finds a port of
+    // another program's cluster (or one that cluster still dials for a node it lost) joins it.
+    std::vector<int> taken;
+    auto fresh = [&taken] {
+      int p = freePort();
+      while (std::find(taken.begin(), taken.end(), p) != taken.end()) p = freePort();
+      taken.push_back(p);
+      return p;
+    };
     for (int i = 0; i < kNodes; ++i) {
-      const int port = freeClusterPort();
+      const int port = fresh(), bus = fresh();
       ports_.push_back(port);
+      // A folder per node: a replica writes the snapshot it receives to dump.rdb in its folder and
+      // then loads that file, so in a shared folder two replicas syncing at once can load each
+      // other's data and still report the offsets of their own master.
+      const auto nodeDir = dir_ / std::to_string(port);
+      std::filesystem::create_directories(nodeDir);
       nodes_.push_back(std::make_unique<Child>(std::vector<std::string>{
           "redis-server", "--port", std::to_string(port), "--bind", "127.0.0.1", "--cluster-enabled", "yes",
-          "--cluster-config-file", (dir_ / ("nodes-" + std::to_string(port) + ".conf")).string(),
-          "--cluster-node-timeout", "1000", "--dir", dir_.string(), "--save", "", "--appendonly", "no",
-          "--daemonize", "no", "--loglevel", "warning"}));
+          "--cluster-port", std::to_string(bus), "--cluster-config-file", (nodeDir / "nodes.conf").string(),
+          "--cluster-node-timeout", "1000", "--dir",
+          nodeDir.string(), "--save", "", "--appendonly", "no", "--daemonize", "no", "--loglevel", "warning"}));
     }
     for (int port : ports_)
       for (int i = 0; i < 3000 && !canConnect(port); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -193,13 +187,27 @@ class LocalCluster {
     for (int port : ports_) create += " 127.0.0.1:" + std::to_string(port);
     create += " --cluster-replicas 1 --cluster-yes >/dev/null 2>&1";
     if (std::system(create.c_str()) != 0) return;
-    // Every node must see every slot served (a loaded machine may take a while).
-    for (int i = 0; i < 600 && !ready_; ++i) {
+    // Every node must see every slot served, and every replica must have its master's snapshot
+    // loaded (the first sync starts seconds after the replica attaches, so a test's first writes
+    // would otherwise race it). A loaded machine may take a while.
+    for (int i = 0; i < 900 && !ready_; ++i) {
       ready_ = true;
-      for (int port : ports_)
-        if (commandOutput("redis-cli -p " + std::to_string(port) + " cluster info").find("cluster_state:ok") ==
-            std::string::npos)
+      int replicas = 0;
+      for (int port : ports_) {
+        const std::string at = "redis-cli -p " + std::to_string(port);
+        // Exactly its own nodes: a node of another cluster that got in would serve or copy slots.
+        const std::string cluster = commandOutput(at + " cluster info");
+        if (cluster.find("cluster_state:ok") == std::string::npos ||
+            cluster.find("cluster_known_nodes:" + std::to_string(kNodes) + "\r") == std::string::npos)
           ready_ = false;
+        const std::string info = commandOutput(at + " info replication");
+        if (info.find("role:slave") == std::string::npos) continue;
+        ++replicas;
+        if (info.find("master_link_status:up") == std::string::npos ||
+            info.find("master_sync_in_progress:0") == std::string::npos)
+          ready_ = false;
+      }
+      if (replicas != kNodes / 2) ready_ = false;
       if (!ready_) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
   }
@@ -235,11 +243,34 @@ class LocalCluster {
     }
     return 0;
   }
-  // SIGKILL of the node on that port.
+  // The ports of the replicas of the master on that port, as a living node sees it now.
+  std::vector<int> replicasOf(int master) const {
+    std::vector<int> out;
+    for (size_t n = 0; n < ports_.size(); ++n) {
+      if (killed_[n]) continue;
+      std::string masterId;
+      std::vector<std::pair<std::string, int>> replicas;  // (its master's id, its port)
+      std::istringstream nodes(commandOutput("redis-cli -p " + std::to_string(ports_[n]) + " cluster nodes"));
+      for (std::string line; std::getline(nodes, line);) {
+        std::istringstream f(line);
+        std::string id, address, flags, of;
+        f >> id >> address >> flags >> of;
+        const int port = std::atoi(address.c_str() + address.find(':') + 1);
+        if (port == master) masterId = id;
+        if (flags.find("slave") != std::string::npos) replicas.emplace_back(of, port);
+      }
+      for (const auto& [of, port] : replicas)
+        if (of == masterId) out.push_back(port);
+      return out;
+    }
+    return out;
+  }
+  // SIGKILL of the node on that port; returns once it has ended (its port is free then).
   void kill(int port) {
     for (size_t i = 0; i < ports_.size(); ++i)
       if (ports_[i] == port) {
         nodes_[i]->signal(SIGKILL);
+        nodes_[i]->waitExit(30000);
         killed_[i] = true;
       }
   }

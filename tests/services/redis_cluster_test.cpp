@@ -115,16 +115,26 @@ std::optional<std::vector<uint8_t>> submit(int port, const std::string& device, 
   return exchange(port, 3, Body().prefix(30, device, user).i32(value).text(key, 16).byte('1').byte(0).byte(0).byte(0));
 }
 
-// Waits until the master's replicas have everything it has (replication is asynchronous).
+// Waits until every replica of the master has acknowledged everything it has (replication is
+// asynchronous, and whichever replica wins the election must hold the points).
 bool replicated(int master) {
-  for (int i = 0; i < 200; ++i) {
+  for (int i = 0; i < 400; ++i) {
     const std::string info = testsvc::commandOutput("redis-cli -p " + std::to_string(master) + " info replication");
     const size_t at = info.find("master_repl_offset:");
-    const size_t slave = info.find("slave0:");
-    if (at != std::string::npos && slave != std::string::npos) {
+    const size_t count = info.find("connected_slaves:");
+    if (at != std::string::npos && count != std::string::npos) {
       const long long mine = std::atoll(info.c_str() + at + 19);
-      const size_t off = info.find("offset=", slave);
-      if (off != std::string::npos && std::atoll(info.c_str() + off + 7) >= mine) return true;
+      const int replicas = std::atoi(info.c_str() + count + 17);
+      bool all = replicas > 0;
+      for (int r = 0; all && r < replicas; ++r) {
+        const size_t line = info.find("slave" + std::to_string(r) + ":");
+        const size_t end = line == std::string::npos ? line : info.find('\n', line);
+        const std::string entry = line == std::string::npos ? "" : info.substr(line, end - line);
+        const size_t off = entry.find("offset=");
+        all = entry.find("state=online") != std::string::npos && off != std::string::npos &&
+              std::atoll(entry.c_str() + off + 7) >= mine;
+      }
+      if (all) return true;
     }
     std::this_thread::sleep_for(50ms);
   }
@@ -175,7 +185,17 @@ TEST(RedisCluster, TwoServicesShareItAndOutliveAFailover) {
     back = true;
   }
   EXPECT_TRUE(back) << "commands work again after the failover";
-  EXPECT_GT(failedMeanwhile, 0) << "the test did see the master gone";
+  // Whether an answer fell in the gap before the promotion depends on the machine's load; that
+  // the points came back from another master does not (news of the promotion reaches the node
+  // asked in its own time).
+  int promoted = 0;
+  for (int i = 0; i < 600 && (promoted == 0 || promoted == master); ++i) {
+    promoted = cluster.masterOf("tessera:rank:" + key);
+    if (promoted == 0 || promoted == master) std::this_thread::sleep_for(50ms);
+  }
+  EXPECT_GT(promoted, 0);
+  EXPECT_NE(promoted, master) << "the slot is served by the promoted replica";
+  std::printf("answers of \"store failed\" before the promotion: %d\n", failedMeanwhile);
   // The other instance learns of the new master at its own first try; until the news has reached
   // the node it asks, it too answers "store failed".
   std::optional<std::vector<uint8_t>> stored;
