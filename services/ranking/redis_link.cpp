@@ -1,12 +1,14 @@
 #include "services/ranking/redis_link.h"
 
 #include <hiredis/hiredis.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <shared_mutex>
@@ -32,6 +34,9 @@ RedisReply::~RedisReply() {
 }
 bool RedisReply::failed() const { return !r_ || r_->type == REDIS_REPLY_ERROR; }
 bool RedisReply::nil() const { return r_ && r_->type == REDIS_REPLY_NIL; }
+bool RedisReply::isInteger() const { return r_ && r_->type == REDIS_REPLY_INTEGER; }
+bool RedisReply::isText() const { return r_ && (r_->type == REDIS_REPLY_STRING || r_->type == REDIS_REPLY_STATUS); }
+bool RedisReply::isArray() const { return r_ && r_->type == REDIS_REPLY_ARRAY; }
 long long RedisReply::integer() const { return r_ && r_->type == REDIS_REPLY_INTEGER ? r_->integer : 0; }
 std::string RedisReply::str() const {
   return r_ && (r_->type == REDIS_REPLY_STRING || r_->type == REDIS_REPLY_STATUS) ? std::string(r_->str, r_->len)
@@ -64,12 +69,27 @@ class Connection {
     timeval tv{ms / 1000, (ms % 1000) * 1000};
     ctx_ = redisConnectWithTimeout(host.c_str(), port, tv);
     if (ctx_ && !ctx_->err) redisSetTimeout(ctx_, tv);
+    selfConnected_ = ctx_ && !ctx_->err && connectedToItself(ctx_->fd);
   }
   ~Connection() {
     if (ctx_) redisFree(ctx_);
   }
-  bool usable() const { return ctx_ && !ctx_->err; }
-  std::string error() const { return ctx_ ? ctx_->errstr : "out of memory"; }
+  bool usable() const { return ctx_ && !ctx_->err && !selfConnected_ && wrongNode_.empty(); }
+  std::string error() const {
+    if (selfConnected_) return "connected to itself (nothing listens on the port)";
+    if (!wrongNode_.empty()) return wrongNode_;
+    return ctx_ ? ctx_->errstr : "out of memory";
+  }
+
+  // Whether the server is the cluster node of that id; a connection to another one is unusable.
+  bool isNode(const std::string& id) {
+    const RedisCommand myId{"CLUSTER", "MYID"};
+    auto r = pipeline({&myId});
+    if (!usable()) return false;
+    if (r[0].isText() && r[0].str() == id) return true;
+    wrongNode_ = "not cluster node " + id + " (a server that took its address)";
+    return false;
+  }
 
   std::vector<RedisReply> pipeline(const std::vector<const RedisCommand*>& commands) {
     for (const RedisCommand* args : commands) {
@@ -91,7 +111,21 @@ class Connection {
   }
 
  private:
+  // A connect to a loopback port nobody listens on can be given that same port as its own end and
+  // so reach itself: every command then comes back as its own reply. A node that died leaves its
+  // port free, and the link keeps dialling it until the map moves on.
+  static bool connectedToItself(int fd) {
+    sockaddr_storage mine{}, peer{};
+    socklen_t mineLen = sizeof mine, peerLen = sizeof peer;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&mine), &mineLen) != 0 ||
+        ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLen) != 0)
+      return false;
+    return mineLen == peerLen && std::memcmp(&mine, &peer, mineLen) == 0;
+  }
+
   redisContext* ctx_ = nullptr;
+  bool selfConnected_ = false;
+  std::string wrongNode_;
 };
 
 // Idle connections to one server, shared by the threads that call it.
@@ -101,20 +135,37 @@ class Pool {
   const std::string& host() const { return host_; }
   int port() const { return port_; }
 
+  // The cluster node id the server at this address must have; every new connection checks it,
+  // so that a server that took the address of a node that went away (another cluster's node, a
+  // lone server) is never read as that node. "" checks nothing.
+  void expectNode(const std::string& id) {
+    std::lock_guard guard(lock_);
+    if (id == nodeId_) return;
+    nodeId_ = id;
+    idle_.clear();  // checked against the id that was
+  }
+
   std::vector<RedisReply> pipeline(const std::vector<const RedisCommand*>& commands) {
     std::unique_ptr<Connection> c;
+    std::string id;
     {
       std::lock_guard guard(lock_);
+      id = nodeId_;
       if (!idle_.empty()) {
         c = std::move(idle_.back());
         idle_.pop_back();
       }
     }
-    if (!c) c = std::make_unique<Connection>(host_, port_);
-    auto replies = c->pipeline(commands);
+    std::vector<RedisReply> replies;
+    if (!c) {
+      c = std::make_unique<Connection>(host_, port_);
+      if (!id.empty() && c->usable()) c->isNode(id);
+    }
+    if (c->usable()) replies = c->pipeline(commands);
+    else replies.resize(commands.size());
     std::lock_guard guard(lock_);
-    if (c->usable()) idle_.push_back(std::move(c));
-    else lastError_ = host_ + ":" + std::to_string(port_) + ": " + c->error();
+    if (c->usable() && id == nodeId_) idle_.push_back(std::move(c));
+    else if (!c->usable()) lastError_ = host_ + ":" + std::to_string(port_) + ": " + c->error();
     return replies;
   }
   std::string lastError() {
@@ -127,6 +178,7 @@ class Pool {
   const int port_;
   std::mutex lock_;  // guards the members below
   std::vector<std::unique_ptr<Connection>> idle_;
+  std::string nodeId_;
   std::string lastError_;
 };
 
@@ -183,15 +235,11 @@ class ClusterLink : public RedisLink {
         if (master->type != REDIS_REPLY_ARRAY || master->elements < 2) continue;
         const long long lo = range->element[0]->integer, hi = range->element[1]->integer;
         if (lo < 0 || hi >= (long long)kSlotCount || lo > hi) continue;
-        Pool* owner = pool(std::string(master->element[0]->str, master->element[0]->len),
-                           int(master->element[1]->integer));
+        Pool* owner = node(master);
+        if (!owner) continue;
         for (long long s = lo; s <= hi; ++s) next[size_t(s)] = owner;
         // Replicas are remembered too: after a failover one of them is whom to ask.
-        for (size_t k = 3; k < range->elements; ++k) {
-          const redisReply* replica = range->element[k];
-          if (replica->type == REDIS_REPLY_ARRAY && replica->elements >= 2)
-            pool(std::string(replica->element[0]->str, replica->element[0]->len), int(replica->element[1]->integer));
-        }
+        for (size_t k = 3; k < range->elements; ++k) node(range->element[k]);
         any = true;
       }
       if (!any) continue;
@@ -261,6 +309,17 @@ class ClusterLink : public RedisLink {
     if (!r.raw()) return true;  // the node did not answer: the map may be out of date
     const std::string e = r.error();
     return e.rfind("MOVED ", 0) == 0 || e.rfind("ASK ", 0) == 0 || e.rfind("TRYAGAIN", 0) == 0;
+  }
+
+  // A node of a CLUSTER SLOTS answer (host, port, id, …) -> its pool, told the node's id.
+  Pool* node(const redisReply* n) {
+    if (n->type != REDIS_REPLY_ARRAY || n->elements < 2 || n->element[0]->type != REDIS_REPLY_STRING ||
+        n->element[1]->type != REDIS_REPLY_INTEGER)
+      return nullptr;
+    Pool* p = pool(std::string(n->element[0]->str, n->element[0]->len), int(n->element[1]->integer));
+    if (n->elements >= 3 && n->element[2]->type == REDIS_REPLY_STRING && n->element[2]->len > 0)
+      p->expectNode(std::string(n->element[2]->str, n->element[2]->len));
+    return p;
   }
 
   // "MOVED 3999 127.0.0.1:6381" -> the pool of 127.0.0.1:6381.

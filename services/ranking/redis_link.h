@@ -23,6 +23,11 @@ class RedisReply {
   // No answer at all (the connection failed) or an error answer.
   bool failed() const;
   bool nil() const;
+  // The answer's shape: a store reads a reply only when it has the shape its command gives, so
+  // an answer of another shape (a peer that is not the server it meant) never reads as data.
+  bool isInteger() const;
+  bool isText() const;  // a string or status answer
+  bool isArray() const;
   long long integer() const;
   std::string str() const;  // a string or status answer; "" otherwise
   // An array answer's elements as text (integers as their decimal text).

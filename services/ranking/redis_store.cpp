@@ -9,6 +9,13 @@ namespace {
 
 long long toInt(const std::string& s) { return std::strtoll(s.c_str(), nullptr, 10); }
 
+// Whether a reply is the one its command gives; any other counts as a store failure, so that an
+// answer of another shape never reads as "no such key" or a count of 0.
+bool badInteger(const RedisReply& r) { return r.failed() || !r.isInteger(); }
+bool badText(const RedisReply& r) { return r.failed() || !(r.isText() || r.nil()); }
+bool badIntegerOrNil(const RedisReply& r) { return r.failed() || !(r.isInteger() || r.nil()); }
+bool badArray(const RedisReply& r) { return r.failed() || !r.isArray(); }
+
 // A member is the user id in ten digits, so members of equal score sort by user id.
 std::string member(int32_t userId) {
   char text[16];
@@ -48,7 +55,7 @@ std::optional<char> RedisStore::preference(const std::string& key) {
     if (auto it = prefs_.find(key); it != prefs_.end()) return it->second;
   }
   auto r = link_->run({"GET", prefix_ + "pref:" + key});
-  if (r.failed()) return std::nullopt;
+  if (badText(r)) return std::nullopt;
   if (r.nil()) return '1';
   const char p = r.str() == "0" ? '0' : '1';
   std::lock_guard guard(lock_);
@@ -76,19 +83,19 @@ int32_t RedisStore::createUser(int32_t gameId, const std::string& deviceId) {
 
 int32_t RedisStore::registerDevice(const std::string& dk) {
   auto known = link_->run({"GET", dk});
-  if (known.failed()) return 0;
+  if (badText(known)) return 0;
   if (!known.nil()) return static_cast<int32_t>(toInt(known.str()));
   auto next = link_->run({"INCR", prefix_ + "nextuser"});
-  if (next.failed() || next.integer() <= 0 || next.integer() > INT32_MAX) return 0;
+  if (badInteger(next) || next.integer() <= 0 || next.integer() > INT32_MAX) return 0;
   const std::string fresh = std::to_string(next.integer());
   auto set = link_->run({"SET", dk, fresh, "NX"});
-  if (set.failed()) return 0;
+  if (badText(set)) return 0;
   if (set.nil()) {
     // Another instance registered this device first: its id holds.
     auto raced = link_->run({"GET", dk});
-    return raced.failed() || raced.nil() ? 0 : static_cast<int32_t>(toInt(raced.str()));
+    return badText(raced) || raced.nil() ? 0 : static_cast<int32_t>(toInt(raced.str()));
   }
-  if (link_->run({"HSETNX", userKey(int32_t(next.integer())), "name", kDefaultName}).failed()) return 0;
+  if (badInteger(link_->run({"HSETNX", userKey(int32_t(next.integer())), "name", kDefaultName}))) return 0;
   return static_cast<int32_t>(next.integer());
 }
 
@@ -100,7 +107,7 @@ Ownership RedisStore::owner(int32_t userId, int32_t gameId, const std::string& d
       return it->second == userId ? Ownership::kOwner : Ownership::kNotOwner;
   }
   auto r = link_->run({"GET", dk});
-  if (r.failed()) return Ownership::kFailed;
+  if (badText(r)) return Ownership::kFailed;
   if (r.nil()) return Ownership::kNotOwner;
   const auto id = static_cast<int32_t>(toInt(r.str()));
   remember(dk, id);
@@ -108,12 +115,12 @@ Ownership RedisStore::owner(int32_t userId, int32_t gameId, const std::string& d
 }
 
 bool RedisStore::renameUser(int32_t userId, const std::string& name) {
-  return !link_->run({"HSET", userKey(userId), "name", name}).failed();
+  return !badInteger(link_->run({"HSET", userKey(userId), "name", name}));
 }
 
 std::optional<std::string> RedisStore::userName(int32_t userId) {
   auto r = link_->run({"HGET", userKey(userId), "name"});
-  if (r.failed()) return std::nullopt;
+  if (badText(r)) return std::nullopt;
   return r.nil() ? std::string(kDefaultName) : r.str();
 }
 
@@ -127,13 +134,13 @@ bool RedisStore::setPoints(int32_t userId, const std::string& key, int32_t value
     // The first submission fixes the key's preference; whichever came first is read back.
     const std::string pk = prefix_ + "pref:" + key;
     auto r = link_->pipeline({{"SET", pk, std::string(1, pref == '0' ? '0' : '1'), "NX"}, {"GET", pk}});
-    if (r[0].failed() || r[1].failed() || r[1].nil()) return false;
+    if (badText(r[0]) || badText(r[1]) || r[1].nil()) return false;
     fixed = r[1].str() == "0" ? '0' : '1';
     std::lock_guard guard(lock_);
     prefs_[key] = *fixed;
   }
   // LT adds a new member and replaces an existing one only by a lower stored score: a better value.
-  return !link_->run({"ZADD", boardKey(key), "LT", std::to_string(stored(*fixed, value)), member(userId)}).failed();
+  return !badInteger(link_->run({"ZADD", boardKey(key), "LT", std::to_string(stored(*fixed, value)), member(userId)}));
 }
 
 std::optional<RankCounts> RedisStore::rankOnce(const std::string& key, int32_t value) {
@@ -143,7 +150,7 @@ std::optional<RankCounts> RedisStore::rankOnce(const std::string& key, int32_t v
   auto r = link_->pipeline({{"ZCOUNT", board, "-inf", "(" + v}, {"ZCOUNT", board, "(" + v, "+inf"},
                             {"ZCOUNT", board, v, v}});
   for (const auto& one : r)
-    if (one.failed()) return std::nullopt;
+    if (badInteger(one)) return std::nullopt;
   RankCounts out;
   out.better = static_cast<int32_t>(r[0].integer());
   out.worse = static_cast<int32_t>(r[1].integer());
@@ -157,8 +164,7 @@ std::optional<UserStanding> RedisStore::standing(int32_t userId, const std::stri
   const std::string board = boardKey(key), me = member(userId);
   auto r = link_->pipeline({{"ZCARD", board}, {"ZRANGE", board, "0", "0", "WITHSCORES"}, {"ZSCORE", board, me},
                             {"ZRANK", board, me}});
-  for (const auto& one : r)
-    if (one.failed()) return std::nullopt;
+  if (badInteger(r[0]) || badArray(r[1]) || badText(r[2]) || badIntegerOrNil(r[3])) return std::nullopt;
   UserStanding s;
   s.total = static_cast<int32_t>(r[0].integer());
   if (const auto best = r[1].strings(); best.size() == 2) s.best = unstored(*pref, toInt(best[1]));
@@ -177,7 +183,7 @@ std::optional<std::vector<RankRecord>> RedisStore::range(const std::string& key,
   if (!pref) return std::nullopt;
   auto r = link_->run({"ZRANGE", boardKey(key), std::to_string(firstRank - 1),
                        std::to_string(int64_t(firstRank) - 1 + count - 1), "WITHSCORES"});
-  if (r.failed()) return std::nullopt;
+  if (badArray(r)) return std::nullopt;
   const auto pairs = r.strings();
   std::vector<RedisCommand> names;
   for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
@@ -192,7 +198,7 @@ std::optional<std::vector<RankRecord>> RedisStore::range(const std::string& key,
   // Every name in one round trip.
   auto got = link_->pipeline(names);
   for (size_t i = 0; i < out.size(); ++i) {
-    if (got[i].failed()) return std::nullopt;
+    if (badText(got[i])) return std::nullopt;
     out[i].name = got[i].nil() ? kDefaultName : got[i].str();
   }
   return out;
@@ -200,17 +206,17 @@ std::optional<std::vector<RankRecord>> RedisStore::range(const std::string& key,
 
 int32_t RedisStore::fixReferee(int32_t userId, int32_t refereeId) {
   auto known = link_->pipeline({{"EXISTS", userKey(userId)}, {"EXISTS", userKey(refereeId)}});
-  if (known[0].failed() || known[1].failed()) return -1;
+  if (badInteger(known[0]) || badInteger(known[1])) return -1;
   if (known[0].integer() != 1 || known[1].integer() != 1) return 2;
   auto set = link_->run({"HSETNX", userKey(userId), "referee", std::to_string(refereeId)});
-  if (set.failed()) return -1;
+  if (badInteger(set)) return -1;
   if (set.integer() != 1) return 1;
-  return link_->run({"INCR", prefix_ + "referrals:" + std::to_string(refereeId)}).failed() ? -1 : 0;
+  return badInteger(link_->run({"INCR", prefix_ + "referrals:" + std::to_string(refereeId)})) ? -1 : 0;
 }
 
 std::optional<int32_t> RedisStore::refereeCount(int32_t userId) {
   auto r = link_->run({"GET", prefix_ + "referrals:" + std::to_string(userId)});
-  if (r.failed()) return std::nullopt;
+  if (badText(r)) return std::nullopt;
   return r.nil() ? 0 : static_cast<int32_t>(toInt(r.str()));
 }
 

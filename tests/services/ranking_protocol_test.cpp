@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <thread>
 
 #include "services/ranking/redis_store.h"
 #include "services/ranking/sqlite_store.h"
@@ -327,23 +329,13 @@ TEST(SqliteStore, PointsNamesAndRefereesSurviveAReopen) {
 
 namespace {
 
-// With its store gone, every command answers that the store failed, never data that reads as
-// "nobody is ranked" or "not registered".
-TEST(RankingStoreFailure, EveryCommandAnswersStoreFailed) {
-  auto redis = std::make_unique<testsvc::LocalRedis>();
-  ASSERT_TRUE(redis->up()) << "redis-server did not start";
-  std::string error;
-  auto store = rankingsvc::RedisStore::open("127.0.0.1", redis->port(), "f:", &error);
-  ASSERT_TRUE(store) << error;
+// Every command on a store that cannot answer: each says that the store failed, never data that
+// reads as "nobody is ranked" or "not registered". a and b are users the store had.
+void expectEveryCommandFails(rankingsvc::RankingStore& store, int32_t a, int32_t b, const std::string& how) {
   auto send = [&](uint32_t command, const Body& body) {
-    auto r = rankingsvc::handleRankingRequest(*store, request(command, body.bytes));
+    auto r = rankingsvc::handleRankingRequest(store, request(command, body.bytes));
     return r && r->size() >= 12 ? std::vector<uint8_t>(r->begin() + 12, r->end()) : std::vector<uint8_t>{};
   };
-  const int32_t a = store->createUser(30, "fa"), b = store->createUser(30, "fb");
-  ASSERT_TRUE(store->setPoints(a, "k", 10, '1'));
-  ASSERT_EQ(send(11, Body().prefix(30, "fa", a).i32(5).text("k", 16)).size(), 12u);
-  redis.reset();
-
   const Body mine = Body().prefix(30, "fa", a);
   struct Case { const char* what; uint32_t command; Body body; std::vector<uint8_t> reply; };
   const Case cases[] = {
@@ -358,7 +350,85 @@ TEST(RankingStoreFailure, EveryCommandAnswersStoreFailed) {
       {"fix referee", 13, Body().i32(a).text(std::to_string(b), 64), {0xFF, 0xFF, 0xFF, 0xFF}},
       {"search referee", 14, Body().i32(a), {3}},
   };
-  for (const auto& c : cases) EXPECT_EQ(send(c.command, c.body), c.reply) << c.what;
+  for (const auto& c : cases) EXPECT_EQ(send(c.command, c.body), c.reply) << c.what << ", " << how;
+}
+
+TEST(RankingStoreFailure, EveryCommandAnswersStoreFailed) {
+  auto redis = std::make_unique<testsvc::LocalRedis>();
+  ASSERT_TRUE(redis->up()) << "redis-server did not start";
+  std::string error;
+  auto store = rankingsvc::RedisStore::open("127.0.0.1", redis->port(), "f:", &error);
+  ASSERT_TRUE(store) << error;
+  const int32_t a = store->createUser(30, "fa"), b = store->createUser(30, "fb");
+  ASSERT_TRUE(store->setPoints(a, "k", 10, '1'));
+  const auto counts = rankingsvc::handleRankingRequest(*store, request(11, Body().prefix(30, "fa", a).i32(5).text("k", 16).bytes));
+  ASSERT_TRUE(counts && counts->size() >= 12);
+  ASSERT_EQ(counts->size() - 12, 12u);
+  redis.reset();
+  expectEveryCommandFails(*store, a, b, "the server gone");
+}
+
+// A peer on the store's port that answers PONG once and then sends every command back as it came:
+// what a connection that reached itself reads, which hiredis takes for an array answer.
+class EchoPeer {
+ public:
+  EchoPeer() {
+    listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::listen(listen_, 16);
+    socklen_t len = sizeof a;
+    ::getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len);
+    port_ = ntohs(a.sin_port);
+    thread_ = std::thread([this] { serve(); });
+  }
+  ~EchoPeer() {
+    stop_ = true;
+    thread_.join();
+    ::close(listen_);
+  }
+  int port() const { return port_; }
+
+ private:
+  void serve() {
+    std::vector<pollfd> fds{{listen_, POLLIN, 0}};
+    bool ponged = false;
+    while (!stop_) {
+      if (::poll(fds.data(), fds.size(), 50) <= 0) continue;
+      if (fds[0].revents & POLLIN) fds.push_back({::accept(listen_, nullptr, nullptr), POLLIN, 0});
+      for (size_t i = 1; i < fds.size(); ++i) {
+        if (!(fds[i].revents & (POLLIN | POLLHUP))) continue;
+        char buf[4096];
+        const ssize_t n = ::read(fds[i].fd, buf, sizeof buf);
+        if (n <= 0) {
+          ::close(fds[i].fd);
+          fds.erase(fds.begin() + ptrdiff_t(i--));
+          continue;
+        }
+        if (!ponged) {
+          ponged = true;
+          (void)!::write(fds[i].fd, "+PONG\r\n", 7);
+        } else {
+          (void)!::write(fds[i].fd, buf, size_t(n));
+        }
+      }
+    }
+    for (size_t i = 1; i < fds.size(); ++i) ::close(fds[i].fd);
+  }
+
+  int listen_ = -1, port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+TEST(RankingStoreFailure, AnswersOfAnotherShapeAreStoreFailures) {
+  EchoPeer peer;
+  std::string error;
+  auto store = rankingsvc::RedisStore::open("127.0.0.1", peer.port(), "f:", &error);
+  ASSERT_TRUE(store) << error;
+  expectEveryCommandFails(*store, 1, 2, "every command sent back as its answer");
 }
 
 }  // namespace

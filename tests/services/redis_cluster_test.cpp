@@ -97,6 +97,37 @@ TEST(RedisCluster, EveryCommandAnswersAsOnOneServer) {
   EXPECT_EQ(masters.size(), 3u);
 }
 
+// A lone server that took the address of a node the cluster lost (master and replica both gone,
+// so the slot map keeps naming that node): nothing is read from it or written to it.
+TEST(RedisCluster, AServerAtALostNodesAddressIsNotTakenForIt) {
+  testsvc::LocalCluster cluster;
+  ASSERT_TRUE(cluster.ready()) << "the cluster did not form";
+  std::string error;
+  auto store = rankingsvc::RedisStore::openCluster("127.0.0.1", cluster.anyPort(), "t:", &error);
+  ASSERT_TRUE(store) << error;
+  const std::string key = "30_9_0_gone";
+  const int32_t a = store->createUser(30, "lost-a");
+  ASSERT_GT(a, 0);
+  ASSERT_TRUE(store->setPoints(a, key, 10, '1'));
+  const auto counts = store->rankOnce(key, 5);
+  ASSERT_TRUE(counts);
+  EXPECT_EQ(counts->better, 1);
+
+  const int master = cluster.masterOf("t:rank:" + key);
+  ASSERT_GT(master, 0);
+  const auto replicas = cluster.replicasOf(master);
+  ASSERT_FALSE(replicas.empty());
+  cluster.kill(master);
+  for (int r : replicas) cluster.kill(r);
+  testsvc::LocalRedis stranger(master);
+  ASSERT_TRUE(stranger.up()) << "the lost master's port was taken meanwhile";
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_FALSE(store->rankOnce(key, 5)) << "counts read from a server that is not the slot's master";
+    EXPECT_FALSE(store->setPoints(a, key, 20, '1')) << "points stored on a server that is not the slot's master";
+  }
+  EXPECT_EQ(testsvc::commandOutput("redis-cli -p " + std::to_string(master) + " dbsize"), "0\n");
+}
+
 std::optional<std::vector<uint8_t>> exchange(int port, uint32_t command, const Body& body) {
   testsvc::FrameClient c(port);
   if (!c.connected() || !c.sendFrame(request(command, body.bytes))) return std::nullopt;
