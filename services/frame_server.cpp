@@ -10,6 +10,21 @@
 
 namespace framesvc {
 
+std::optional<std::vector<uint8_t>> answerRequest(const PortSpec& spec, const std::string& peer,
+                                                  std::span<const uint8_t> request,
+                                                  const std::function<void(const std::string&)>& handlerFailed) {
+  const auto t0 = std::chrono::steady_clock::now();
+  std::optional<std::vector<uint8_t>> reply;
+  try {
+    reply = spec.handler(request);
+  } catch (const std::exception& e) {
+    handlerFailed(e.what());
+  }
+  if (spec.observe)
+    spec.observe(peer, request, reply, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  return reply;
+}
+
 namespace {
 
 // One connection: read a frame, answer it, repeat until the client closes, a frame is bad, the
@@ -89,17 +104,7 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   std::optional<std::vector<uint8_t>> run() {
-    const auto t0 = std::chrono::steady_clock::now();
-    std::optional<std::vector<uint8_t>> reply;
-    try {
-      reply = spec_.handler(payload_);
-    } catch (const std::exception& e) {
-      // A handler that fails closes its own connection, never the loop and every other one.
-      note("handler-failed", e.what());
-    }
-    if (spec_.observe)
-      spec_.observe(address_, payload_, reply, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    return reply;
+    return answerRequest(spec_, address_, payload_, [this](const std::string& why) { note("handler-failed", why); });
   }
 
   void handle() {

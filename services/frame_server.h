@@ -58,6 +58,13 @@ struct PortSpec {
   std::string name;
 };
 
+// One request of a port, whichever way it came in (a TCP connection, a WebSocket): the port's
+// handler answers it and its observer is told. A handler that throws answers nothing (so only its
+// own connection closes, never the loop) after handlerFailed heard why.
+std::optional<std::vector<uint8_t>> answerRequest(const PortSpec& spec, const std::string& peer,
+                                                  std::span<const uint8_t> request,
+                                                  const std::function<void(const std::string&)>& handlerFailed);
+
 // Counts since start, for the operator.
 struct Counters {
   std::atomic<uint64_t> closedIdle{0};

@@ -168,16 +168,7 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
   }
 
   std::optional<std::vector<uint8_t>> run() {
-    const auto t0 = std::chrono::steady_clock::now();
-    std::optional<std::vector<uint8_t>> reply;
-    try {
-      reply = spec_.handler(payload_);
-    } catch (const std::exception& e) {
-      note("handler-failed", e.what());
-    }
-    if (spec_.observe)
-      spec_.observe(address_, payload_, reply, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    return reply;
+    return answerRequest(spec_, address_, payload_, [this](const std::string& why) { note("handler-failed", why); });
   }
 
   void handle() {
