@@ -40,6 +40,7 @@ key=$( { cat "$0"; for p in "${packages[@]}"; do version_of "$p"; done; emcc --v
        | sha256sum | cut -c1-16)
 prefix="$cache/prefix-$key"
 if [ -f "$prefix/.complete" ]; then
+  touch "$prefix/.complete"  # in use: see the clean-up below
   echo "$prefix"
   exit 0
 fi
@@ -132,8 +133,8 @@ cp -r /usr/include/rapidjson "$prefix/include/"
 
 touch "$prefix/.complete"
 rm -rf "$work"
-# earlier prefixes are of another script or other package versions: nothing uses them any more
-for old in "$cache"/prefix-* "$cache"/work-*; do
-  [ "$old" = "$prefix" ] || rm -rf "$old"
-done
+# Prefixes of another script or other package versions that no build has used for a week go:
+# a clone of another version may still use its own (two clones build side by side on one machine).
+find "$cache" -maxdepth 2 -path "$cache/prefix-*/.complete" -mtime +7 -printf '%h\n' | xargs -r rm -rf
+find "$cache" -maxdepth 1 -name 'work-*' ! -name "work-$key" -mmin +120 -exec rm -rf {} +
 echo "$prefix"
