@@ -75,7 +75,7 @@ class FrameServer {
  public:
   FrameServer(asio::io_context& io, Limits limits);
   ~FrameServer();
-  // Listens on address:port (0: a free port) and answers with the spec's handler; the port
+  // Listens on address:port (0: a free port) and answers with the port's handler; the port
   // listened on, or 0 with *error set.
   uint16_t listen(const std::string& address, uint16_t port, PortSpec spec, std::string* error);
   // Stops accepting; connections already open go on until they end or pass their deadline.
