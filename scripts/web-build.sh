@@ -8,7 +8,7 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 # The pictures, sounds and levels come from the native generators.
 if [ ! -f build/build.ninja ]; then cmake --preset release >/dev/null; fi
-cmake --build build -j "$jobs" --target tessera_assets >&2
+cmake --build build -j "$jobs" --target tessera_resources >&2
 prefix=$(bash scripts/web-deps.sh)
 if [ ! -f build-web/build.ninja ]; then
   emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSERA_TESTS=OFF \
