@@ -71,4 +71,79 @@ TEST(KeysPlusOne, OneRingAtATime) {
   EXPECT_EQ(s.app().finish(), 0);
 }
 
+namespace focus {
+
+void collectButtons(const rapidjson::Value& n, std::vector<const rapidjson::Value*>& out) {
+  if (std::string(n["kind"].GetString()) == "Button") out.push_back(&n);
+  for (const auto& c : n["children"].GetArray()) collectButtons(c, out);
+}
+const rapidjson::Value* firstOfKind(const rapidjson::Value& n, const std::string& kind) {
+  if (kind == n["kind"].GetString()) return &n;
+  for (const auto& c : n["children"].GetArray())
+    if (const rapidjson::Value* hit = firstOfKind(c, kind)) return hit;
+  return nullptr;
+}
+// The ring is drawn a little outside the button it surrounds.
+bool surrounds(const rapidjson::Value& ring, const rapidjson::Value& button) {
+  const auto& r = ring["box"];
+  const auto& b = button["box"];
+  const double rx = r[0].GetDouble(), ry = r[1].GetDouble(), rw = r[2].GetDouble(), rh = r[3].GetDouble();
+  const double bx = b[0].GetDouble(), by = b[1].GetDouble(), bw = b[2].GetDouble(), bh = b[3].GetDouble();
+  return bx > rx && by > ry && bx + bw < rx + rw && by + bh < ry + rh && rw < bw + 30 && rh < bh + 30;
+}
+
+// The name of the button the ring surrounds, with "behind:" in front when it is not one of the
+// dialog's; "" when the ring shows nothing.
+std::string focusedIn(PlusOneSession& s, const std::string& dialog) {
+  rapidjson::Document t = s.app().send("tree");
+  const rapidjson::Value* ring = firstOfKind(t["tree"], "FocusRing");
+  if (!ring || !(*ring)["visible"].GetBool()) return "";
+  const rapidjson::Value* box = PlusOneSession::byName(t["tree"], dialog);
+  if (!box) return "no dialog";
+  std::vector<const rapidjson::Value*> inside, all;
+  collectButtons(*box, inside);
+  collectButtons(t["tree"], all);
+  for (const rapidjson::Value* b : inside)
+    if (surrounds(*ring, *b)) return (*b)["name"].GetString();
+  for (const rapidjson::Value* b : all)
+    if (surrounds(*ring, *b)) return std::string("behind:") + (*b)["name"].GetString();
+  return "?";
+}
+
+}  // namespace focus
+
+// While one of the game's dialogs is open, the focus ring walks its buttons only: the game's
+// buttons behind the dim are out of the keyboard's reach as they are out of a finger's.
+TEST(KeysPlusOne, TheFocusStaysInsideAnOpenDialog) {
+  struct Case {
+    const char* dialog;
+    std::string board;
+    std::vector<std::pair<int, int>> taps;  // the taps that open it
+  };
+  const std::vector<Case> cases = {
+      {"N2048_GameItemUI", QuietBoard(4), {{628, 880}}},  // the change item's offer
+      {"dl_restart", QuietBoard(4), {{470, 1210}}},        // the restart question
+      {"dl_resurgence", QuietBoard(1), {{plusonetest::CellX(0), plusonetest::CellY(0)}}},  // the last life
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    PlusOneSession s;
+    s.openBoard(c.board, 40);
+    for (const auto& [x, y] : c.taps) s.tap(x, y, 2.0);
+    ASSERT_TRUE(s.visible(c.dialog));
+    std::vector<std::string> walked;
+    for (const char* key : {"tab", "tab", "tab", "tab", "up", "left", "down", "right"}) {
+      ASSERT_TRUE(s.ok(std::string("key ") + key));
+      walked.push_back(focus::focusedIn(s, c.dialog));
+    }
+    for (const std::string& w : walked) {
+      EXPECT_NE(w, "");
+      EXPECT_NE(w, "?");
+      EXPECT_NE(w.rfind("behind:", 0), 0u) << w;
+    }
+    EXPECT_TRUE(s.visible(c.dialog)) << "the walk pressed nothing";
+    EXPECT_EQ(s.finish(), 0);
+  }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "games/plusone/dialogs/over_scene.h"
 
+#include "games/plusone/dialogs/modal_guard.h"
 #include "framework/rating/game_reputation_layer.h"
 #include "games/plusone/rules/addone_mode.h"
 #include "games/plusone/texts.h"
@@ -66,9 +67,7 @@ bool N2048_OverScene::init(const GameResult& result) {
     if (auto* beat = stage::findWidgetByName(root_, "txt_beat")) beat->setVisible(false);
   }
   // The screen takes every touch its buttons do not, and the back key goes home.
-  stage::TouchListener* touches = stage::listenTouches(this, true);
-  touches->setModal(true);
-  touches->onBegan = [](const stage::Touch&) { return true; };
+  GuardAsModal(this);
   stage::KeyListener* keys = stage::listenKeys(this);
   keys->setSwallow(true);
   keys->onReleased = [](stage::Key key) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/stat_counters.h"
+#include "games/plusone/dialogs/modal_guard.h"
 #include "games/plusone/rules/addone_mode.h"
 #include "games/plusone/rules/game_items.h"
 #include "games/plusone/rules/new_board.h"
@@ -122,6 +123,7 @@ void ClickMeAddOneLayer::bindLayout() {
     addChild(dialog, kDialogZ);
     dialog->release();
     dialog->setVisible(false);
+    GuardAsModal(dialog);
     return dialog;
   };
   reviveDialog_ = lift(stage::findWidgetByName(root_, "dl_resurgence"));
