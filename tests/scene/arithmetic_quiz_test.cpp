@@ -144,4 +144,38 @@ TEST(ArithmeticQuiz, BackKeyPausesLeavesFromThePopupAndClosesTheResult) {
   EXPECT_EQ(s.finish(), 0);
 }
 
+// A prompt opened over a running round holds its clock, and a trip to the background and back
+// with the prompt still open keeps it held: the clock runs again only once the prompt is gone.
+// Both kinds of round share the clock (the quiz, the 24 game).
+TEST(ArithmeticQuiz, TheClockStaysStillUnderAPromptAcrossTheBackground) {
+  for (int mode : {5, 9}) {
+    SCOPED_TRACE(mode);
+    ArithSession s;
+    s.StartGame(mode);
+    s.Ok("wait 1.05");
+    ASSERT_EQ(s.Text("clock"), "00:01");
+    s.Ok("rating-dialog 1");
+    s.Ok("wait 2");
+    ASSERT_TRUE(s.Exists("GameReputationLayer"));
+    EXPECT_EQ(s.Text("clock"), "00:01");
+    s.Ok("background");
+    s.Ok("wait 1");
+    s.Ok("foreground");
+    s.Ok("wait 3");
+    EXPECT_EQ(s.Text("clock"), "00:01") << "the clock ran under the prompt";
+    EXPECT_EQ(s.StateInt("seconds"), 1);
+    ASSERT_TRUE(s.Tap("reputation_no"));
+    s.Ok("wait 1.05");
+    EXPECT_FALSE(s.Exists("GameReputationLayer"));
+    EXPECT_EQ(s.Text("clock"), "00:02") << "the clock goes on once the prompt is gone";
+    // Without a prompt the background still stops the clock and the return starts it again.
+    s.Ok("background");
+    s.Ok("wait 2");
+    s.Ok("foreground");
+    s.Ok("wait 1.05");
+    EXPECT_EQ(s.Text("clock"), "00:03");
+    EXPECT_EQ(s.finish(), 0);
+  }
+}
+
 }  // namespace

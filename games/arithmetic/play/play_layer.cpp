@@ -6,6 +6,7 @@
 #include "games/arithmetic/panels/panels.h"
 #include "games/arithmetic/rules/modes.h"
 #include "stage/director.h"
+#include "stage/scheduler.h"
 #include "stage/label.h"
 #include "stage/sprite.h"
 #include "stage/ui/button.h"
@@ -94,10 +95,16 @@ void CSusuanPlayLayer::resumeTime() {
   resume();
 }
 
-void CSusuanPlayLayer::suspend() { pause(); }
+void CSusuanPlayLayer::suspend() {
+  // Whoever held the round already (the pause popup, a rating prompt over the scene) lets it go
+  // when it closes; the trip to the background holds only a round that was running.
+  heldForBackground_ = !stage::Director::instance().scheduler().isTargetPaused(this);
+  if (heldForBackground_) pause();
+}
 
 void CSusuanPlayLayer::wake() {
-  // Coming back with the pause popup open keeps the game paused until the player continues.
+  if (!heldForBackground_) return;
+  heldForBackground_ = false;
   if (!paused_) resume();
 }
 

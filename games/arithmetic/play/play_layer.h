@@ -25,7 +25,8 @@ class CSusuanPlayLayer : public stage::Layer {
   void pauseGame();
   // The result layer's try again: everything back to 0, question 1, the clock.
   void tryAgain();
-  // Background and foreground.
+  // Background and foreground: the clock stops, and on the return runs again only if the
+  // trip stopped it (a prompt or the pause popup open over the round keeps it still).
   void suspend();
   void wake();
 
@@ -67,6 +68,7 @@ class CSusuanPlayLayer : public stage::Layer {
   bool started_ = false;
   bool paused_ = false;
   bool finished_ = false;
+  bool heldForBackground_ = false;
   stage::Label* clock_ = nullptr;
   stage::Label* rightCount_ = nullptr;
   stage::Label* wrongCount_ = nullptr;
