@@ -3,6 +3,8 @@
 // and a pass whose map cannot be read.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "starlink_session.h"
@@ -135,10 +137,15 @@ TEST(StarLinkSelect, WinningThePassTwentyOfHardOpensTheNextDifficulty) {
 
 TEST(StarLinkSelect, APassWhoseMapCannotBeReadKeepsTheList) {
   StarSession s;
-  // Maps said to come from a package that is not there.
+  // Maps from a package whose file is damaged after the list counted its passes.
+  const std::filesystem::path pack = std::filesystem::path(s.dataDir()) / "starLink_update";
+  std::filesystem::create_directories(pack);
+  std::filesystem::copy_file(std::filesystem::path(TESSERA_SOURCE_DIR) / "content/levels/starlink/starLinkMap5.json",
+                             pack / "starLinkMap5.json");
   s.ok("setkv star_link_had_updated bool true");
   s.ok("starlink-passes 1");
   s.ok("frames 2");
+  std::ofstream(pack / "starLinkMap5.json", std::ios::trunc) << "{\"damaged\":";
   s.send("host");
   ASSERT_TRUE(s.tapNode("pass_button_1"));
   s.ok("wait 1");
@@ -178,6 +185,66 @@ TEST(StarLinkSelect, DamagedCountsShowWithinWhatTheFilesHold) {
   ASSERT_TRUE(s.tapNode("star_shop_buy_81"));
   EXPECT_EQ(s.state().hints, 0) << "no gold left: nothing bought, and -3 reads as none";
   EXPECT_EQ(s.finish(), 0);
+}
+
+// A difficulty without passes, whether its stored count says none or the pack in use holds none
+// of its size: the list shows no pass button and no page dots, only its note, and keeps its way
+// back and its tutorial.
+TEST(StarLinkSelect, ADifficultyWithoutPassesShowsItsNoteAndNoPassButton) {
+  struct Case {
+    const char* why;
+    std::vector<std::string> setup;
+    int level;
+  };
+  const std::vector<Case> cases = {
+      {"a pack without passes of the size", {"setkv star_link_had_updated bool true"}, 1},
+      {"a stored count of none", {"setkv star_link_pass_num_2 int 0"}, 2},
+      {"a damaged stored count", {"setkv star_link_pass_num_3 int -40"}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    StarSession s;
+    for (const std::string& line : c.setup) s.ok(line);
+    s.ok("starlink-passes " + std::to_string(c.level));
+    s.ok("frames 2");
+    EXPECT_FALSE(s.exists("pass_button_1"));
+    EXPECT_FALSE(s.exists("img_cur_page_0"));
+    rapidjson::Document note = s.send("find star_pass_empty");
+    ASSERT_TRUE(note["found"].IsObject());
+    EXPECT_TRUE(note["found"]["visible"].GetBool());
+    EXPECT_EQ(std::string(note["found"]["text"].GetString()).rfind("No passes here yet", 0), 0u);
+    // Where the first pass would be, a tap opens nothing.
+    s.ok("tap 120 900");
+    s.ok("wait 1");
+    EXPECT_TRUE(s.exists("star_link_choose_pass_layer"));
+    EXPECT_TRUE(s.exists("star_pass_help"));
+    ASSERT_TRUE(s.tapNode("star_pass_return"));
+    s.ok("wait 1");
+    EXPECT_FALSE(s.exists("star_link_choose_pass_layer"));
+    EXPECT_EQ(s.finish(), 0);
+  }
+  // In every language the note's two texts stay on the screen, below the title and the buttons
+  // at the top, the headline above the detail, however either wraps.
+  for (const char* locale : {"en_US", "zh_CN", "ja_JP"}) {
+    SCOPED_TRACE(locale);
+    StarSession s({"--locale", locale});
+    s.ok("setkv star_link_had_updated bool true");
+    s.ok("starlink-passes 1");
+    s.ok("frames 2");
+    rapidjson::Document head = s.send("find star_pass_empty"), detail = s.send("find star_pass_empty_detail");
+    ASSERT_TRUE(head["found"].IsObject() && detail["found"].IsObject());
+    const auto& h = head["found"]["box"];
+    const auto& d = detail["found"]["box"];
+    EXPECT_FALSE(std::string(detail["found"]["text"].GetString()).empty());
+    for (const auto* b : {&h, &d}) {
+      EXPECT_GE((*b)[0].GetFloat(), 20);
+      EXPECT_LE((*b)[0].GetFloat() + (*b)[2].GetFloat(), 700);
+      EXPECT_LE((*b)[1].GetFloat() + (*b)[3].GetFloat(), 1000);
+      EXPECT_GT((*b)[3].GetFloat(), 0);
+    }
+    EXPECT_GE(h[1].GetFloat(), d[1].GetFloat() + d[3].GetFloat()) << "the headline overlaps the detail";
+    EXPECT_EQ(s.finish(), 0);
+  }
 }
 
 }  // namespace

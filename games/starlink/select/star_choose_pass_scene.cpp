@@ -7,6 +7,7 @@
 #include "platform/zorvane_common.h"
 #include "stage/char_map_label.h"
 #include "stage/director.h"
+#include "stage/label.h"
 #include "stage/sprite.h"
 #include "stage/ui/button.h"
 #include "stage/ui/paged_grid.h"
@@ -54,7 +55,6 @@ bool StarLinkChoosePassLayer::init() {
   auto& store = starlink::Store();
   level_ = starlink::CurrentLevel();
   passes_ = starlink::PassCountOf(level_);
-  if (passes_ < 1) passes_ = 1;
   const int page = starlink::StoredPage(store, level_, passes_);
   unlocked_ = starlink::PassesWon(store, level_, passes_);
   const stage::Size visible = stage::Director::instance().designSize();
@@ -86,6 +86,10 @@ bool StarLinkChoosePassLayer::init() {
     starlink::OpenGame();
   });
   addChild(help, 5);
+  if (passes_ < 1) {
+    showNoPasses();
+    return true;
+  }
   grid_ = stage::PagedGrid::create(visible, passes_, starlink::kPassesPerPage,
                                    [this](int i) { return makePassButton(i); }, "pass_page_");
   if (!grid_) return false;
@@ -96,6 +100,24 @@ bool StarLinkChoosePassLayer::init() {
   grid_->showPage(page);
   addChild(grid_, 3);
   return true;
+}
+
+void StarLinkChoosePassLayer::showNoPasses() {
+  // A pack that holds no passes of this size: the list says so instead of offering a pass that
+  // cannot open. The title, the way back and the tutorial stay. In the title's ink, which the
+  // light background carries.
+  // The headline grows up from the middle and the detail down from it, however they wrap.
+  auto add = [this](const std::string& text, float size, stage::Color4B ink, float anchorY, float y, const char* name) {
+    auto* label = stage::Label::create(text, size, stage::Size(kNoPassesWidth, 0), stage::HAlign::Center);
+    label->setName(name);
+    label->setTextColor(ink);
+    label->setAnchor(0.5f, anchorY);
+    label->setPosition(360, y);
+    addChild(label, 3);
+  };
+  add(starlink::Text("star_link_no_passes"), 44, stage::Color4B(84, 62, 160, 255), 0, 690, kNoPassesName);
+  add(starlink::Text("star_link_no_passes_detail"), 28, stage::Color4B(110, 98, 150, 255), 1, 670,
+      "star_pass_empty_detail");
 }
 
 int StarLinkChoosePassLayer::currentPage() const { return grid_ ? grid_->currentPage() : 0; }
@@ -143,6 +165,7 @@ void StarLinkChoosePassLayer::tapped(stage::Node* item) {
 }
 
 bool StarLinkChoosePassLayer::choosePass(int pass) {
+  if (pass < 0 || pass >= passes_) return false;
   starlink::StarMap map;
   if (!starlink::LoadPassMap(level_, pass, map)) {
     // Logged by the loader: the list stays, the player learns why nothing opened.

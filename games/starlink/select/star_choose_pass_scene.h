@@ -1,6 +1,7 @@
 #pragma once
 // The passes of one star link difficulty: pages of 30 buttons (won, next, locked), the pass
-// played last, page swipes and the help button that replays the tutorial.
+// played last, page swipes and the help button that replays the tutorial; a difficulty without
+// passes (a pack that holds none of its size) shows a note instead of buttons.
 #include "shell/base_scene.h"
 #include "stage/layer.h"
 
@@ -19,6 +20,7 @@ class StarLinkChoosePassScene : public CBaseScene {
 class StarLinkChoosePassLayer : public stage::Layer {
  public:
   static constexpr int kTagReturn = 0, kTagHelp = 1, kTagFirstPass = 10;
+  static constexpr const char* kNoPassesName = "star_pass_empty";
   static StarLinkChoosePassLayer* create();
   bool init() override;
 
@@ -27,6 +29,8 @@ class StarLinkChoosePassLayer : public stage::Layer {
   bool choosePass(int pass);
 
  private:
+  static constexpr float kNoPassesWidth = 640;
+  void showNoPasses();
   stage::Node* makePassButton(int pass);
   void tapped(stage::Node* item);
 
