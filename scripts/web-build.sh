@@ -17,4 +17,9 @@ else
   cmake -S . -B build-web -DTESSERA_WEB_PREFIX="$prefix" >/dev/null
 fi
 cmake --build build-web -j "$jobs" >&2
+# Compressed forms beside the page's files, made once per change, for tessera-server --web (which
+# sends them to browsers that take gzip). gzip keeps the file's time, so an equal time is current.
+for f in build-web/*.html build-web/*.js build-web/*.wasm build-web/*.data; do
+  if [ ! -f "$f.gz" ] || [ "$f.gz" -ot "$f" ] || [ "$f" -ot "$f.gz" ]; then gzip -9 -n -k -f "$f"; fi
+done
 echo "$PWD/build-web"

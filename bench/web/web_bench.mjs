@@ -8,7 +8,7 @@ import path from "node:path";
 const here = path.dirname(new URL(import.meta.url).pathname);
 const require = createRequire(path.join(here, "../../web/browser_tests/package.json"));
 const { chromium } = require("playwright-core");
-const [webDir, nativeApp] = process.argv.slice(2);
+const [webDir, nativeApp, serverBinary] = process.argv.slice(2);
 
 function serve(dir) {
   const child = spawn("bash", [path.join(here, "../../scripts/web-serve.sh"), dir], { stdio: ["ignore", "pipe", "inherit"] });
@@ -20,6 +20,45 @@ function serve(dir) {
       if (m) resolve({ url: m[0], stop: () => child.kill("SIGTERM") });
     });
   });
+}
+
+// The same folder through tessera-server --web (its HTTP port only matters here).
+function serveThroughService(dir, serverBinary) {
+  const data = fs.mkdtempSync(path.join(os.tmpdir(), "tessera-web-bench-svc-"));
+  const child = spawn(serverBinary, ["--data-dir", data, "--web", dir, "--rank-port", "0", "--param-port", "0",
+                                     "--time-port", "0", "--http-port", "0"], { stdio: ["ignore", "pipe", "inherit"] });
+  return new Promise((resolve) => {
+    let out = "";
+    child.stdout.on("data", (d) => {
+      out += d;
+      const m = out.match(/"http_port":(\d+)/);
+      if (m) resolve({ url: `http://127.0.0.1:${m[1]}/`, stop: () => { child.kill("SIGTERM"); fs.rmSync(data, { recursive: true, force: true }); } });
+    });
+  });
+}
+
+// Counts a page's bytes as they come over the wire, nothing cached; the figure, split by kind of
+// file, once the page has loaded.
+async function countBytes(ctx, page) {
+  const cdp = await ctx.newCDPSession(page);
+  await cdp.send("Network.enable");
+  await cdp.send("Network.setCacheDisabled", { cacheDisabled: true });
+  const bytes = new Map();
+  const urls = new Map();
+  cdp.on("Network.responseReceived", (e) => urls.set(e.requestId, e.response.url));
+  cdp.on("Network.loadingFinished", (e) => bytes.set(e.requestId, e.encodedDataLength));
+  return () => {
+    let total = 0;
+    const split = {};
+    for (const [id, n] of bytes) {
+      const name = path.basename(new URL(urls.get(id) || "x:/other").pathname) || "index.html";
+      const kind = name.endsWith(".wasm") ? "wasm" : name.endsWith(".data") ? "resources and font" : name.endsWith(".js") ? "script" : "page";
+      split[kind] = (split[kind] || 0) + n;
+      total += n;
+    }
+    return `${(total / 1e6).toFixed(2)} MB over the wire (goal <= 15): ` +
+           Object.entries(split).map(([k, v]) => `${k} ${(v / 1e6).toFixed(2)} MB`).join(", ");
+  };
 }
 
 // The renderer's CPU seconds so far, from /proc (the chromium process whose command line says
@@ -61,28 +100,25 @@ try {
   // A first visit: nothing cached, every byte counted as it came over the wire.
   const ctx = await browser.newContext({ viewport: { width: 540, height: 960 } });
   const page = await ctx.newPage();
-  const cdp = await ctx.newCDPSession(page);
-  await cdp.send("Network.enable");
-  await cdp.send("Network.setCacheDisabled", { cacheDisabled: true });
-  const bytes = new Map();
-  const urls = new Map();
-  cdp.on("Network.responseReceived", (e) => urls.set(e.requestId, e.response.url));
-  cdp.on("Network.loadingFinished", (e) => bytes.set(e.requestId, e.encodedDataLength));
+  const figure = await countBytes(ctx, page);
   const start = Date.now();
   await page.goto(`${server.url}index.html?locale=en_US`);
   await page.waitForFunction(() => window.Module && Module.ready, null, { timeout: 60000 });
   const firstFrame = Date.now() - start;
-  let total = 0;
-  const split = {};
-  for (const [id, n] of bytes) {
-    const name = path.basename(new URL(urls.get(id) || "x:/other").pathname) || "index.html";
-    const kind = name.endsWith(".wasm") ? "wasm" : name.endsWith(".data") ? "resources and font" : name.endsWith(".js") ? "script" : "page";
-    split[kind] = (split[kind] || 0) + n;
-    total += n;
-  }
   console.log(`page load to first frame: ${firstFrame} ms (goal <= 2000)`);
-  console.log(`first visit: ${(total / 1e6).toFixed(2)} MB over the wire (goal <= 15): ` +
-              Object.entries(split).map(([k, v]) => `${k} ${(v / 1e6).toFixed(2)} MB`).join(", "));
+  console.log(`first visit through nginx: ${figure()}`);
+  const service = await serveThroughService(webDir, serverBinary);
+  try {
+    const c = await browser.newContext({ viewport: { width: 540, height: 960 } });
+    const p = await c.newPage();
+    const viaService = await countBytes(c, p);
+    await p.goto(`${service.url}index.html?locale=en_US`);
+    await p.waitForFunction(() => window.Module && Module.ready, null, { timeout: 60000 });
+    console.log(`first visit through tessera-server: ${viaService()}`);
+    await c.close();
+  } finally {
+    service.stop();
+  }
   const fontBytes = fs.statSync(path.join(webDir, "fonts/tessera-cjk.ttc")).size;
   console.log(`  of which the cut font: ${(fontBytes / 1e6).toFixed(2)} MB before compression`);
 

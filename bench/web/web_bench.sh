@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The web page's figures in chromium (./run web --bench): time from page load to the first frame,
-# bytes of a first visit as sent (compressed) with their split, the frame cost in the page beside
+# bytes of a first visit as sent (compressed) with their split, through nginx and through
+# tessera-server --web, the frame cost in the page beside
 # the native headless frame on the same screens, and the renderer's CPU on the idle start menu.
 #   web_bench.sh BUILD_WEB_DIR
 set -euo pipefail
@@ -8,5 +9,5 @@ cd "$(dirname "$0")/../.."
 dir=${1:-build-web}
 tests=web/browser_tests
 [ -d "$tests/node_modules/playwright-core" ] || (cd "$tests" && npm ci --no-audit --no-fund >&2)
-cmake --build build --target tessera >&2
-exec node bench/web/web_bench.mjs "$dir" "$PWD/build/tessera"
+cmake --build build --target tessera tessera-server >&2
+exec node bench/web/web_bench.mjs "$dir" "$PWD/build/tessera" "$PWD/build/tessera-server"

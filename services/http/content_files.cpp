@@ -58,6 +58,7 @@ const char* contentTypeFor(const fs::path& file) {
       {".xml", "application/xml"}, {".tmx", "application/xml"}, {".html", "text/html; charset=utf-8"},
       {".js", "text/javascript; charset=utf-8"}, {".mjs", "text/javascript; charset=utf-8"},
       {".wasm", "application/wasm"}, {".css", "text/css; charset=utf-8"},
+      {".gz", "application/gzip"},
   };
   const std::string ext = file.extension().string();
   for (const auto& t : kTypes)

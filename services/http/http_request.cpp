@@ -1,6 +1,7 @@
 #include "services/http/http_request.h"
 
 #include <cctype>
+#include <algorithm>
 #include <charconv>
 
 namespace httpsvc {
@@ -39,6 +40,25 @@ bool digits(std::string_view s, uint64_t& out) {
     if (c < '0' || c > '9') return false;
   std::from_chars(s.data(), s.data() + s.size(), out);
   return true;
+}
+
+// A weight ("q=0.5"): 0 to 1000 in thousandths, or -1 when it cannot be read.
+int weight(std::string_view params) {
+  params = trim(params);
+  if (params.empty()) return 1000;
+  if (params.size() < 3 || (params[0] != 'q' && params[0] != 'Q') || params[1] != '=') return -1;
+  const std::string_view v = params.substr(2);
+  if (v[0] != '0' && v[0] != '1') return -1;
+  int q = (v[0] - '0') * 1000;
+  if (v.size() > 1) {
+    if (v[1] != '.' || v.size() > 5) return -1;
+    int scale = 100;
+    for (size_t i = 2; i < v.size(); ++i, scale /= 10) {
+      if (v[i] < '0' || v[i] > '9') return -1;
+      q += (v[i] - '0') * scale;
+    }
+  }
+  return q > 1000 ? -1 : q;
 }
 
 }  // namespace
@@ -162,6 +182,26 @@ ByteRange parseRange(const std::string* header, uint64_t size) {
   r.first = first;
   r.last = last >= size ? size - 1 : last;
   return r;
+}
+
+bool acceptsGzip(const std::string* acceptEncoding) {
+  if (!acceptEncoding) return false;
+  int gzip = -1, any = -1;
+  std::string_view rest(*acceptEncoding);
+  while (true) {
+    const size_t comma = rest.find(',');
+    const std::string_view element = trim(rest.substr(0, comma));
+    const size_t semi = element.find(';');
+    const std::string coding = lower(trim(element.substr(0, semi)));
+    const int q = semi == std::string_view::npos ? 1000 : weight(element.substr(semi + 1));
+    if (q >= 0) {
+      if (coding == "gzip" || coding == "x-gzip") gzip = std::max(gzip, q);
+      else if (coding == "*") any = std::max(any, q);
+    }
+    if (comma == std::string_view::npos) break;
+    rest.remove_prefix(comma + 1);
+  }
+  return gzip >= 0 ? gzip > 0 : any > 0;
 }
 
 }  // namespace httpsvc

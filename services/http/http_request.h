@@ -49,4 +49,9 @@ struct ByteRange {
 };
 ByteRange parseRange(const std::string* header, uint64_t size);
 
+// Whether an Accept-Encoding header lets the answer be gzip: "gzip" (or "x-gzip") with a weight
+// above 0, or "*" above 0 when gzip is not named. No header, an empty one or an element that
+// cannot be read counts as identity only.
+bool acceptsGzip(const std::string* acceptEncoding);
+
 }  // namespace httpsvc

@@ -172,7 +172,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     if (shared_->observe)
       shared_->observe(address_, &rq, answer.status,
                        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    if (answer.file) return sendFile(*answer.file, answer.contentType, rq.header("range"), answer.headers);
+    if (answer.file) return sendFile(answer, rq);
     sendText(answer.status, answer.contentType, std::move(answer.body), answer.headers);
   }
 
@@ -204,14 +204,39 @@ class Connection : public std::enable_shared_from_this<Connection> {
     write([](Connection& c) { c.finished(); });
   }
 
-  void sendFile(const std::filesystem::path& path, const std::string& type, const std::string* range,
-                const std::string& extra) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  static int openRegular(const std::filesystem::path& path, struct stat* st) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0 && ::fstat(fd, st) == 0 && S_ISREG(st->st_mode)) return fd;
+    if (fd >= 0) ::close(fd);
+    return -1;
+  }
+
+  static bool notOlder(const struct stat& a, const struct stat& b) {
+    return a.st_mtim.tv_sec != b.st_mtim.tv_sec ? a.st_mtim.tv_sec > b.st_mtim.tv_sec
+                                                : a.st_mtim.tv_nsec >= b.st_mtim.tv_nsec;
+  }
+
+  void sendFile(const HttpAnswer& answer, const HttpRequest& rq) {
     struct stat st {};
-    if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-      if (fd_ >= 0) ::close(fd_);
-      fd_ = -1;
-      return sendText(404, "text/plain; charset=utf-8", "not found\n", "");
+    fd_ = openRegular(*answer.file, &st);
+    if (fd_ < 0) return sendText(404, "text/plain; charset=utf-8", "not found\n", "");
+    const std::string* range = rq.header("range");
+    std::string extra = answer.headers;
+    if (answer.gzipFile) {
+      // Both forms answer this path, so a cache must key them by what the client accepts.
+      extra += "Vary: Accept-Encoding\r\n";
+      struct stat zst {};
+      const int zfd = !range && acceptsGzip(rq.header("accept-encoding")) ? openRegular(*answer.gzipFile, &zst) : -1;
+      // A compressed form older than its file was made from an earlier file: the file goes as it is.
+      if (zfd >= 0 && notOlder(zst, st)) {
+        ::close(fd_);
+        fd_ = zfd;
+        offset_ = 0;
+        left_ = head_only_ ? 0 : uint64_t(zst.st_size);
+        out_ = headOf(200, answer.contentType, uint64_t(zst.st_size), extra + "Content-Encoding: gzip\r\n");
+        return write([](Connection& c) { c.nextChunk(); });
+      }
+      if (zfd >= 0) ::close(zfd);
     }
     const uint64_t size = static_cast<uint64_t>(st.st_size);
     const ByteRange r = parseRange(range, size);
@@ -219,18 +244,18 @@ class Connection : public std::enable_shared_from_this<Connection> {
       ::close(fd_);
       fd_ = -1;
       return sendText(416, "text/plain; charset=utf-8", "range not satisfiable\n",
-                      "Content-Range: bytes */" + std::to_string(size) + "\r\n");
+                      extra + "Content-Range: bytes */" + std::to_string(size) + "\r\n");
     }
     if (r.kind == ByteRange::kPart) {
       offset_ = r.first;
       left_ = r.last - r.first + 1;
-      out_ = headOf(206, type, left_,
+      out_ = headOf(206, answer.contentType, left_,
                     extra + "Accept-Ranges: bytes\r\nContent-Range: bytes " + std::to_string(r.first) + "-" +
                         std::to_string(r.last) + "/" + std::to_string(size) + "\r\n");
     } else {
       offset_ = 0;
       left_ = size;
-      out_ = headOf(200, type, size, extra + "Accept-Ranges: bytes\r\n");
+      out_ = headOf(200, answer.contentType, size, extra + "Accept-Ranges: bytes\r\n");
     }
     if (head_only_) left_ = 0;
     write([](Connection& c) { c.nextChunk(); });

@@ -5,7 +5,8 @@
 //   time-out from its first byte; no byte for the idle time (reading or writing) closes; every
 //   connection has an overall deadline and a number of requests;
 // - request bodies are refused (413): nothing here takes one;
-// - files are streamed from disk in chunks, never held whole; at most one byte range is served;
+// - files are streamed from disk in chunks, never held whole; at most one byte range is served,
+//   and only of a file as it is (a compressed form is sent whole or not at all);
 // - at most maxConnections are held at once, maxPerAddress of them from one peer address.
 #include <asio.hpp>
 #include <atomic>
@@ -44,6 +45,9 @@ struct HttpAnswer {
   std::string body = "not found\n";
   std::optional<std::filesystem::path> file;
   std::string headers = {};  // more header lines, each ending in CRLF
+  // The same file gzip-compressed, made beforehand: sent instead of `file` to a client that takes
+  // gzip and asks for no range, as long as it is not older than `file`.
+  std::optional<std::filesystem::path> gzipFile = {};
 };
 
 // Runs on the event loop: it may look at files, never wait on a network.

@@ -16,6 +16,12 @@ std::string cleanLanguage(const std::string& text) {
   return text;
 }
 
+// The compressed form beside a file ("x.js.gz" for "x.js"), looked up as a path of its own, so
+// it too must be a plain regular file inside the folder.
+std::optional<std::filesystem::path> gzipSibling(const std::filesystem::path& root, const std::string& path) {
+  return resolveContentPath(root, path + ".gz");
+}
+
 HttpAnswer fromText(const TextAnswer& text) {
   HttpAnswer a;
   if (text.status != 200) return a;
@@ -43,10 +49,12 @@ HttpAnswer HttpService::answer(const HttpRequest& rq) {
   if (rq.path == "/kvl/getMyArea.do") return fromText(regionAnswer(dataDir_));
   HttpAnswer a;
   if (!webRoot_.empty()) {
-    if (const auto file = resolveContentPath(webRoot_, rq.path == "/" ? "/index.html" : rq.path)) {
+    const std::string path = rq.path == "/" ? "/index.html" : rq.path;
+    if (const auto file = resolveContentPath(webRoot_, path)) {
       a.status = 200;
       a.contentType = contentTypeFor(*file);
       a.file = *file;
+      a.gzipFile = gzipSibling(webRoot_, path);
       a.headers = "Cross-Origin-Opener-Policy: same-origin\r\nCross-Origin-Embedder-Policy: require-corp\r\n"
                   "Cross-Origin-Resource-Policy: same-origin\r\n"
                   "Cache-Control: no-cache\r\n";
@@ -57,6 +65,7 @@ HttpAnswer HttpService::answer(const HttpRequest& rq) {
     a.status = 200;
     a.contentType = contentTypeFor(*file);
     a.file = *file;
+    a.gzipFile = gzipSibling(dataDir_ / "content", rq.path);
   }
   return a;
 }

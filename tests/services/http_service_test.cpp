@@ -9,6 +9,7 @@
 #include "tests/services/frame_client.h"
 
 #include "services/http/content_files.h"
+#include "services/http/http_request.h"
 #include "services/http/online_answers.h"
 #include "tests/services/local_processes.h"
 
@@ -224,6 +225,97 @@ TEST_F(HttpServiceTest, ALargeFileIsStreamedWhole) {
   EXPECT_EQ(a.status, 200);
   EXPECT_EQ(a.type, "application/zip");
   EXPECT_TRUE(a.body == big) << "got " << a.body.size() << " bytes";
+}
+
+// The value of a header of a raw reply, "" when it has none.
+std::string headerOf(const std::string& reply, const std::string& name) {
+  const std::string head = reply.substr(0, reply.find("\r\n\r\n") + 2);
+  const size_t at = head.find("\r\n" + name + ": ");
+  if (at == std::string::npos) return "";
+  const size_t from = at + name.size() + 4;
+  return head.substr(from, head.find("\r\n", from) - from);
+}
+
+TEST(AcceptEncoding, GzipOnlyWhenTheClientTakesIt) {
+  struct Case { const char* header; bool gzip; };
+  const Case cases[] = {
+      {"gzip", true}, {"gzip, deflate, br", true}, {"deflate, gzip;q=0.5", true}, {"GZIP ; Q=1.000", true},
+      {"x-gzip", true}, {"*", true}, {"br, *;q=0.1", true}, {"gzip;q=0.001", true},
+      {"", false}, {"identity", false}, {"br, deflate", false}, {"gzip;q=0", false}, {"gzip;q=0.000", false},
+      {"*;q=0", false}, {"gzip;q=0, *", false},  // gzip named and refused: "*" does not bring it back
+      {"gzip;q=2", false}, {"gzip;q=1.5", false}, {"gzip;q=0.0001", false}, {"gzip;q=", false},
+      {"gzip;level=9", false}, {"gzipped", false}, {",,,", false},
+  };
+  for (const auto& c : cases) {
+    const std::string h = c.header;
+    EXPECT_EQ(httpsvc::acceptsGzip(&h), c.gzip) << c.header;
+  }
+  EXPECT_FALSE(httpsvc::acceptsGzip(nullptr)) << "no header: the file as it is";
+}
+
+// The web page's folder with compressed forms beside its files, as the web build leaves it.
+TEST(HttpCompression, ACompressedFormIsSentOnlyToClientsThatTakeItAndNeverByAPathTrick) {
+  const fs::path web = fs::temp_directory_path() / ("tessera-gz-web-" + std::to_string(::getpid()));
+  const fs::path outside = fs::temp_directory_path() / ("tessera-gz-outside-" + std::to_string(::getpid()));
+  fs::remove_all(web);
+  fs::remove_all(outside);
+  const std::string script(3000, 'j'), scriptGz = "GZ-of-script";
+  writeFile(web / "app.js", script);
+  writeFile(web / "app.js.gz", scriptGz);
+  writeFile(web / "index.html", "<p>page</p>");
+  writeFile(web / "index.html.gz", "GZ-of-page");
+  writeFile(web / "stale.js", "new script");
+  writeFile(web / "stale.js.gz", "GZ-of-an-old-script");
+  writeFile(web / "only.js.gz", "GZ-without-its-file");
+  writeFile(web / "linked.js", "linked");
+  writeFile(outside / "secret.gz", "operator only");
+  fs::create_symlink(outside / "secret.gz", web / "linked.js.gz");
+  const auto now = fs::last_write_time(web / "stale.js");
+  fs::last_write_time(web / "stale.js.gz", now - std::chrono::hours(1));
+  testsvc::LocalServer server({"--web", web.string()});
+  ASSERT_GT(server.httpPort(), 0);
+
+  const std::string gzip = "Accept-Encoding: gzip, deflate, br\r\n";
+  struct Case {
+    const char* what;
+    std::string request;
+    int status;
+    std::string body;
+    const char* encoding;  // the Content-Encoding sent ("" none)
+    bool vary;
+  };
+  const Case cases[] = {
+      {"gzip taken", "GET /app.js HTTP/1.1\r\n" + gzip, 200, scriptGz, "gzip", true},
+      {"the page at /", "GET / HTTP/1.1\r\n" + gzip, 200, "GZ-of-page", "gzip", true},
+      {"no Accept-Encoding", "GET /app.js HTTP/1.1\r\n", 200, script, "", true},
+      {"gzip refused", "GET /app.js HTTP/1.1\r\nAccept-Encoding: gzip;q=0, br\r\n", 200, script, "", true},
+      {"a range gets the file as it is", "GET /app.js HTTP/1.1\r\n" + gzip + "Range: bytes=0-3\r\n", 206, "jjjj", "",
+       true},
+      {"an older compressed form is not the file", "GET /stale.js HTTP/1.1\r\n" + gzip, 200, "new script", "", true},
+      {"a compressed form without its file", "GET /only.js HTTP/1.1\r\n" + gzip, 404, "not found\n", "", false},
+      {"a compressed form linked out of the folder", "GET /linked.js HTTP/1.1\r\n" + gzip, 200, "linked", "", false},
+      {"the compressed file by its own name is a file", "GET /app.js.gz HTTP/1.1\r\n" + gzip, 200, scriptGz, "", false},
+  };
+  for (const auto& c : cases) {
+    const std::string reply = rawExchange(server.httpPort(), c.request + "Connection: close\r\n\r\n");
+    EXPECT_EQ(statusOf(reply), c.status) << c.what;
+    EXPECT_EQ(bodyOf(reply), c.body) << c.what;
+    EXPECT_EQ(headerOf(reply, "Content-Encoding"), c.encoding) << c.what;
+    EXPECT_EQ(headerOf(reply, "Vary") == "Accept-Encoding", c.vary) << c.what;
+    EXPECT_EQ(headerOf(reply, "Content-Length"), std::to_string(c.body.size())) << c.what;
+    if (*c.encoding) {
+      EXPECT_EQ(headerOf(reply, "Accept-Ranges"), "") << c.what << ": no ranges of a compressed form";
+      EXPECT_EQ(headerOf(reply, "Content-Type"), c.body == scriptGz ? "text/javascript; charset=utf-8"
+                                                                      : "text/html; charset=utf-8")
+          << c.what << ": the type of what it decompresses to";
+    }
+  }
+  const std::string head = rawExchange(server.httpPort(), "HEAD /app.js HTTP/1.1\r\n" + gzip + "Connection: close\r\n\r\n");
+  EXPECT_EQ(headerOf(head, "Content-Length"), std::to_string(scriptGz.size()));
+  EXPECT_EQ(headerOf(head, "Content-Encoding"), "gzip");
+  EXPECT_EQ(bodyOf(head), "");
+  fs::remove_all(web);
+  fs::remove_all(outside);
 }
 
 TEST(ContentPath, PlainSegmentsOnly) {
