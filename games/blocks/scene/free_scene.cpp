@@ -10,6 +10,7 @@
 #include "games/blocks/adapters/save_file.h"
 #include "games/blocks/adapters/settings_files.h"
 #include "games/blocks/rules/mode_record.h"
+#include "games/blocks/scene/gold_button.h"
 #include "games/blocks/scene/shapes.h"
 #include "platform/zorvane_ad.h"
 #include "platform/zorvane_common.h"
@@ -115,12 +116,8 @@ void FreeScene::buildScreen() {
   addLabel("TetrisGame/CTGcurscore.png", kScoreY, scoreDigits_, "CurrentScore");
 
   auto onClick = [this](stage::Widget* w) { onButton(w->tag()); };
-  goldButton_ = MakeButton("common/ico_glod.png", kGoldTag, visible.width - 120, kBestY - 20, "BtnGold");
-  goldButton_->setTitleFontSize(30);
-  goldButton_->setTitleColor(stage::Color3B(0x22, 0x30, 0x4A));
-  goldButton_->titleLabel()->setBold(true);
-  goldButton_->titleLabel()->setPosition(goldButton_->size().width / 2 + 22, goldButton_->size().height / 2 + 2);
-  goldButton_->setTitleText(std::to_string(gold_));
+  goldButton_ = MakeGoldButton(kGoldTag, visible.width - 120, kBestY - 20, "BtnGold");
+  ShowGold(goldButton_, gold_);
   soundButton_ = MakeButton(soundOn_ ? "common/ico_audio_on.png" : "common/ico_audio_off.png", kSoundTag, 70,
                             kButtonRowY, "BtnSound");
   pauseButton_ = MakeButton("main/ico_stop.png", kPauseTag, 172, kButtonRowY, "BtnPause");
@@ -232,7 +229,7 @@ void FreeScene::updataGlod(int delta) {
   // The balance shown is the profile's after the change, not a sum of our own.
   ns_common::MyUserHelper::getInstance()->changeUserGold(delta);
   gold_ = ns_common::MyUserHelper::getInstance()->getTotalUserGold();
-  goldButton_->setTitleText(std::to_string(gold_));
+  ShowGold(goldButton_, gold_);
 }
 
 void FreeScene::onEnter() {
@@ -242,7 +239,7 @@ void FreeScene::onEnter() {
   schedule(
       [this](float) {
         gold_ = ns_common::MyUserHelper::getInstance()->getTotalUserGold();
-        goldButton_->setTitleText(std::to_string(gold_));
+        ShowGold(goldButton_, gold_);
       },
       0.1f, "goldRefresh");
   Stat_GameStartTime();

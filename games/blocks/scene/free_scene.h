@@ -47,7 +47,7 @@ class FreeScene : public stage::Layer {
 
   // The single answer path of the dialogs (codes above).
   void playGameCallBack(stage::Node* dialog, int code);
-  // Changes the gold balance and the gold button's title by delta.
+  // Changes the gold balance by delta and shows the new balance on the gold button.
   void updataGlod(int delta);
 
   // From the scene: the back key, the app going to the background and coming back.
