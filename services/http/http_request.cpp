@@ -27,6 +27,14 @@ bool token(std::string_view s) {
   return true;
 }
 
+// A control byte other than a tab: a line holding one is no line of a request (a stray CR or NUL
+// in a value would reach whatever reads the value).
+bool controlIn(std::string_view s) {
+  for (unsigned char c : s)
+    if ((c < 0x20 && c != '\t') || c == 0x7F) return true;
+  return false;
+}
+
 int hex(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -119,6 +127,8 @@ ParsedHead parseRequestHead(std::string_view head, const HeadLimits& limits) {
     head.remove_prefix(nl + 1);
   }
   if (lines.empty()) return out;
+  for (const std::string_view line : lines)
+    if (controlIn(line)) return out;
   if (lines.size() - 1 > limits.maxHeaders) {
     out.refusal = 431;
     return out;
@@ -132,7 +142,7 @@ ParsedHead parseRequestHead(std::string_view head, const HeadLimits& limits) {
   rq.method = std::string(start.substr(0, s1));
   const std::string_view target = start.substr(s1 + 1, s2 - s1 - 1);
   const std::string_view version = start.substr(s2 + 1);
-  if (!token(rq.method) || target.empty() || target[0] != '/') return out;
+  if (!token(rq.method) || target.empty() || target[0] != '/' || target.find('\t') != std::string_view::npos) return out;
   if (version == "HTTP/1.1") rq.minorVersion = 1;
   else if (version == "HTTP/1.0") rq.minorVersion = 0;
   else {

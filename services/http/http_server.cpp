@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <vector>
@@ -101,19 +102,27 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
 
   void readHead() {
-    // Empty lines before a request are allowed and skipped.
-    while (!in_.empty() && (in_[0] == '\r' || in_[0] == '\n')) in_.erase(0, 1);
+    // Blank lines before a request are allowed and skipped, but they are timed as part of its
+    // head: a stream of them alone is cut off like any slow head.
     if (!in_.empty() && !headStarted_) armHead();
-    size_t end = in_.find("\r\n\r\n");
+    if (const size_t lead = std::min(in_.find_first_not_of("\r\n"), in_.size()); lead > 0) {
+      in_.erase(0, lead);
+      scanned_ = 0;
+    }
+    // Only the bytes new since the last look (and the three before them) can end the head.
+    const size_t from = scanned_ > 3 ? scanned_ - 3 : 0;
+    size_t end = in_.find("\r\n\r\n", from);
     size_t skip = 4;
-    if (const size_t lf = in_.find("\n\n"); lf != std::string::npos && (end == std::string::npos || lf < end)) {
+    if (const size_t lf = in_.find("\n\n", from); lf != std::string::npos && (end == std::string::npos || lf < end)) {
       end = lf;
       skip = 2;
     }
     if (end != std::string::npos) {
+      scanned_ = 0;
       if (end > limits().maxHeadBytes) return refuse(431);
       return process(end, skip);
     }
+    scanned_ = in_.size();
     if (in_.size() > limits().maxHeadBytes) return refuse(431);
     armIdle();
     socket_.async_read_some(asio::buffer(chunk_), [self = shared_from_this()](const asio::error_code& ec, size_t n) {
@@ -306,6 +315,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   bool head_only_ = false;
   int served_ = 0;
   std::string in_;
+  size_t scanned_ = 0;  // bytes of in_ already searched for the head's end
   std::array<uint8_t, 4096> chunk_;
   std::string out_;
   int fd_ = -1;

@@ -176,6 +176,11 @@ TEST_F(HttpServiceTest, HeadsAreCappedAndBodiesRefused) {
       {"no version", "GET /ok.txt\r\n\r\n", 400},
       {"a header without a colon", "GET /ok.txt HTTP/1.1\r\nbroken\r\n\r\n", 400},
       {"a bad escape", "GET /ok%zz.txt HTTP/1.1\r\n\r\n", 400},
+      {"a NUL in a value", std::string("GET /ok.txt HTTP/1.1\r\nUpgrade: we\0bsocket\r\n\r\n", 45), 400},
+      {"a bare CR in a value", "GET /ok.txt HTTP/1.1\r\nX-A: one\rX-B: two\r\n\r\n", 400},
+      {"a control byte in the path", "GET /ok.txt\x01 HTTP/1.1\r\n\r\n", 400},
+      {"a tab in the path", "GET /ok\t.txt HTTP/1.1\r\n\r\n", 400},
+      {"a tab inside a value is fine", "GET /ok.txt HTTP/1.1\r\nX-A: one\ttwo\r\nConnection: close\r\n\r\n", 200},
       {"64 header lines are fine", sixtyFour + "\r\n", 200},
   };
   for (const auto& c : cases) EXPECT_EQ(statusOf(rawExchange(server.httpPort(), c.request)), c.status) << c.what;
@@ -199,6 +204,15 @@ TEST(HttpServiceLimits, SlowHeadsAndIdleConnectionsAreCutOffWhileOthersAreServed
     cut = trickle.closedWithin(50);
   }
   EXPECT_TRUE(cut) << "the head time-out bounds a trickled head";
+  // Blank lines before a head are allowed, but they count toward its time-out too: a stream of
+  // them alone is cut off like any other trickle.
+  testsvc::FrameClient blanks(server.httpPort(), "127.0.0.2");
+  cut = false;
+  for (size_t i = 0; i < 200 && !cut; ++i) {
+    blanks.sendRaw("\r\n", 2);
+    cut = blanks.closedWithin(50);
+  }
+  EXPECT_TRUE(cut) << "blank lines alone are cut off at the head time-out";
   // Silent connections close at the idle time; one address holds only its share.
   std::vector<std::unique_ptr<testsvc::FrameClient>> silent;
   for (int i = 0; i < 3; ++i) silent.push_back(std::make_unique<testsvc::FrameClient>(server.httpPort(), "127.0.0.3"));
