@@ -5,7 +5,6 @@
 #include "desktop/app_choice.h"
 #include "stage/app_options.h"
 #include "stage/application.h"
-#include "stage/driver/driver.h"
 
 // web/page_library.js: what SDL's browser audio needs of emscripten's library.
 extern "C" void tessera_page_library();
@@ -19,10 +18,3 @@ int main(int argc, char** argv) {
   return stage::Application::instance().runInBrowser(*app, options);
 }
 
-// The page's driver (Module.driver): one command line, its answer as one line of JSON.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* tessera_driver(const char* line) {
-  static std::string answer;
-  bool quit = false;
-  answer = stage::Driver::format(stage::Driver::execute(line ? line : "", quit));
-  return answer.c_str();
-}

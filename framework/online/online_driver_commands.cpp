@@ -22,13 +22,19 @@ bool intArg(const std::vector<std::string>& args, size_t i, int& out) {
 }  // namespace
 
 void registerOnlineDriverCommands() {
-  // "online-pass": one pass of the worker now; answers once it finished.
+  // "online-pass": one pass of the worker now; answers once it finished. The pass goes over the
+  // network, so the answer waits without holding the main thread where it must not (a web page).
   stage::Driver::addCommand("online-pass", [](const std::vector<std::string>&, const std::string&) {
     auto* w = KvlCommonParamGet::getInstance();
-    const int before = w->passes();
+    const int wanted = w->passes() + 1;
     w->requestPass();
-    if (!w->waitForPasses(before + 1, kPassWaitMs)) return stage::DriverReply::failure("the pass did not finish");
-    return stage::DriverReply::success("{\"passes\":" + std::to_string(w->passes()) + "}");
+    stage::DriverWait wait;
+    wait.ready = [w, wanted] { return w->passes() >= wanted; };
+    wait.block = [w, wanted](int ms) { return w->waitForPasses(wanted, ms); };
+    wait.answer = [w] { return stage::DriverReply::success("{\"passes\":" + std::to_string(w->passes()) + "}"); };
+    wait.lateError = "the pass did not finish";
+    wait.limitMs = kPassWaitMs;
+    return stage::DriverReply::later(std::move(wait));
   });
   // "rating-mode [MODE]": the rating mode, set first when given.
   stage::Driver::addCommand("rating-mode", [](const std::vector<std::string>& args, const std::string&) {

@@ -55,8 +55,7 @@ Op answerBool(bool v) {
 HostValue share(const std::string& text) {
   if (!g_options.headless && SDL_SetClipboardText(text.c_str()) != 0)
     TLOGW(kTag, "the clipboard refused the share text: %s", SDL_GetError());
-  desktop::showToast(desktop::textForLocale(g_options.locale, "已复制到剪贴板", "クリップボードにコピーしました",
-                                            "Copied to the clipboard"));
+  desktop::showToast(clipboardShareToast(g_options.locale));
   stage::Director::instance().runOnMainThread([] { nativeAfterShareApp(0); });
   return HostValue{};
 }
@@ -145,6 +144,10 @@ void registerAll() {
   });
 }
 }  // namespace
+
+std::string clipboardShareToast(const std::string& locale) {
+  return desktop::textForLocale(locale, "已复制到剪贴板", "クリップボードにコピーしました", "Copied to the clipboard");
+}
 
 void installDesktopHost(const DesktopHostOptions& options) {
   g_options = options;

@@ -28,12 +28,16 @@ struct DesktopHostOptions {
 // Registers the desktop host's operations (replacing any other host's).
 void installDesktopHost(const DesktopHostOptions& options);
 
+// The toast of a share that went to the clipboard, in the locale's language.
+std::string clipboardShareToast(const std::string& locale);
+
 // Seconds a reward video lasts, and how long a toast stays.
 inline constexpr float kDesktopVideoSeconds = 5.f;
 inline constexpr float kDesktopToastSeconds = 2.f;
 
 // Names of the overlay nodes (on the director's overlay), for tests and the driver.
 inline constexpr const char* kToastNodeName = "HostToast";
+inline constexpr const char* kToastTextName = "HostToastText";
 inline constexpr const char* kVideoOverlayName = "HostVideo";
 inline constexpr const char* kExitOverlayName = "HostExitConfirm";
 

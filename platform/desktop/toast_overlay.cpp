@@ -22,6 +22,7 @@ void showToast(const std::string& text) {
   if (text.empty()) return;
 
   auto* label = centredText(text, 30, kMaxTextWidth);
+  label->setName(kToastTextName);
   const stage::Size box(label->size().width + 2 * kPaddingX, label->size().height + 2 * kPaddingY);
 
   auto* toast = stage::Node::create();

@@ -14,6 +14,7 @@
 #include <map>
 #include <sstream>
 #include <strings.h>
+#include <thread>
 
 #include "stage/application.h"
 #include "stage/data/file_utils.h"
@@ -365,10 +366,43 @@ void Driver::addCommand(const std::string& name, DriverCommand command) {
 
 void Driver::removeCommand(const std::string& name) { registry().erase(name); }
 
-DriverReply Driver::execute(const std::string& raw, bool& quit) {
+DriverReply DriverReply::later(DriverWait w) {
+  DriverReply r;
+  r.wait = std::make_shared<DriverWait>(std::move(w));
+  return r;
+}
+
+DriverReply Driver::execute(const std::string& line, bool& quit) {
+  DriverReply r = begin(line, quit);
+  if (!r.waiting()) return r;
+  const DriverWait& w = *r.wait;
+  bool done = false;
+  if (w.block) {
+    done = w.block(w.limitMs);
+  } else {
+    const auto end = w.started + std::chrono::milliseconds(w.limitMs);
+    while (!(done = w.ready()) && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return done ? w.answer() : DriverReply::failure(w.lateError);
+}
+
+bool Driver::settle(DriverReply& reply) {
+  if (!reply.waiting()) return true;
+  const std::shared_ptr<DriverWait> w = reply.wait;
+  if (w->ready())
+    reply = w->answer();
+  else if (std::chrono::steady_clock::now() >= w->started + std::chrono::milliseconds(w->limitMs))
+    reply = DriverReply::failure(w->lateError);
+  else
+    return false;
+  return true;
+}
+
+DriverReply Driver::begin(const std::string& raw, bool& quit) {
   quit = false;
   std::string line = trim(withoutComment(raw));
-  if (line.empty()) return DriverReply{true, "", ""};
+  if (line.empty()) return DriverReply::success();
   size_t sp = line.find_first_of(" \t");
   std::string name = line.substr(0, sp);
   std::string rest = sp == std::string::npos ? "" : trim(line.substr(sp));
@@ -390,7 +424,9 @@ DriverReply Driver::execute(const std::string& raw, bool& quit) {
     cmd = b->second;
   if (!cmd) return DriverReply::failure("unknown command: " + name);
   try {
-    return cmd(args, rest);
+    DriverReply r = cmd(args, rest);
+    if (r.waiting()) r.wait->started = std::chrono::steady_clock::now();
+    return r;
   } catch (const std::exception& e) {
     return DriverReply::failure(std::string("command failed: ") + e.what());
   } catch (...) {

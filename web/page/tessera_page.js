@@ -88,7 +88,21 @@
       else waiting.push(resolve);
     }),
     // Driver mode: one command line, answered with its line of JSON, as tessera --script does.
-    driver: (line) => Module.ccall("tessera_driver", "string", ["string"], [line]),
+    // A command that waits for the network (online-pass) answers with a Promise of that line
+    // instead: the wait runs while the page goes on, since the page's sockets move only while
+    // its main thread is free. Awaiting the answer is right for every command.
+    driver: (line) => {
+      const answer = Module.ccall("tessera_driver", "string", ["string"], [line]);
+      if (answer) return answer;
+      return new Promise((resolve) => {
+        const settle = () => {
+          const later = Module.ccall("tessera_driver_settle", "string", [], []);
+          if (later) resolve(later);
+          else setTimeout(settle, 5);
+        };
+        setTimeout(settle, 5);
+      });
+    },
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     setStatus: (text) => { if (text) status.textContent = text; },

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <atomic>
 #include <filesystem>
 #include <sstream>
+#include <thread>
 
 #include "stage/char_map_label.h"
 #include "stage/data/file_utils.h"
@@ -38,6 +40,7 @@ class DriverInProcess : public ::testing::Test {
     std::filesystem::remove_all(dir_);
     Driver::removeCommand("echo");
     Driver::removeCommand("host");
+    Driver::removeCommand("later");
   }
   rapidjson::Document run(const std::string& line) {
     bool quit = false;
@@ -215,6 +218,98 @@ TEST_F(DriverInProcess, KeysAndBackReachKeyListeners) {
   run("key 5");
   run("key Z");
   EXPECT_EQ(log, "+back-back+5-5+z-z");
+}
+
+// A command whose answer waits for work on another thread: a script waits where it stands, a
+// page starts it and settles it later; either way the answer is the same, and a wait that
+// outlasts its limit fails with the command's own words.
+TEST_F(DriverInProcess, WaitingCommandsAnswerOnceTheirWorkIsDone) {
+  std::atomic<bool> done{false};
+  std::atomic<int> blocked{-1};
+  bool withBlock = false;
+  int limitMs = 0;
+  Driver::addCommand("later", [&](const std::vector<std::string>&, const std::string&) {
+    DriverWait w;
+    w.ready = [&] { return done.load(); };
+    if (withBlock)
+      w.block = [&](int ms) {
+        blocked = ms;
+        while (!done.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return true;
+      };
+    w.answer = [] { return DriverReply::success("{\"came\":true}"); };
+    w.lateError = "it did not come";
+    w.limitMs = limitMs;
+    return DriverReply::later(std::move(w));
+  });
+  auto finishSoon = [&] {
+    return std::thread([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      done = true;
+    });
+  };
+  struct Case {
+    const char* what;
+    bool finishes, block;
+    const char* answer;
+  };
+  const Case cases[] = {
+      {"polled until it came", true, false, "{\"ok\":true,\"came\":true}"},
+      {"blocked on until it came", true, true, "{\"ok\":true,\"came\":true}"},
+      {"never came", false, false, "{\"ok\":false,\"error\":\"it did not come\"}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    done = false;
+    blocked = -1;
+    withBlock = c.block;
+    limitMs = c.finishes ? 20000 : 40;
+    std::thread worker;
+    if (c.finishes) worker = finishSoon();
+    bool quit = false;
+    EXPECT_EQ(Driver::format(Driver::execute("later", quit)), c.answer);
+    if (worker.joinable()) worker.join();
+    EXPECT_EQ(blocked.load(), c.block ? 20000 : -1);
+  }
+
+  // The script runs the same way: the answer line comes before the next command runs.
+  done = false;
+  withBlock = false;
+  limitMs = 20000;
+  std::thread worker = finishSoon();
+  std::istringstream script("later\nkv absent\n");
+  std::ostringstream out;
+  EXPECT_EQ(Driver::run(script, out), 0);
+  worker.join();
+  EXPECT_EQ(out.str(), "{\"ok\":true,\"came\":true}\n{\"ok\":true,\"value\":null}\n");
+
+  // Begun, it waits without blocking until the work is done, then settles once for good.
+  done = false;
+  bool quit = false;
+  DriverReply r = Driver::begin("later", quit);
+  ASSERT_TRUE(r.waiting());
+  EXPECT_FALSE(Driver::settle(r));
+  EXPECT_FALSE(Driver::settle(r));
+  done = true;
+  EXPECT_TRUE(Driver::settle(r));
+  EXPECT_FALSE(r.waiting());
+  EXPECT_EQ(Driver::format(r), "{\"ok\":true,\"came\":true}");
+  done = false;
+  EXPECT_TRUE(Driver::settle(r)) << "a settled answer stays";
+  EXPECT_EQ(Driver::format(r), "{\"ok\":true,\"came\":true}");
+
+  // A begun wait past its limit settles as the late failure.
+  limitMs = 0;
+  DriverReply late = Driver::begin("later", quit);
+  ASSERT_TRUE(late.waiting());
+  EXPECT_TRUE(Driver::settle(late));
+  EXPECT_EQ(Driver::format(late), "{\"ok\":false,\"error\":\"it did not come\"}");
+
+  // Other commands never wait.
+  DriverReply plain = Driver::begin("kv absent", quit);
+  EXPECT_FALSE(plain.waiting());
+  EXPECT_TRUE(Driver::settle(plain));
+  EXPECT_EQ(Driver::format(plain), "{\"ok\":true,\"value\":null}");
 }
 
 }  // namespace
