@@ -114,22 +114,25 @@ export async function nodeWithPicture(page, picture) {
   return walk(tree);
 }
 
-// The checks' tally: each check passes or fails with its message; summary() prints the line
-// "N passed, N failed, N skipped" and answers whether none failed.
+// The checks' tally: each check passes or fails with its message. A check with a known reason
+// to fail (known) is run and reported, and skipped when it fails; once it passes it counts, and
+// says the reason can go. summary() prints "N passed, N failed, N skipped" and answers whether
+// none failed.
 export function checks() {
   const results = [];
   return {
     results,
-    async check(name, fn) {
+    async check(name, fn, known) {
       try {
         await fn();
         results.push([name, true]);
-        console.log(`ok   ${name}`);
+        console.log(known ? `ok   ${name} (no longer differs: take it off the known list)` : `ok   ${name}`);
       } catch (e) {
-        results.push([name, false]);
-        console.log(`FAIL ${name}: ${e.message}`);
+        results.push([name, known ? null : false]);
+        console.log(known ? `skip ${name}: ${e.message}; known: ${known}` : `FAIL ${name}: ${e.message}`);
       }
     },
+    failed: () => results.some((r) => r[1] === false),
     summary() {
       const passed = results.filter((r) => r[1] === true).length;
       const skipped = results.filter((r) => r[1] === null).length;

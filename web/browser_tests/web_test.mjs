@@ -7,10 +7,12 @@
 //     ports through WebSockets to the service's /frames/ routes.
 // Usage: node web_test.mjs BUILD_WEB_DIR NATIVE_TESSERA   (prints "N passed, N failed")
 import { chromium } from "playwright-core";
-import { spawn, spawnSync } from "node:child_process";
+import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
+import { checks, chromiumArgs, chromiumPath, drive, inPage, openPage, requestCounts, serve,
+         serveOnline } from "./page_harness.mjs";
 import { readPng, pixelDifference } from "./png.mjs";
 
 const [webDir, nativeApp] = process.argv.slice(2);
@@ -18,58 +20,8 @@ if (!webDir || !nativeApp) {
   console.error("usage: node web_test.mjs BUILD_WEB_DIR NATIVE_TESSERA");
   process.exit(2);
 }
-const here = path.dirname(new URL(import.meta.url).pathname);
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "tessera-web-test-"));
 const clock = 1790000000;
-
-// --- the page's server: nginx with the isolation headers (scripts/web-serve.sh) -------------
-function serve(dir) {
-  const child = spawn("bash", [path.join(here, "../../scripts/web-serve.sh"), dir], { stdio: ["ignore", "pipe", "inherit"] });
-  return new Promise((resolve, reject) => {
-    let out = "";
-    child.stdout.on("data", (d) => {
-      out += d;
-      const m = out.match(/http:\/\/127\.0\.0\.1:\d+\//);
-      if (m) resolve({ url: m[0], stop: () => child.kill("SIGTERM") });
-    });
-    child.on("exit", (code) => reject(new Error(`the page's server ended (${code})`)));
-  });
-}
-
-// --- tessera-server beside the native app, serving the page and its online answers ----------
-function serveOnline(dir) {
-  const data = fs.mkdtempSync(path.join(work, "service-"));
-  fs.writeFileSync(path.join(data, "share.json"),
-                   JSON.stringify({ "*": { text: "Play Tessera", link1: "http://127.0.0.1/app" } }));
-  const server = path.join(path.dirname(nativeApp), "tessera-server");
-  const child = spawn(server, ["--data-dir", data, "--web", dir, "--rank-port", "0", "--param-port", "0",
-                               "--time-port", "0", "--http-port", "0"], { stdio: ["ignore", "pipe", "inherit"] });
-  return new Promise((resolve, reject) => {
-    let out = "";
-    child.stdout.on("data", (d) => {
-      out += d;
-      const m = out.match(/"http_port":(\d+)/);
-      if (m) resolve({ url: `http://127.0.0.1:${m[1]}/`, stop: () => child.kill("SIGTERM") });
-    });
-    child.on("exit", (code) => reject(new Error(`tessera-server ended (${code}): ${out}`)));
-  });
-}
-// The service's request counts by port and command (its /metrics).
-async function requestCounts(server) {
-  const text = await (await fetch(`${server.url}metrics`)).text();
-  const counts = {};
-  for (const m of text.matchAll(/^tessera_requests_total\{port="([^"]+)",command="([^"]*)"\} (\d+)$/gm))
-    counts[`${m[1]} ${m[2]}`] = Number(m[3]);
-  return counts;
-}
-
-function chromiumPath() {
-  for (const p of [process.env.TESSERA_CHROMIUM, "/usr/bin/chromium", "/usr/bin/chromium-browser"])
-    if (p && fs.existsSync(p)) return p;
-  const found = spawnSync("sh", ["-c", "command -v chromium"], { encoding: "utf8" }).stdout.trim();
-  if (found) return found;
-  throw new Error("no chromium (scripts/deps.sh --web installs it)");
-}
 
 // --- the native side: the same lines through tessera --headless --script --------------------
 function nativeShots(name, lines, locale) {
@@ -85,18 +37,8 @@ function nativeShots(name, lines, locale) {
 }
 
 // --- the page -----------------------------------------------------------------------------
-async function openPage(browser, server, query, context) {
-  const ctx = context || (await browser.newContext({ viewport: { width: 540, height: 960 }, hasTouch: true }));
-  const page = await ctx.newPage();
-  const errors = [];
-  page.on("pageerror", (e) => errors.push(e.message));
-  await page.goto(`${server.url}index.html?${query}`);
-  await page.waitForFunction(() => window.Module && Module.ready, null, { timeout: 60000 });
-  return { ctx, page, errors };
-}
-const drive = (page, line) => page.evaluate((l) => JSON.parse(Module.driver(l)), line);
 async function pageFile(page, file) {
-  const b64 = await page.evaluate((f) => {
+  const b64 = await inPage(page, (f) => {
     const bytes = FS.readFile(f);
     let s = "";
     for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
@@ -106,34 +48,13 @@ async function pageFile(page, file) {
 }
 
 // --- the checks ---------------------------------------------------------------------------
-const results = [];
+const { check, failed, summary } = checks();
 // Screens whose pixels still differ from the native ones: their backgrounds are laid out from the
 // random source (the block puzzle's stars stand elsewhere in the page's scene tree under the same
 // seed; the hex background's drift differs by a shade), not drawn differently: the pixel loops
 // give the same pixels in both builds. They are run and reported, and count once they match.
 const drifting = "the background's random layout differs under the same seed";
 const knownDifference = { blocks: drifting, hex: drifting };
-async function check(name, fn, known) {
-  if (known) {
-    try {
-      await fn();
-      results.push([name, true]);
-      console.log(`ok   ${name} (no longer differs: take it off the known list)`);
-    } catch (e) {
-      results.push([name, null]);
-      console.log(`skip ${name}: ${e.message}; known: ${known}`);
-    }
-    return;
-  }
-  try {
-    await fn();
-    results.push([name, true]);
-    console.log(`ok   ${name}`);
-  } catch (e) {
-    results.push([name, false]);
-    console.log(`FAIL ${name}: ${e.message}`);
-  }
-}
 
 // Each game's main screen (and the start menu), the first frames after opening it.
 const screens = [
@@ -148,8 +69,7 @@ const screens = [
 ];
 
 const server = await serve(webDir);
-const browser = await chromium.launch({ executablePath: chromiumPath(),
-                                        args: ["--disable-gpu", "--disable-background-networking", "--no-first-run"] });
+const browser = await chromium.launch({ executablePath: chromiumPath(), args: chromiumArgs });
 try {
   for (const locale of ["en_US", "zh_CN", "ja_JP"]) {
     for (const [name, lines] of screens) {
@@ -235,7 +155,7 @@ try {
   });
 
   await check("served by tessera-server, the page fetches its share configuration and speaks the framed ports over WebSocket", async () => {
-    const online = await serveOnline(webDir);
+    const online = await serveOnline(webDir, nativeApp, work);
     try {
       const { ctx, page, errors } = await openPage(browser, online, "locale=en_US");
       try {
@@ -264,11 +184,7 @@ try {
   await browser.close();
   server.stop();
   // A failed check keeps the work folder, with both pictures of a screen that differs.
-  if (!results.some((r) => r[1] === false)) fs.rmSync(work, { recursive: true, force: true });
+  if (!failed()) fs.rmSync(work, { recursive: true, force: true });
 }
 
-const passed = results.filter((r) => r[1] === true).length;
-const skipped = results.filter((r) => r[1] === null).length;
-const failed = results.length - passed - skipped;
-console.log(`${passed} passed, ${failed} failed, ${skipped} skipped`);
-process.exit(failed === 0 ? 0 : 1);
+process.exit(summary() ? 0 : 1);
