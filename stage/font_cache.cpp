@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "stage/data/file_utils.h"
+#include "stage/director.h"
 #include "util/log.h"
 
 namespace stage {
@@ -20,15 +21,45 @@ bool exists(const std::string& p) {
   return stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+struct OpenFont {
+  TTF_Font* font = nullptr;
+  unsigned lastUse = 0;  // the scene-change generation it was last asked for in
+};
+
 struct Cache {
-  std::map<std::tuple<std::string, int, int, bool, int>, TTF_Font*> fonts;
+  std::map<std::tuple<std::string, int, int, bool, int>, OpenFont> fonts;
   std::set<std::string> failed;
+  unsigned generation = 0;
 };
 Cache& cache() {
-  static Cache* c = new Cache();
+  static Cache* c = [] {
+    auto* made = new Cache();
+    Director::instance().addReleaseStep([] { closeFontsUnusedSinceLastSceneChange(); });
+    return made;
+  }();
   return *c;
 }
 }  // namespace
+
+// Every label size and style opens a face of its own (over a megabyte of tables and glyphs for
+// the CJK collection), and screens use many: kept for good, they added up over a session.
+// Nothing holds a font beyond the call that asked for it (a label draws its text into a picture
+// at once), so a font can go whenever no scene asks for it; the new scene's labels, made before
+// it took over, asked for theirs since the last change, and any other reopens on its next use.
+void closeFontsUnusedSinceLastSceneChange() {
+  Cache& c = cache();
+  for (auto it = c.fonts.begin(); it != c.fonts.end();) {
+    if (it->second.lastUse != c.generation) {
+      TTF_CloseFont(it->second.font);
+      it = c.fonts.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  ++c.generation;
+}
+
+size_t openFontCount() { return cache().fonts.size(); }
 
 const std::string& systemFontFile() {
   static const std::string path = [] {
@@ -71,7 +102,10 @@ TTF_Font* openFont(const FontKey& key) {
   int size = std::max(1, key.size);
   auto k = std::make_tuple(path, face, size, key.bold, key.outline);
   auto it = cache().fonts.find(k);
-  if (it != cache().fonts.end()) return it->second;
+  if (it != cache().fonts.end()) {
+    it->second.lastUse = cache().generation;
+    return it->second.font;
+  }
   if (cache().failed.count(path)) return nullptr;
   TTF_Font* f = TTF_OpenFontIndex(path.c_str(), size, face);
   if (!f) {
@@ -82,7 +116,7 @@ TTF_Font* openFont(const FontKey& key) {
   if (key.bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
   if (key.outline > 0) TTF_SetFontOutline(f, key.outline);
   TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-  cache().fonts[k] = f;
+  cache().fonts[k] = OpenFont{f, cache().generation};
   return f;
 }
 
