@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <mutex>
 #include <unordered_map>
@@ -10,7 +11,7 @@ namespace rankingsvc {
 namespace {
 
 // One prepared statement. Made once per text and kept (the texts are literals, so their address
-// names them); each use resets it. Every use runs under the store's exclusive lock.
+// names them); each use resets it. Every use runs under the store's write lock.
 class Statement {
  public:
   using Cache = std::unordered_map<const char*, sqlite3_stmt*>;
@@ -55,6 +56,16 @@ std::string deviceKey(int32_t gameId, const std::string& deviceId) {
   return std::to_string(gameId) + "/" + deviceId;
 }
 
+// How often the log is copied into the database file while writes come in. It also bounds what
+// a power cut can take: a checkpoint first syncs the log to the disk.
+constexpr auto kCheckpointEvery = std::chrono::milliseconds(250);
+// A checkpoint running beside the writers leaves the frames written meanwhile, so under a steady
+// stream of writes the log would never start over. When it held this many frames (64 MiB of
+// 4 KiB pages), the few frames written since are copied with the writers held off, and the next
+// write starts the log over from its beginning.
+constexpr int kCatchUpFrames = 16384;
+constexpr const char* kJournalLimit = "PRAGMA journal_size_limit=67108864";
+
 }  // namespace
 
 std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, std::string* error) {
@@ -65,7 +76,10 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, std::str
     return nullptr;
   }
   sqlite3_busy_timeout(s->db_, 2000);
+  // synchronous=NORMAL: a commit is in the log once its call returns, which a killed process
+  // keeps; the log is synced to the disk by every checkpoint, not by every commit.
   if (!s->exec("PRAGMA journal_mode=WAL") || !s->exec("PRAGMA synchronous=NORMAL") ||
+      !s->exec("PRAGMA wal_autocheckpoint=0") || !s->exec(kJournalLimit) ||
       !s->exec("CREATE TABLE IF NOT EXISTS users (id INTEGER PRIMARY KEY AUTOINCREMENT, game_id INTEGER NOT NULL,"
                " device_id TEXT NOT NULL, name TEXT NOT NULL, referee INTEGER NOT NULL DEFAULT 0,"
                " UNIQUE(game_id, device_id))") ||
@@ -76,12 +90,47 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, std::str
     return nullptr;
   }
   if (!s->load(error)) return nullptr;
+  s->checkpointer_ = std::thread([store = s.get(), path] { store->checkpointLoop(path); });
   return s;
 }
 
 SqliteStore::~SqliteStore() {
+  {
+    std::lock_guard guard(checkpointLock_);
+    closing_ = true;
+  }
+  checkpointWake_.notify_all();
+  if (checkpointer_.joinable()) checkpointer_.join();
   for (auto& [_, st] : prepared_) sqlite3_finalize(st);
+  // The last connection to close copies the whole log into the database file.
   sqlite3_close(db_);
+}
+
+void SqliteStore::checkpointLoop(std::string path) {
+  sqlite3* cp = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &cp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    sqlite3_close(cp);
+    cp = nullptr;
+  } else {
+    sqlite3_busy_timeout(cp, 2000);
+    // A connection takes the file for one in log mode only once it has read it.
+    sqlite3_exec(cp, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(cp, kJournalLimit, nullptr, nullptr, nullptr);
+  }
+  std::unique_lock lock(checkpointLock_);
+  while (!closing_) {
+    checkpointWake_.wait_for(lock, kCheckpointEvery);
+    if (closing_ || !cp) continue;
+    lock.unlock();
+    int frames = 0;
+    if (sqlite3_wal_checkpoint_v2(cp, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, nullptr) == SQLITE_OK &&
+        frames > kCatchUpFrames) {
+      std::lock_guard writers(writeLock_);
+      sqlite3_wal_checkpoint_v2(cp, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    }
+    lock.lock();
+  }
+  if (cp) sqlite3_close(cp);
 }
 
 bool SqliteStore::exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
@@ -110,13 +159,18 @@ bool SqliteStore::load(std::string* error) {
 }
 
 int32_t SqliteStore::createUser(int32_t gameId, const std::string& deviceId) {
-  std::unique_lock guard(lock_);
   const std::string dk = deviceKey(gameId, deviceId);
-  if (auto it = devices_.find(dk); it != devices_.end()) return it->second;
+  {
+    std::shared_lock guard(lock_);
+    if (auto it = devices_.find(dk); it != devices_.end()) return it->second;
+  }
+  std::lock_guard writer(writeLock_);
+  if (auto it = devices_.find(dk); it != devices_.end()) return it->second;  // registered meanwhile
   Statement ins(db_, "INSERT INTO users (game_id, device_id, name) VALUES (?, ?, ?)", cache());
   ins.bind(1, gameId).bind(2, deviceId).bind(3, std::string(kDefaultName));
   if (ins.step() != SQLITE_DONE) return 0;
   const auto id = static_cast<int32_t>(sqlite3_last_insert_rowid(db_));
+  std::unique_lock guard(lock_);
   devices_[dk] = id;
   users_[id] = User{dk, kDefaultName, 0};
   return id;
@@ -130,12 +184,13 @@ Ownership SqliteStore::owner(int32_t userId, int32_t gameId, const std::string& 
 }
 
 bool SqliteStore::renameUser(int32_t userId, const std::string& name) {
-  std::unique_lock guard(lock_);
+  std::lock_guard writer(writeLock_);
   auto it = users_.find(userId);
   if (it == users_.end()) return false;
   Statement up(db_, "UPDATE users SET name = ? WHERE id = ?", cache());
   up.bind(1, name).bind(2, userId);
   if (up.step() != SQLITE_DONE) return false;
+  std::unique_lock guard(lock_);
   it->second.name = name;
   return true;
 }
@@ -147,7 +202,7 @@ std::optional<std::string> SqliteStore::userName(int32_t userId) {
 }
 
 bool SqliteStore::setPoints(int32_t userId, const std::string& key, int32_t value, char pref) {
-  std::unique_lock guard(lock_);
+  std::lock_guard writer(writeLock_);
   // The key's first preference holds for good.
   const bool newKey = index_.standing(key, 0).total == 0;
   const char fixed = newKey ? (pref == '0' ? '0' : '1') : index_.preference(key);
@@ -170,6 +225,7 @@ bool SqliteStore::setPoints(int32_t userId, const std::string& key, int32_t valu
       return false;
     }
   }
+  std::unique_lock guard(lock_);
   index_.offer(key, fixed, userId, value);
   return true;
 }
@@ -195,13 +251,14 @@ std::optional<std::vector<RankRecord>> SqliteStore::range(const std::string& key
 }
 
 int32_t SqliteStore::fixReferee(int32_t userId, int32_t refereeId) {
-  std::unique_lock guard(lock_);
+  std::lock_guard writer(writeLock_);
   auto me = users_.find(userId);
   if (me == users_.end() || !users_.count(refereeId)) return 2;
   if (me->second.referee != 0) return 1;
   Statement up(db_, "UPDATE users SET referee = ? WHERE id = ? AND referee = 0", cache());
   up.bind(1, refereeId).bind(2, userId);
   if (up.step() != SQLITE_DONE) return -1;
+  std::unique_lock guard(lock_);
   me->second.referee = refereeId;
   ++referrals_[refereeId];
   return 0;
@@ -214,7 +271,7 @@ std::optional<int32_t> SqliteStore::refereeCount(int32_t userId) {
 }
 
 bool SqliteStore::ping() {
-  std::unique_lock guard(lock_);
+  std::lock_guard writer(writeLock_);
   Statement probe(db_, "SELECT count(*) FROM boards", cache());
   return probe.step() == SQLITE_ROW;
 }

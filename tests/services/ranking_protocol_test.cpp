@@ -2,6 +2,7 @@
 #include "services/ranking/ranking_protocol.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <array>
 #include <atomic>
@@ -325,6 +326,42 @@ TEST(SqliteStore, PointsNamesAndRefereesSurviveAReopen) {
   std::filesystem::remove_all(dir);
 }
 
+
+// The log is copied into the database file soon after writes, not only when the store closes:
+// a checkpoint is what puts the writes on the disk for good (the commits themselves are not
+// synced), so a file that never gets one would lose everything since the start to a power cut.
+TEST(SqliteStore, WritesReachTheDatabaseFileItselfSoon) {
+  const auto dir = std::filesystem::temp_directory_path() / ("rank-ckpt-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "copy");
+  std::string error;
+  auto s = rankingsvc::SqliteStore::open((dir / "r.db").string(), &error);
+  ASSERT_TRUE(s) << error;
+  constexpr int kWrites = 500;
+  for (int i = 1; i <= kWrites; ++i) ASSERT_TRUE(s->setPoints(i, "30_1_0_ckpt", i, '1'));
+  // The database file alone, without its log, as a disk would hold it after a power cut.
+  auto inTheFileAlone = [&] {
+    std::filesystem::copy_file(dir / "r.db", dir / "copy" / "r.db", std::filesystem::copy_options::overwrite_existing);
+    sqlite3* db = nullptr;
+    int64_t n = -1;
+    if (sqlite3_open_v2((dir / "copy" / "r.db").string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+      sqlite3_stmt* st = nullptr;
+      if (sqlite3_prepare_v2(db, "SELECT count(*) FROM points", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        n = sqlite3_column_int64(st, 0);
+      sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return n;
+  };
+  int64_t stored = -1;
+  for (int wait = 0; wait < 100 && stored != kWrites; ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    stored = inTheFileAlone();
+  }
+  EXPECT_EQ(stored, kWrites) << "the store is still open: only a checkpoint can have put them there";
+  s.reset();
+  std::filesystem::remove_all(dir);
+}
 }  // namespace
 
 namespace {

@@ -1,9 +1,13 @@
 // tessera-server as a process, spoken to over real sockets by an independent client.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <thread>
 
 #include "tests/services/frame_client.h"
@@ -261,6 +265,58 @@ TEST(ServerProcess, TheBoundStaysBelowTheDescriptorLimit) {
     if (after <= 0) std::this_thread::sleep_for(50ms);
   }
   EXPECT_GT(after, 0);
+}
+
+// A write is acknowledged only once it is stored: a service killed right after the last
+// acknowledgment comes back with every acknowledged value, registration and name. The writes
+// come from several clients at once, create keys and improve values, so both ways of storing
+// a point are caught.
+TEST(ServerProcess, AKilledServiceKeepsEveryAcknowledgedWrite) {
+  const auto dir = std::filesystem::temp_directory_path() / ("tessera-kill-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  constexpr int kUsers = 20, kKeys = 30, kWrites = 300;
+  std::vector<int32_t> users;
+  std::map<std::pair<int, int>, int32_t> best;  // (user, key) -> best acknowledged value
+  {
+    testsvc::LocalServer server({"--data-dir", dir.string()});
+    ASSERT_GT(server.rankPort(), 0) << "tessera-server did not start";
+    for (int u = 0; u < kUsers; ++u) users.push_back(registerDevice(server.rankPort(), "kill-" + std::to_string(u)));
+    ASSERT_EQ(exchange(server.rankPort(), 2, Body().prefix(30, "kill-0", users[0]).text("survivor", 32)),
+              std::vector<uint8_t>{0});
+    std::mutex lock;
+    std::atomic<int> next{0}, acknowledged{0};
+    std::vector<std::thread> clients;
+    for (int t = 0; t < 8; ++t)
+      clients.emplace_back([&] {
+        for (int i; (i = next++) < kWrites;) {
+          const int u = i % kUsers, k = i % kKeys;
+          if (submit(server.rankPort(), "kill-" + std::to_string(u), users[size_t(u)], "dur" + std::to_string(k), i) !=
+              std::vector<uint8_t>{0})
+            continue;
+          ++acknowledged;
+          std::lock_guard guard(lock);
+          best[{u, k}] = std::max(best[{u, k}], int32_t(i));
+        }
+      });
+    for (auto& c : clients) c.join();
+    server.signal(SIGKILL);
+    EXPECT_EQ(server.waitExit(10000), 128 + SIGKILL);
+    ASSERT_EQ(acknowledged.load(), kWrites);
+  }
+  testsvc::LocalServer again({"--data-dir", dir.string()});
+  ASSERT_GT(again.rankPort(), 0) << "tessera-server did not start again on the killed one's data";
+  for (int u = 0; u < kUsers; ++u) EXPECT_EQ(registerDevice(again.rankPort(), "kill-" + std::to_string(u)), users[size_t(u)]);
+  for (const auto& [at, value] : best) {
+    auto r = exchange(again.rankPort(), 4,
+                      Body().prefix(30, "kill-" + std::to_string(at.first), users[size_t(at.first)])
+                          .text("dur" + std::to_string(at.second), 16));
+    ASSERT_TRUE(r && r->size() == 16);
+    EXPECT_EQ(i32At(*r, 0), value) << "user " << at.first << ", key " << at.second;
+  }
+  auto mine = exchange(again.rankPort(), 12, Body().prefix(30, "kill-0", users[0]).text("dur0", 32));
+  ASSERT_TRUE(mine && mine->size() == 44);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&(*mine)[8])), "survivor");
+  std::filesystem::remove_all(dir);
 }
 
 TEST(ServerProcess, UnusableOptionsEndWithAClearMessage) {
