@@ -109,7 +109,8 @@ int main(int argc, char** argv) {
   limits.key = o.key;
   framesvc::FrameServer server(io, limits);
 
-  framesvc::PortSpec ranking{[&](std::span<const uint8_t> p) { return rankingsvc::handleRankingRequest(*store, p); },
+  const rankingsvc::RankingRules rules{o.refereeNeedsDevice};
+  framesvc::PortSpec ranking{[&](std::span<const uint8_t> p) { return rankingsvc::handleRankingRequest(*store, p, rules); },
                              rankingsvc::kMaxRankingRequest, &storeThreads,
                              [&view](const std::string& peer, std::span<const uint8_t> rq,
                                      const std::optional<std::vector<uint8_t>>& reply, double s) {

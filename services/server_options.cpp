@@ -42,6 +42,8 @@ std::string serverUsage() {
          "  --idle-ms N           close a connection that sends nothing for this long (default 3000)\n"
          "  --deadline-ms N       the longest one connection may stay open (default 10000)\n"
          "  --drain-ms N          on SIGTERM, the longest open connections may take to finish (default 10000)\n"
+         "  --referee-device WHEN optional (default): the referee commands of older apps, which name no\n"
+         "                        device, are answered; required: they answer code 1\n"
          "  --store-threads N     threads that call the store, off the event loop (default 4)\n"
          "  --max-frame N         largest frame payload accepted, in bytes (default 1048576)\n"
          "  --scramble-key K      the frame scrambling key (default: the app's built-in key)\n"
@@ -102,7 +104,10 @@ bool parseServerOptions(int argc, char** argv, ServerOptions& o, std::string* er
     else if (opt == "--max-per-address") { if (!number(v, 1, 1000000, n)) return bad(); o.maxPerAddress = int(n); }
     else if (opt == "--idle-ms") { if (!number(v, 1, 3600000, n)) return bad(); o.idleMs = int(n); }
     else if (opt == "--drain-ms") { if (!number(v, 0, 3600000, n)) return bad(); o.drainMs = int(n); }
-    else if (opt == "--store-threads") { if (!number(v, 1, 256, n)) return bad(); o.storeThreads = int(n); }
+    else if (opt == "--referee-device") {
+      if (v != "optional" && v != "required") return bad();
+      o.refereeNeedsDevice = v == "required";
+    } else if (opt == "--store-threads") { if (!number(v, 1, 256, n)) return bad(); o.storeThreads = int(n); }
     else if (opt == "--deadline-ms") { if (!number(v, 1, 3600000, n)) return bad(); o.deadlineMs = int(n); }
     else if (opt == "--max-frame") { if (!number(v, 16, 1 << 30, n)) return bad(); o.maxPayload = int32_t(n); }
     else if (opt == "--scramble-key") { if (!number(v, 0, 0xFFFFFFFFLL, n)) return bad(); o.key = uint32_t(n); }

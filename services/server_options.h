@@ -26,6 +26,7 @@ struct ServerOptions {
   int maxPerAddress = 64;          // --max-per-address: the share of the bound one peer address may take
   int idleMs = 3000;               // --idle-ms: a connection with no byte for this long is closed
   int drainMs = 10000;             // --drain-ms: the longest SIGTERM waits for open connections
+  bool refereeNeedsDevice = false;  // --referee-device required: refuse the referee commands of older apps
   int storeThreads = 4;            // --store-threads: where storage calls run, off the event loop
   int deadlineMs = 10000;          // --deadline-ms: the longest a connection may stay
   int32_t maxPayload = 1 << 20;    // --max-frame: the largest frame payload accepted

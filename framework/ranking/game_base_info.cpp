@@ -134,6 +134,11 @@ int CGameBaseInfo::GetGameId() {
   return player().gameId;
 }
 
+std::string CGameBaseInfo::GetDeviceId() {
+  std::lock_guard guard(player().lock);
+  return player().deviceId;
+}
+
 std::string CGameBaseInfo::GetGameUserName() {
   std::string cached;
   {

@@ -62,6 +62,8 @@ class CGameBaseInfo {
   // The player record; safe from any thread.
   static int GetGameFlag();
   static int GetGameId();
+  // The device id registration sends (empty before Start).
+  static std::string GetDeviceId();
   static std::string GetGameUserName();
   static std::string GetRefereeName();
   static void SaveGameFlag(int id);

@@ -91,7 +91,8 @@ int CNetOper::getCustomData(const void* data, int n, void* buffer, int size, int
 
 int CNetOper::FixReferee(const std::string& referee, int* result) {
   if (!manager_) return kvlrank::kErrNet;
-  kvlrank::SFixReferee p{CGameBaseInfo::GetGameFlag(), referee};
+  // The device that registered the id goes along, so the service can tell the id is this app's.
+  kvlrank::SFixReferee p{CGameBaseInfo::GetGameFlag(), referee, CGameBaseInfo::GetGameId(), CGameBaseInfo::GetDeviceId()};
   kvlrank::SFixRefereeResult r;
   const int code = manager_->FixReferee(p, r);
   if (result) *result = r.result;
@@ -103,7 +104,7 @@ int CNetOper::FixReferee(const std::string& referee, int* result) {
 
 int CNetOper::SearchReferee(int* result) {
   if (!manager_) return kvlrank::kErrNet;
-  kvlrank::SSearchReferee p{CGameBaseInfo::GetGameFlag()};
+  kvlrank::SSearchReferee p{CGameBaseInfo::GetGameFlag(), CGameBaseInfo::GetGameId(), CGameBaseInfo::GetDeviceId()};
   kvlrank::SSearchRefereeResult r;
   const int code = manager_->SearchReferee(p, r);
   if (result) *result = r.result;

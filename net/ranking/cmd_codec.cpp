@@ -34,7 +34,7 @@ class Writer {
 };
 
 // The server's one-byte error code; kErrNet for a one-byte "0", which answers nothing.
-int serverCode(std::span<const uint8_t> body) { return body[0] == 0 ? kErrNet : body[0]; }
+int serverCode(std::span<const uint8_t> body) { return body[0] == 0 ? int(kErrNet) : int(body[0]); }
 
 }  // namespace
 
@@ -79,10 +79,16 @@ std::vector<uint8_t> encodeSearchMyPostion(const SPointSearchMyPostion& p) {
   return Writer().prefix(p.id).text(p.key, kLongRankKeySize).payload(kvlframe::kSearchMyPostion);
 }
 std::vector<uint8_t> encodeFixReferee(const SFixReferee& p) {
-  return Writer().i32(p.userId).text(p.referee, kRefereeSize).payload(kvlframe::kFixReferee);
+  Writer w;
+  w.i32(p.userId).text(p.referee, kRefereeSize);
+  if (!p.deviceId.empty()) w.i32(p.gameId).text(p.deviceId, kDeviceIdSize);
+  return w.payload(kvlframe::kFixReferee);
 }
 std::vector<uint8_t> encodeSearchReferee(const SSearchReferee& p) {
-  return Writer().i32(p.userId).payload(kvlframe::kSearchReferee);
+  Writer w;
+  w.i32(p.userId);
+  if (!p.deviceId.empty()) w.i32(p.gameId).text(p.deviceId, kDeviceIdSize);
+  return w.payload(kvlframe::kSearchReferee);
 }
 std::vector<uint8_t> encodeRaw(uint32_t command, std::span<const uint8_t> data) {
   return Writer().bytes(data).payload(command);

@@ -31,6 +31,7 @@ std::vector<uint8_t> encodeGift(uint32_t command, const SGiftParam& p);
 std::vector<uint8_t> encodeChaptRequest(const SChaptReqParam& p);
 std::vector<uint8_t> encodeChaptURL(const SChaptURLParam& p);
 std::vector<uint8_t> encodeSearchMyPostion(const SPointSearchMyPostion& p);
+// With a device id, the game id and device id follow the command's own fields.
 std::vector<uint8_t> encodeFixReferee(const SFixReferee& p);
 std::vector<uint8_t> encodeSearchReferee(const SSearchReferee& p);
 std::vector<uint8_t> encodeRaw(uint32_t command, std::span<const uint8_t> data);

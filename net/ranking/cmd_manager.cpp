@@ -114,14 +114,25 @@ int CCmdManager::SearchMyPostion(const SPointSearchMyPostion& p, std::vector<SRa
   return send(encodeSearchMyPostion(p), reply) ? decodeRankRecords(reply, kvlframe::kSearchMyPostion, &out) : kErrNet;
 }
 
-int CCmdManager::FixReferee(const SFixReferee& p, SFixRefereeResult& out) {
+// A service from before the referee commands named the device takes only the older, shorter
+// request and answers the longer one with code 2 (malformed): it is asked again the older way.
+template <typename Param>
+int CCmdManager::referee(const Param& p, uint32_t command, std::vector<uint8_t> (*encode)(const Param&), int32_t* out) {
   std::vector<uint8_t> reply;
-  return send(encodeFixReferee(p), reply) ? decodeInt32Result(reply, kvlframe::kFixReferee, &out.result) : kErrNet;
+  if (!send(encode(p), reply)) return kErrNet;
+  const int code = decodeInt32Result(reply, command, out);
+  if (code != kErrMalformed || p.deviceId.empty()) return code;
+  Param older = p;
+  older.deviceId.clear();
+  return send(encode(older), reply) ? decodeInt32Result(reply, command, out) : kErrNet;
+}
+
+int CCmdManager::FixReferee(const SFixReferee& p, SFixRefereeResult& out) {
+  return referee(p, kvlframe::kFixReferee, encodeFixReferee, &out.result);
 }
 
 int CCmdManager::SearchReferee(const SSearchReferee& p, SSearchRefereeResult& out) {
-  std::vector<uint8_t> reply;
-  return send(encodeSearchReferee(p), reply) ? decodeInt32Result(reply, kvlframe::kSearchReferee, &out.result) : kErrNet;
+  return referee(p, kvlframe::kSearchReferee, encodeSearchReferee, &out.result);
 }
 
 int CCmdManager::setCustomData(const void* data, int n, uint32_t command) {

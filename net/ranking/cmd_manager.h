@@ -69,6 +69,9 @@ class CCmdManager : public ICmdManager {
  private:
   // Runs one exchange; false when no reply arrived.
   bool send(const std::vector<uint8_t>& request, std::vector<uint8_t>& reply);
+  // One referee command, sent again in the older form when the service does not take the newer.
+  template <typename Param>
+  int referee(const Param& p, uint32_t command, std::vector<uint8_t> (*encode)(const Param&), int32_t* out);
   Exchange exchange_;
   bool countsInit_ = false;
 };

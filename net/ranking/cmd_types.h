@@ -18,6 +18,7 @@ inline constexpr size_t kRefereeSize = 64;
 // before anything is sent); any other value is the server's one-byte answer.
 enum eErrCode : int {
   kErrOk = 0,
+  kErrMalformed = 2,  // the service's answer to a request it cannot read
   kErrNet = 5,
   kErrArgument = 7,
 };
@@ -97,15 +98,21 @@ struct SRankRecord {
   int32_t rank = 0;
 };
 
+// The referee commands carry the user id alone in older apps; with a device id they also carry
+// the game id and device id that registered it, so the service can check that the user is ours.
 struct SFixReferee {
   int32_t userId = 0;
   std::string referee;  // at most 63 bytes are sent
+  int32_t gameId = 0;
+  std::string deviceId;  // empty: the older form, without game and device
 };
 struct SFixRefereeResult {
   int32_t result = 0;
 };
 struct SSearchReferee {
   int32_t userId = 0;
+  int32_t gameId = 0;
+  std::string deviceId;  // empty: the older form, without game and device
 };
 struct SSearchRefereeResult {
   int32_t result = 0;

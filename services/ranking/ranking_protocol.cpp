@@ -21,6 +21,11 @@ constexpr size_t kLongKeySize = 32;
 constexpr size_t kNameSize = 32;
 constexpr size_t kRecordSize = 44;
 constexpr size_t kPointEntrySize = 24;
+constexpr size_t kRefereeTextSize = 64;
+// What later apps add to the referee commands: the game id and device id, as registration sends.
+constexpr size_t kDeviceTailSize = 4 + kDeviceSize;
+constexpr size_t kFixRefereeSize = 4 + kRefereeTextSize;
+constexpr size_t kSearchRefereeSize = 4;
 
 struct Request {
   uint32_t command;
@@ -64,6 +69,23 @@ std::optional<std::vector<uint8_t>> notOwner(RankingStore& store, const Request&
     case Ownership::kFailed: break;
   }
   return code(rq.command, kStorageFailed);
+}
+
+// The same check for the referee commands, whose user id comes first and whose device, when
+// the app sends one, follows the command's own fields at `at`. failed: the reply when the store
+// could not tell.
+std::optional<std::vector<uint8_t>> notRefereeOwner(RankingStore& store, const Request& rq, size_t at,
+                                                    const RankingRules& rules, std::vector<uint8_t> failed) {
+  if (rq.body.size() == at) {
+    if (rules.refereeNeedsDevice) return code(rq.command, kUnknownUser);
+    return std::nullopt;
+  }
+  switch (store.owner(getI32(&rq.body[0]), getI32(&rq.body[at]), getText(&rq.body[at + 4], kDeviceSize))) {
+    case Ownership::kOwner: return std::nullopt;
+    case Ownership::kNotOwner: return code(rq.command, kUnknownUser);
+    case Ownership::kFailed: break;
+  }
+  return failed;
 }
 
 std::vector<uint8_t> setMissionPoints(RankingStore& store, const Request& rq) {
@@ -132,10 +154,11 @@ std::vector<uint8_t> myPosition(RankingStore& store, const Request& rq) {
 }
 
 // The order of the referee checks is the protocol's, whatever the store: the referee text, then
-// naming oneself, then (in the store) both players registered, then a referee named before.
-std::vector<uint8_t> fixReferee(RankingStore& store, const Request& rq) {
+// naming oneself, then the sender's device, then (in the store) both players registered, then a
+// referee named before.
+std::vector<uint8_t> fixReferee(RankingStore& store, const Request& rq, const RankingRules& rules) {
   const int32_t userId = getI32(&rq.body[0]);
-  const std::string text = getText(&rq.body[4], 64);
+  const std::string text = getText(&rq.body[4], kRefereeTextSize);
   char* end = nullptr;
   const long long ref = std::strtoll(text.c_str(), &end, 10);
   int32_t result;
@@ -144,14 +167,24 @@ std::vector<uint8_t> fixReferee(RankingStore& store, const Request& rq) {
     result = 2;
   else if (ref == userId)
     result = 3;
+  else if (auto refused = notRefereeOwner(store, rq, kFixRefereeSize, rules, int32Reply(rq.command, {-1})))
+    return *refused;
   else
     result = store.fixReferee(userId, static_cast<int32_t>(ref));
   return int32Reply(rq.command, {result});
 }
 
+std::vector<uint8_t> searchReferee(RankingStore& store, const Request& rq, const RankingRules& rules) {
+  if (auto refused = notRefereeOwner(store, rq, kSearchRefereeSize, rules, code(rq.command, kStorageFailed)))
+    return *refused;
+  if (const auto count = store.refereeCount(getI32(&rq.body[0]))) return int32Reply(rq.command, {*count});
+  return code(rq.command, kStorageFailed);
+}
+
 }  // namespace
 
-std::optional<std::vector<uint8_t>> handleRankingRequest(RankingStore& store, std::span<const uint8_t> payload) {
+std::optional<std::vector<uint8_t>> handleRankingRequest(RankingStore& store, std::span<const uint8_t> payload,
+                                                         const RankingRules& rules) {
   const auto header = kvlframe::readHeader(payload);
   if (!header) return std::nullopt;
   Request rq{header->command, payload.subspan(kvlframe::kHeaderSize)};
@@ -198,12 +231,11 @@ std::optional<std::vector<uint8_t>> handleRankingRequest(RankingStore& store, st
       if (n != kPrefixSize + kLongKeySize) return code(rq.command, kBadRequest);
       return myPosition(store, rq);
     case kvlframe::kFixReferee:
-      if (n != 4 + 64) return code(rq.command, kBadRequest);
-      return fixReferee(store, rq);
+      if (n != kFixRefereeSize && n != kFixRefereeSize + kDeviceTailSize) return code(rq.command, kBadRequest);
+      return fixReferee(store, rq, rules);
     case kvlframe::kSearchReferee:
-      if (n != 4) return code(rq.command, kBadRequest);
-      if (const auto count = store.refereeCount(getI32(&rq.body[0]))) return int32Reply(rq.command, {*count});
-      return code(rq.command, kStorageFailed);
+      if (n != kSearchRefereeSize && n != kSearchRefereeSize + kDeviceTailSize) return code(rq.command, kBadRequest);
+      return searchReferee(store, rq, rules);
     case kvlframe::kChaptRequest:
       // No chapters are offered: an empty list.
       if (n != 28) return code(rq.command, kBadRequest);

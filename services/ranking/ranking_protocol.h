@@ -23,9 +23,17 @@ enum ServiceCode : uint8_t {
 };
 
 
+// What an operator decides about requests of older apps.
+struct RankingRules {
+  // The referee commands of older apps name no device, so nothing shows that their user id is
+  // the sender's own. Kept answering while such apps are about; true refuses them with code 1.
+  bool refereeNeedsDevice = false;
+};
+
 // The reply payload (header and body) to a request payload; nothing when the request is not even
 // a command header, and the connection should simply be closed.
-std::optional<std::vector<uint8_t>> handleRankingRequest(RankingStore& store, std::span<const uint8_t> payload);
+std::optional<std::vector<uint8_t>> handleRankingRequest(RankingStore& store, std::span<const uint8_t> payload,
+                                                         const RankingRules& rules = {});
 
 // The command's name in metrics and logs ("search_rank_once"; "other" for codes not offered).
 const char* commandName(uint32_t command);

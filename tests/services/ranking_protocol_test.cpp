@@ -43,8 +43,9 @@ class RankingProtocol : public ::testing::TestWithParam<std::string> {
     if (!dir_.empty()) std::filesystem::remove_all(dir_);
   }
 
-  std::vector<uint8_t> send(uint32_t command, const Body& body, uint16_t direction = 1) {
-    auto r = rankingsvc::handleRankingRequest(*store_, request(command, body.bytes, direction));
+  std::vector<uint8_t> send(uint32_t command, const Body& body, uint16_t direction = 1,
+                            const rankingsvc::RankingRules& rules = {}) {
+    auto r = rankingsvc::handleRankingRequest(*store_, request(command, body.bytes, direction), rules);
     EXPECT_TRUE(r);
     if (!r) return {};
     EXPECT_GE(r->size(), 12u);
@@ -291,6 +292,48 @@ TEST_P(RankingProtocol, TiesStandByUserIdAndRefereeChecksRunInOneOrder) {
   EXPECT_EQ(i32At(count, 0), 1);
 }
 
+// Later apps add their game id and device id to the two referee commands; then only the device
+// that registered the user id may name a referee for it or read its count. The short forms of
+// older apps are answered unless the operator requires the device.
+TEST_P(RankingProtocol, RefereeCommandsCheckTheDeviceWhenTheyNameOne) {
+  const int32_t a = registerDevice("ref-a"), b = registerDevice("ref-b"), c = registerDevice("ref-c");
+  auto fix = [&](int32_t who, int32_t referee, const Body& device, const rankingsvc::RankingRules& rules = {}) {
+    Body body = Body().i32(who).text(std::to_string(referee), 64);
+    body.bytes.insert(body.bytes.end(), device.bytes.begin(), device.bytes.end());
+    return send(13, body, 1, rules);
+  };
+  auto search = [&](int32_t who, const Body& device, const rankingsvc::RankingRules& rules = {}) {
+    Body body = Body().i32(who);
+    body.bytes.insert(body.bytes.end(), device.bytes.begin(), device.bytes.end());
+    return send(14, body, 1, rules);
+  };
+  auto device = [](int32_t game, const std::string& id) { return Body().i32(game).text(id, 48); };
+  const std::vector<uint8_t> refused{1}, stored{0, 0, 0, 0};
+  const rankingsvc::RankingRules required{true};
+  struct Case { const char* what; std::vector<uint8_t> got, expected; };
+  const Case cases[] = {
+      {"another device names a referee for b", fix(b, a, device(30, "ref-a")), refused},
+      {"b's device in another game", fix(b, a, device(31, "ref-b")), refused},
+      {"an empty device", fix(b, a, device(30, "")), refused},
+      {"an unregistered user with some device", fix(999999, a, device(30, "ref-a")), refused},
+      {"the short form when the device is required", fix(b, a, Body(), required), refused},
+      {"b's own device", fix(b, a, device(30, "ref-b")), stored},
+      {"c's own device, the device required", fix(c, a, device(30, "ref-c"), required), stored},
+      {"another device reads a's count", search(a, device(30, "ref-b")), refused},
+      {"the short search when the device is required", search(a, Body(), required), refused},
+      {"a's own device reads its count", search(a, device(30, "ref-a")), (std::vector<uint8_t>{2, 0, 0, 0})},
+      {"the short search of older apps", search(a, Body()), (std::vector<uint8_t>{2, 0, 0, 0})},
+      // The text checks come before the device's, as they need no store.
+      {"naming oneself from another device", fix(b, b, device(30, "ref-a")), (std::vector<uint8_t>{3, 0, 0, 0})},
+      {"a device part cut short", send(13, Body().i32(b).text(std::to_string(a), 64).i32(30).text("ref-b", 47)),
+       std::vector<uint8_t>{2}},
+      {"a search with a device part cut short", send(14, Body().i32(a).i32(30).text("ref-a", 40)), std::vector<uint8_t>{2}},
+  };
+  // The cases run in order: had a refused request stored anything, b's own request would find a
+  // referee named already, and a's count would not be 2.
+  for (const auto& k : cases) EXPECT_EQ(k.got, k.expected) << k.what;
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, RankingProtocol, ::testing::Values("sqlite", "redis"));
 
 }  // namespace
@@ -386,6 +429,9 @@ void expectEveryCommandFails(rankingsvc::RankingStore& store, int32_t a, int32_t
       {"my position", 12, Body(mine).text("k", 32), {3}},
       {"fix referee", 13, Body().i32(a).text(std::to_string(b), 64), {0xFF, 0xFF, 0xFF, 0xFF}},
       {"search referee", 14, Body().i32(a), {3}},
+      {"fix referee naming the device", 13, Body().i32(a).text(std::to_string(b), 64).i32(30).text("fa", 48),
+       {0xFF, 0xFF, 0xFF, 0xFF}},
+      {"search referee naming the device", 14, Body().i32(a).i32(30).text("fa", 48), {3}},
   };
   for (const auto& c : cases) EXPECT_EQ(send(c.command, c.body), c.reply) << c.what << ", " << how;
 }

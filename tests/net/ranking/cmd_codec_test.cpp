@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "net/frame/kvl_frame.h"
+#include "net/ranking/cmd_manager.h"
 
 namespace {
 
@@ -43,6 +44,63 @@ TEST(CmdCodec, RequestsCarryTheHeaderAndFixedBodies) {
   ASSERT_EQ(points.size(), 12u + 56u + 48u);
   EXPECT_EQ(points[12 + 56 + 20], '1');
   EXPECT_EQ(points[12 + 56 + 24 + 20], '0');
+}
+
+// The referee requests name the registering device when one is given, after their own fields;
+// without one they keep the older sizes (68 and 4), which older services take.
+TEST(CmdCodec, RefereeRequestsNameTheDeviceWhenGiven) {
+  struct Case { const char* what; std::vector<uint8_t> payload; size_t body; int32_t game; std::string device; };
+  const Case cases[] = {
+      {"fix, with device", encodeFixReferee({7, "42", 30, std::string(60, 'd')}), 68 + 52, 30, std::string(47, 'd')},
+      {"fix, older form", encodeFixReferee({7, "42", 0, ""}), 68, 0, ""},
+      {"search, with device", encodeSearchReferee({7, 31, "dev"}), 4 + 52, 31, "dev"},
+      {"search, older form", encodeSearchReferee({7, 0, ""}), 4, 0, ""},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(c.payload.size(), 12 + c.body) << c.what;
+    EXPECT_EQ(kvlframe::getI32(&c.payload[12]), 7) << c.what;
+    if (c.body == 68 || c.body == 120) {
+      EXPECT_EQ(kvlframe::getText(&c.payload[16], 64), "42") << c.what;
+    }
+    if (c.device.empty()) continue;
+    const size_t at = 12 + c.body - 52;
+    EXPECT_EQ(kvlframe::getI32(&c.payload[at]), c.game) << c.what;
+    EXPECT_EQ(kvlframe::getText(&c.payload[at + 4], 48), c.device) << c.what;
+  }
+}
+
+// An older service answers the request that names the device with code 2: the manager asks it
+// again in the older form and gives that answer. Any other answer is taken as it is.
+TEST(CmdManager, RefereeCommandsFallBackToTheOlderFormOnlyWhenItIsRefusedAsMalformed) {
+  struct Case { const char* what; uint8_t firstCode; int expectedCode; int32_t expectedResult; size_t exchanges; };
+  const Case cases[] = {
+      {"an older service", 2, kErrOk, 9, 2},
+      {"not this device's user", 1, 1, 0, 1},
+      {"store failed", 3, 3, 0, 1},
+  };
+  for (const auto& c : cases) {
+    std::vector<size_t> bodies;
+    CCmdManager m([&](const std::vector<uint8_t>& request, std::vector<uint8_t>& out) {
+      const auto h = kvlframe::readHeader(request);
+      bodies.push_back(h->bodyLength);
+      if (h->bodyLength == 68 || h->bodyLength == 4)
+        out = reply(h->command, {9, 0, 0, 0});
+      else
+        out = reply(h->command, {c.firstCode});
+      return true;
+    });
+    SFixRefereeResult fixed;
+    EXPECT_EQ(m.FixReferee({7, "42", 30, "dev"}, fixed), c.expectedCode) << c.what;
+    EXPECT_EQ(fixed.result, c.expectedResult) << c.what;
+    SSearchRefereeResult count;
+    EXPECT_EQ(m.SearchReferee({7, 30, "dev"}, count), c.expectedCode) << c.what;
+    EXPECT_EQ(count.result, c.expectedResult) << c.what;
+    ASSERT_EQ(bodies.size(), 2 * c.exchanges) << c.what;
+    EXPECT_EQ(bodies[0], 120u) << c.what;
+    if (c.exchanges == 2) {
+      EXPECT_EQ(bodies[1], 68u) << c.what;
+    }
+  }
 }
 
 TEST(CmdCodec, ReplyHeaderChecks) {

@@ -168,10 +168,14 @@ TEST(KvlClientService, EveryCommandAgainstTheRankingService) {
   EXPECT_EQ(pos[0].rank, 2);
 
   kvlrank::SFixRefereeResult fixed;
-  EXPECT_EQ(m.FixReferee({them, std::to_string(me)}, fixed), 0);
+  EXPECT_EQ(m.FixReferee({them, std::to_string(me), 30, "device-one"}, fixed), 1) << "not device-one's user";
+  EXPECT_EQ(m.FixReferee({them, std::to_string(me), 30, "device-two"}, fixed), 0);
   EXPECT_EQ(fixed.result, 0);
   kvlrank::SSearchRefereeResult referred;
-  EXPECT_EQ(m.SearchReferee({me}, referred), 0);
+  EXPECT_EQ(m.SearchReferee({me, 30, "device-two"}, referred), 1) << "not device-two's user";
+  EXPECT_EQ(m.SearchReferee({me, 30, "device-one"}, referred), 0);
+  EXPECT_EQ(referred.result, 1);
+  EXPECT_EQ(m.SearchReferee({me, 0, ""}, referred), 0) << "the older form";
   EXPECT_EQ(referred.result, 1);
 
   std::vector<int32_t> versions;
