@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Commands a second and latency of tessera-server on 100,000 players, with the embedded store and
 # with Redis, beside redis-benchmark's ZADD and ZRANK on the same machine and cores, with the same
-# number of clients: keep-alive, and with a fresh connection per request (-k 0) as the app's
-# client makes them. The last lines give each command's rate over redis-benchmark's -k 0 rate.
-#   bench/services/ranking_load.sh [BUILD_DIR] [SECONDS] [CPUS]
-# CPUS (default "0,1") pins the server, Redis and the load generator to those cores, as on a
-# two-core machine.
+# number of clients: keep-alive once, then in each round ours and redis-benchmark with a fresh
+# connection per request (-k 0, as the app's client makes them) one right after the other, so
+# that a neighbour's load falls on both alike. The last lines give each command's median rate
+# over redis-benchmark's -k 0 rate across the rounds, and its worst p99.
+#   bench/services/ranking_load.sh [BUILD_DIR] [SECONDS] [CPUS] [ROUNDS]
+# CPUS (default "0,1") pins the server, Redis and the load generators to those cores, as on a
+# two-core machine; pick cores the machine's other work leaves idle (the script prints how busy
+# they were just before it started). ROUNDS defaults to 3.
 set -euo pipefail
 build=${1:-build}
 seconds=${2:-10}
 cpus=${3:-0,1}
+rounds=${4:-3}
 players=100000
 work=$(mktemp -d)
 pids=()
@@ -36,44 +40,85 @@ start_server() { # extra args...
 }
 
 clients=16
-declare -A rate
 
-run() { # label tag port
-  echo "== $1"
-  taskset -c "$cpus" "$build/bench/services/bench_ranking_load" --port "$3" --players $players --threads $clients \
-    --ids "$work/ids-$2" --command populate
-  for c in rankonce setpoints; do
-    local line
-    line=$(taskset -c "$cpus" "$build/bench/services/bench_ranking_load" --port "$3" --players $players \
-      --threads $clients --seconds "$seconds" --ids "$work/ids-$2" --command "$c")
-    echo "$line"
-    rate[$2-$c]=$(awk '{print $2}' <<<"$line")
-  done
+# How busy the pinned cores were over one second, from /proc/stat (all processes).
+busy() {
+  local a b
+  a=$(grep -E "^cpu($(tr ',' '|' <<<"$cpus")) " /proc/stat)
+  sleep 1
+  b=$(grep -E "^cpu($(tr ',' '|' <<<"$cpus")) " /proc/stat)
+  paste <(echo "$a") <(echo "$b") | awk '{n = NF / 2; u1 = $2 + $3 + $4 + $7 + $8; t1 = u1 + $5 + $6;
+    u2 = $(n + 2) + $(n + 3) + $(n + 4) + $(n + 7) + $(n + 8); t2 = u2 + $(n + 5) + $(n + 6);
+    printf "%s %.0f%% ", $1, 100 * (u2 - u1) / (t2 - t1)}'
+  echo
+}
+echo "== cores $cpus before the run: $(busy)(load average $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores)"
+
+populate() { # tag port
+  taskset -c "$cpus" "$build/bench/services/bench_ranking_load" --port "$2" --players $players --threads $clients \
+    --ids "$work/ids-$1" --command populate
+}
+ours() { # tag port command
+  taskset -c "$cpus" "$build/bench/services/bench_ranking_load" --port "$2" --players $players \
+    --threads $clients --seconds "$seconds" --ids "$work/ids-$1" --command "$3"
 }
 
-run "embedded store (SQLite + index)" sqlite "$(start_server)"
+sqlite_port=$(start_server)
+echo "== embedded store (SQLite + index): $(populate sqlite "$sqlite_port")"
 
 redis_port=$(free_port)
 taskset -c "$cpus" redis-server --port "$redis_port" --bind 127.0.0.1 --save "" --appendonly no > "$work/redis.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do redis-cli -p "$redis_port" ping >/dev/null 2>&1 && break; sleep 0.05; done
-run "Redis store" redis "$(start_server --storage redis --redis 127.0.0.1:$redis_port)"
+redis_store_port=$(start_server --storage redis --redis 127.0.0.1:$redis_port)
+echo "== Redis store: $(populate redis "$redis_store_port")"
 
-bench() { # keepalive command...
+bench() { # keepalive requests command...
   local out
   out=$(taskset -c "$cpus" redis-benchmark -p "$redis_port" -c $clients -n "$2" -k "$1" -q -r 100000 "${@:3}" 2>/dev/null |
     tr '\r' '\n' | grep 'requests per second' | tail -1)
   echo "$out" >&2
   sed -E 's/.*: ([0-9.]+) requests per second.*/\1/' <<<"$out"
 }
-echo "== redis-benchmark on the same Redis ($clients clients; keep-alive, then a connection per request)"
+echo "== redis-benchmark keep-alive on the same Redis ($clients clients)"
 bench 1 200000 ZADD benchset __rand_int__ __rand_int__ >/dev/null
 bench 1 200000 ZRANK "tessera:rank:30_3_0_bench" __rand_int__ >/dev/null
-zadd0=$(bench 0 50000 ZADD benchset __rand_int__ __rand_int__)
-zrank0=$(bench 0 50000 ZRANK "tessera:rank:30_3_0_bench" __rand_int__)
 
-echo "== ours over redis-benchmark -k 0 (1.00 = as fast as Redis with a connection per request)"
+# As many requests as ours answers in about the same time.
+requests=$((seconds * 15000))
+declare -A ratios worst
+for round in $(seq "$rounds"); do
+  echo "== round $round: ours, then redis-benchmark -k 0 ($clients clients)"
+  for c in rankonce setpoints; do
+    declare -A rate=()
+    for store in sqlite redis; do
+      port=$sqlite_port
+      [ "$store" = redis ] && port=$redis_store_port
+      line=$(ours "$store" "$port" "$c")
+      echo "$store $line"
+      rate[$store]=$(awk '{print $2}' <<<"$line")
+      p99=$(awk '{print $8}' <<<"$line")
+      [ "${worst[$store-$c]:-0}" -lt "$p99" ] && worst[$store-$c]=$p99
+    done
+    if [ "$c" = rankonce ]; then
+      theirs=$(bench 0 "$requests" ZRANK "tessera:rank:30_3_0_bench" __rand_int__)
+    else
+      theirs=$(bench 0 "$requests" ZADD benchset __rand_int__ __rand_int__)
+    fi
+    for store in sqlite redis; do
+      ratios[$store-$c]+="$(awk -v a="${rate[$store]}" -v b="$theirs" 'BEGIN {printf "%.3f", a / b}') "
+    done
+  done
+done
+
+echo "== cores $cpus after the run: $(busy)(load average $(cut -d' ' -f1-3 /proc/loadavg))"
+echo "== ours over redis-benchmark -k 0, median of $rounds rounds (1.00 = as fast as Redis with a connection per request)"
+median() { tr ' ' '\n' | grep . | sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 for store in sqlite redis; do
-  awk -v a="${rate[$store-rankonce]}" -v b="$zrank0" -v s="$store" 'BEGIN {printf "%-7s search rank once / ZRANK -k 0: %.2f\n", s, a / b}'
-  awk -v a="${rate[$store-setpoints]}" -v b="$zadd0" -v s="$store" 'BEGIN {printf "%-7s set mission points / ZADD -k 0: %.2f\n", s, a / b}'
+  for c in rankonce setpoints; do
+    name="search rank once / ZRANK"
+    [ "$c" = setpoints ] && name="set mission points / ZADD"
+    printf "%-7s %-26s -k 0: %.2f (rounds: %s) worst p99 %s us\n" "$store" "$name" \
+      "$(median <<<"${ratios[$store-$c]}")" "${ratios[$store-$c]% }" "${worst[$store-$c]}"
+  done
 done
