@@ -466,6 +466,7 @@ TEST(StarLinkGame, TheClockStopsUnderTheLayersAndAVideoPaysGold) {
   ASSERT_TRUE(s.tapNode("VideoBtn"));
   s.ok("wait 1");
   EXPECT_EQ(s.state().gold, 150);
+  EXPECT_EQ(s.text("AtlasLabel_gold"), "150") << "the game under the layer shows the new balance";
   EXPECT_TRUE(s.kvBool("Star_link_user_has_watch_video"));
   // The back key closes the stop layer and the clock goes on from where it stopped.
   s.ok("back");

@@ -6,11 +6,7 @@
 #include <unordered_map>
 
 #include "framework/my_user_helper.h"
-#include "games/starlink/game/star_link_game_layer.h"
-#include "games/starlink/game/star_link_game_scene.h"
 #include "games/starlink/rules/star_progress.h"
-#include "games/starlink/select/star_choose_level_scene.h"
-#include "games/starlink/select/star_choose_pass_scene.h"
 #include "shell/audio_helpers.h"
 #include "shell/start_scene.h"
 #include "stage/data/file_utils.h"
@@ -32,6 +28,11 @@ class EngineStore : public StarStore {
  private:
   static stage::KeyValueStore& kv() { return stage::KeyValueStore::instance(); }
 };
+
+ScreenMakers& Makers() {
+  static ScreenMakers makers;
+  return makers;
+}
 
 void ReplaceWith(stage::Scene* scene) {
   if (!scene) return;
@@ -136,19 +137,28 @@ bool LoadPassMap(int level, int pass, StarMap& out) {
   return true;
 }
 
-void OpenStartMenu() { ReplaceWith(CStartScene::create()); }
-void OpenLevelSelection() { ReplaceWith(StarLinkChooseLevelScene::create()); }
-void OpenPassSelection() { ReplaceWith(StarLinkChoosePassScene::create()); }
-void OpenGame() { ReplaceWith(StarLinkGameScene::createScene()); }
+void SetScreenMakers(ScreenMakers makers) { Makers() = std::move(makers); }
 
-void StarLinkCoinVideoCallback(int code) {
-  if (code != 0) return;
+namespace {
+void Open(const std::function<stage::Scene*()>& make, const char* which) {
+  if (!make) {
+    TLOGE("NDK_OUTPUT", "star link %s screen has no maker; the game was not registered", which);
+    return;
+  }
+  ReplaceWith(make());
+}
+}  // namespace
+
+void OpenStartMenu() { ReplaceWith(CStartScene::create()); }
+void OpenLevelSelection() { Open(Makers().levels, "level"); }
+void OpenPassSelection() { Open(Makers().passes, "pass"); }
+void OpenGame() { Open(Makers().game, "game"); }
+
+bool PayCoinVideo(int code) {
+  if (code != 0) return false;
   ns_common::MyUserHelper::getInstance()->changeUserGold(100);
   Store().SetBool(keys::kWatchedVideo, true);
-  stage::Scene* running = stage::Director::instance().runningScene();
-  if (!running) return;
-  if (auto* layer = dynamic_cast<StarLinkGameLayer*>(running->childByName(kGameLayerName)))
-    layer->refreshGoldNum();
+  return true;
 }
 
 }  // namespace starlink

@@ -1,6 +1,9 @@
 #pragma once
 // What the star link screens share: the stored values through the engine's store, the texts of
-// "starLinkContent.xml", sounds, loading a pass's map and the ways between the screens.
+// "starLinkContent.xml", sounds, loading a pass's map, the ways between the screens and the
+// reward videos' pay. The screens sit above this and include it; it names none of them (the
+// game's registration hands it their makers).
+#include <functional>
 #include <string>
 
 #include "games/starlink/rules/star_map.h"
@@ -8,6 +11,7 @@
 
 namespace stage {
 class Node;
+class Scene;
 }
 
 namespace starlink {
@@ -44,13 +48,21 @@ void PlayChooseSound();  // the selection screens' buttons, under the sound swit
 // applied); false with a logged error when the file or its entry cannot be used.
 bool LoadPassMap(int level, int pass, StarMap& out);
 
+// How the screens are made, set once by the game's registration; a screen without a maker is
+// not opened (logged).
+struct ScreenMakers {
+  std::function<stage::Scene*()> levels, passes, game;
+};
+void SetScreenMakers(ScreenMakers makers);
+
 // The screens, through a short fade.
 void OpenStartMenu();
 void OpenLevelSelection();
 void OpenPassSelection();
 void OpenGame();
 
-// The reward videos of the end and stop layers: a watched video (code 0) pays 100 gold.
-void StarLinkCoinVideoCallback(int code);
+// The reward videos of the end and stop layers: a watched video (code 0) pays 100 gold and
+// marks the video watched; true when it paid (the caller then shows the new balance).
+bool PayCoinVideo(int code);
 
 }  // namespace starlink

@@ -16,6 +16,7 @@
 #include "stage/director.h"
 #include "stage/input.h"
 #include "stage/label.h"
+#include "stage/scene.h"
 #include "stage/sprite.h"
 #include "stage/ui/animation_cache.h"
 #include "stage/ui/button.h"
@@ -37,6 +38,15 @@ stage::CharMapLabel* Digits(stage::Node* parent, const std::string& name, float 
   return label;
 }
 
+// The host's answer to a reward video of the end or stop layer: the pay, and the balance shown
+// by the game still on screen, if any (the answer may come after the pass was left).
+void CoinVideoAnswered(int code) {
+  if (!starlink::PayCoinVideo(code)) return;
+  stage::Scene* running = stage::Director::instance().runningScene();
+  if (auto* layer = running ? dynamic_cast<StarLinkGameLayer*>(running->childByName(starlink::kGameLayerName)) : nullptr)
+    layer->refreshGoldNum();
+}
+
 stage::Label* Caption(stage::Node* parent, const std::string& key, float x, float y, float size = 26) {
   auto* label = stage::Label::create(starlink::Text(key), size);
   label->setName("Label_" + key);
@@ -55,7 +65,7 @@ bool StarLinkGameLayer::init() {
   if (!stage::Layer::init()) return false;
   setName(starlink::kGameLayerName);
   setSize(stage::Director::instance().designSize());
-  popups_.Attach(this, [this](int tag) { touchButton(tag); });
+  popups_.Attach(this, [this](int tag) { touchButton(tag); }, CoinVideoAnswered);
   // The finger of the tutorial: twelve frames, 0.1 s each.
   stage::AnimationCache::instance().loadPattern(
       "guide_finger", "starLinkGameSceneUI/fingerAnimation/guideFinger000%d.png", {}, 1, 12, 0.1f);

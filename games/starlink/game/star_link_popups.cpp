@@ -26,9 +26,10 @@ std::string TwoDigits(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
 
 }  // namespace
 
-void StarLinkPopups::Attach(stage::Node* game, OnKey onKey) {
+void StarLinkPopups::Attach(stage::Node* game, OnKey onKey, OnVideo onCoinVideo) {
   game_ = game;
   onKey_ = std::move(onKey);
+  onCoinVideo_ = std::move(onCoinVideo);
 }
 
 stage::Node* StarLinkPopups::scene() const { return game_ ? game_->parent() : nullptr; }
@@ -106,7 +107,7 @@ void StarLinkPopups::ShowEnd(int gold, int elapsed) {
   stage::Button* share = layer->addKey(widget, starlink::kKeyShare, "starLinkEndLayer/btnShare.png", nullptr, "", 360, 370);
   share->setVisible(PUB_IsShowShare());
   ZorvaneAd::createVideoPalyBtn(widget, "starLinkEndLayer/imgBtnGetGold.png", stage::Vec2(600, 400), 25, 0,
-                                starlink::StarLinkCoinVideoCallback);
+                                onCoinVideo_);
   ZorvaneAd::showInterstitial(1);
   s->addChild(layer, kZLayer);
 }
@@ -122,7 +123,7 @@ void StarLinkPopups::ShowStop() {
   // Inside the panel, under its keys, in the panel's ink.
   shell::AddKeysHint(layer, "starLinkContent.xml", 350, 315, 520, stage::Color3B(70, 60, 110));
   ZorvaneAd::createVideoPalyBtn(layer, "starLinkEndLayer/imgBtnGetGold.png", stage::Vec2(600, 400), 25, 0,
-                                starlink::StarLinkCoinVideoCallback);
+                                onCoinVideo_);
   s->addChild(layer, kZLayer);
 }
 

@@ -11,9 +11,12 @@ class Node;
 class StarLinkPopups {
  public:
   using OnKey = std::function<void(int tag)>;
+  using OnVideo = std::function<void(int code)>;
 
-  // game: the layer the popups open over (they go into its scene); onKey: the keys' taps.
-  void Attach(stage::Node* game, OnKey onKey);
+  // game: the layer the popups open over (they go into its scene); onKey: the keys' taps;
+  // onCoinVideo: the host's answer to the end and stop layers' reward videos, which may come
+  // after the layer is gone (so it must not hold the layer).
+  void Attach(stage::Node* game, OnKey onKey, OnVideo onCoinVideo);
 
   bool AnyOpen() const;
   // No layer of that name is open yet (and there is a scene to open it in).
@@ -34,4 +37,5 @@ class StarLinkPopups {
   stage::Node* scene() const;
   stage::Node* game_ = nullptr;
   OnKey onKey_;
+  OnVideo onCoinVideo_;
 };
