@@ -25,6 +25,7 @@
 #include "services/connection_gate.h"
 #include "services/event_log.h"
 #include "services/listener.h"
+#include "services/session_core.h"
 
 namespace framesvc {
 
@@ -66,10 +67,7 @@ std::optional<std::vector<uint8_t>> answerRequest(const PortSpec& spec, const st
                                                   const std::function<void(const std::string&)>& handlerFailed);
 
 // Counts since start, for the operator.
-struct Counters {
-  std::atomic<uint64_t> closedIdle{0};
-  std::atomic<uint64_t> closedDeadline{0};
-};
+struct Counters : svcnet::CutOffCounts {};
 
 class FrameServer {
  public:

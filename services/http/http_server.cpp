@@ -11,17 +11,15 @@
 
 namespace httpsvc {
 
-struct HttpServer::Shared {
+struct HttpServer::Shared : svcnet::SessionHost {
   Shared(HttpLimits l, HttpRoute r, HttpObserver o, HttpUpgrade u)
-      : limits(l), route(std::move(r)), observe(std::move(o)), upgrade(std::move(u)),
-        gate(l.maxConnections, l.maxPerAddress) {}
+      : SessionHost(l.maxConnections, l.maxPerAddress, l.idleTimeout, l.connectionDeadline, l.log, counters),
+        limits(l), route(std::move(r)), observe(std::move(o)), upgrade(std::move(u)) {}
   const HttpLimits limits;
   const HttpRoute route;
   const HttpObserver observe;
   const HttpUpgrade upgrade;
   HttpCounters counters;
-  svcnet::ConnectionGate gate;
-  std::atomic<bool> draining{false};
 };
 
 const char* statusText(int status) {
@@ -46,59 +44,27 @@ namespace {
 
 constexpr size_t kChunk = 64 * 1024;
 
-class Connection : public std::enable_shared_from_this<Connection> {
+class Connection : public svcnet::Session<Connection> {
  public:
   Connection(asio::ip::tcp::socket socket, std::string address, std::shared_ptr<HttpServer::Shared> shared)
-      : socket_(std::move(socket)), deadline_(socket_.get_executor()), idle_(socket_.get_executor()),
-        head_(socket_.get_executor()), address_(std::move(address)), shared_(std::move(shared)) {}
+      : Session(std::move(socket), std::move(address), shared, "port=http"), shared_(std::move(shared)) {}
   ~Connection() {
     if (fd_ >= 0) ::close(fd_);
-    shared_->gate.leave(address_);
   }
 
   void start() {
-    deadline_.expires_after(shared_->limits.connectionDeadline);
-    deadline_.async_wait([self = shared_from_this()](const asio::error_code& ec) {
-      if (ec || self->closed_) return;
-      ++self->shared_->counters.closedDeadline;
-      self->close();
-    });
+    startDeadline();
     readHead();
   }
 
  private:
   const HttpLimits& limits() const { return shared_->limits; }
 
-  void close() {
-    if (closed_) return;
-    closed_ = true;
-    asio::error_code ignored;
-    socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
-    socket_.close(ignored);
-    deadline_.cancel();
-    idle_.cancel();
-    head_.cancel();
-  }
-
-  void armIdle() {
-    idle_.expires_after(limits().idleTimeout);
-    idle_.async_wait([self = shared_from_this()](const asio::error_code& ec) {
-      if (ec || self->closed_) return;
-      ++self->shared_->counters.closedIdle;
-      self->close();
-    });
-  }
-
   // The head must be whole within its time-out from its first byte, however the bytes are paced.
   void armHead() {
     headStarted_ = true;
-    head_.expires_after(limits().headTimeout);
-    head_.async_wait([self = shared_from_this()](const asio::error_code& ec) {
-      if (ec || self->closed_) return;
-      ++self->shared_->counters.closedHeadTimeout;
-      self->note("head-timeout", "request head not whole in time: closed");
-      self->close();
-    });
+    armStage(limits().headTimeout, shared_->counters.closedHeadTimeout, "head-timeout",
+             "request head not whole in time: closed");
   }
 
   void readHead() {
@@ -124,16 +90,14 @@ class Connection : public std::enable_shared_from_this<Connection> {
     }
     scanned_ = in_.size();
     if (in_.size() > limits().maxHeadBytes) return refuse(431);
-    armIdle();
-    socket_.async_read_some(asio::buffer(chunk_), [self = shared_from_this()](const asio::error_code& ec, size_t n) {
-      if (ec || self->closed_) return self->close();
-      self->in_.append(reinterpret_cast<const char*>(self->chunk_.data()), n);
-      self->readHead();
+    readSome(asio::buffer(chunk_), [](Connection& c, size_t n) {
+      c.in_.append(reinterpret_cast<const char*>(c.chunk_.data()), n);
+      c.readHead();
     });
   }
 
   void process(size_t end, size_t skip) {
-    head_.cancel();
+    stopStage();
     headStarted_ = false;
     HeadLimits hl;
     hl.maxHeaders = limits().maxHeaders;
@@ -142,33 +106,32 @@ class Connection : public std::enable_shared_from_this<Connection> {
     if (!parsed.request) return refuse(parsed.refusal);
     const HttpRequest& rq = *parsed.request;
     if (rq.method != "GET" && rq.method != "HEAD") return refuse(405);
-    const std::string* length = rq.header("content-length");
-    if (rq.header("transfer-encoding") || (length && *length != "0")) return refuse(413);
+    // Two lengths could be read two ways (by a proxy in front, by us): such a head has no meaning.
+    int lengths = 0;
+    for (const auto& [name, value] : rq.headers) {
+      if (name != "content-length") continue;
+      if (++lengths > 1) return refuse(400);
+      if (value != "0") return refuse(413);
+    }
+    if (rq.header("transfer-encoding")) return refuse(413);
     ++shared_->counters.requests;
     if (rq.header("upgrade") && shared_->upgrade && rq.method == "GET") {
       std::optional<HttpAnswer> refused;
       try {
-        refused = shared_->upgrade(rq, socket_, address_, std::move(in_));
+        refused = shared_->upgrade(rq, socket(), address(), std::move(in_));
       } catch (const std::exception& e) {
         note("http-error", std::string("upgrade failed: ") + e.what());
         refused = HttpAnswer{500, "text/plain; charset=utf-8", "internal error\n", std::nullopt};
       }
       in_.clear();
-      if (shared_->observe) shared_->observe(address_, &rq, refused ? refused->status : 101, 0);
-      if (!refused) {
-        // The socket is the route's now: this connection only lets go of its timers.
-        closed_ = true;
-        deadline_.cancel();
-        idle_.cancel();
-        head_.cancel();
-        return;
-      }
+      if (shared_->observe) shared_->observe(address(), &rq, refused ? refused->status : 101, 0);
+      if (!refused) return release();  // the socket is the route's now
       keepAlive_ = false;
       head_only_ = false;
       return sendText(refused->status, refused->contentType, std::move(refused->body), "");
     }
     head_only_ = rq.method == "HEAD";
-    keepAlive_ = rq.keepAlive() && ++served_ < limits().maxRequestsPerConnection && !shared_->draining.load();
+    keepAlive_ = rq.keepAlive() && ++served_ < limits().maxRequestsPerConnection && !draining();
     const auto t0 = std::chrono::steady_clock::now();
     HttpAnswer answer;
     try {
@@ -179,20 +142,16 @@ class Connection : public std::enable_shared_from_this<Connection> {
       answer = HttpAnswer{500, "text/plain; charset=utf-8", "internal error\n", std::nullopt};
     }
     if (shared_->observe)
-      shared_->observe(address_, &rq, answer.status,
+      shared_->observe(address(), &rq, answer.status,
                        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     if (answer.file) return sendFile(answer, rq);
     sendText(answer.status, answer.contentType, std::move(answer.body), answer.headers);
   }
 
-  void note(const char* kind, const std::string& detail) {
-    if (limits().log) limits().log->note(kind, address_, "port=http " + detail);
-  }
-
   void refuse(int status) {
     ++shared_->counters.refused;
     note("http-refused", std::to_string(status) + " " + statusText(status));
-    if (shared_->observe) shared_->observe(address_, nullptr, status, 0);
+    if (shared_->observe) shared_->observe(address(), nullptr, status, 0);
     keepAlive_ = false;
     head_only_ = false;
     std::string extra = status == 405 ? "Allow: GET, HEAD\r\n" : "";
@@ -210,7 +169,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void sendText(int status, const std::string& type, std::string body, const std::string& extra) {
     out_ = headOf(status, type, body.size(), extra);
     if (!head_only_) out_ += body;
-    write([](Connection& c) { c.finished(); });
+    send([](Connection& c) { c.finished(); });
   }
 
   static int openRegular(const std::filesystem::path& path, struct stat* st) {
@@ -243,7 +202,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
         offset_ = 0;
         left_ = head_only_ ? 0 : uint64_t(zst.st_size);
         out_ = headOf(200, answer.contentType, uint64_t(zst.st_size), extra + "Content-Encoding: gzip\r\n");
-        return write([](Connection& c) { c.nextChunk(); });
+        return send([](Connection& c) { c.nextChunk(); });
       }
       if (zfd >= 0) ::close(zfd);
     }
@@ -267,7 +226,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
       out_ = headOf(200, answer.contentType, size, extra + "Accept-Ranges: bytes\r\n");
     }
     if (head_only_) left_ = 0;
-    write([](Connection& c) { c.nextChunk(); });
+    send([](Connection& c) { c.nextChunk(); });
   }
 
   // The file goes out one chunk at a time: memory stays one chunk, however large the file.
@@ -284,32 +243,20 @@ class Connection : public std::enable_shared_from_this<Connection> {
     out_.resize(size_t(got));
     offset_ += uint64_t(got);
     left_ -= uint64_t(got);
-    write([](Connection& c) { c.nextChunk(); });
+    send([](Connection& c) { c.nextChunk(); });
   }
 
   template <typename Then>
-  void write(Then then) {
-    armIdle();
-    asio::async_write(socket_, asio::buffer(out_), [self = shared_from_this(), then](const asio::error_code& ec, size_t) {
-      if (ec || self->closed_) return self->close();
-      then(*self);
-    });
+  void send(Then then) {
+    write(asio::buffer(out_), std::move(then));
   }
 
   void finished() {
-    if (!keepAlive_) {
-      asio::error_code ignored;
-      socket_.shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
-      return close();
-    }
+    if (!keepAlive_) return closeAfterSending();
     readHead();
   }
 
-  asio::ip::tcp::socket socket_;
-  asio::steady_timer deadline_, idle_, head_;
-  const std::string address_;
-  std::shared_ptr<HttpServer::Shared> shared_;
-  bool closed_ = false;
+  const std::shared_ptr<HttpServer::Shared> shared_;
   bool headStarted_ = false;
   bool keepAlive_ = false;
   bool head_only_ = false;
@@ -335,15 +282,7 @@ uint16_t HttpServer::listen(const std::string& address, uint16_t port, std::stri
   listener_ = svcnet::Listener::open(io_, address, port, shared_->limits.acceptBackoff, error);
   if (!listener_) return 0;
   listener_->start([shared = shared_](asio::ip::tcp::socket socket, const std::string& address) {
-    if (!shared->gate.admit(address)) {
-      asio::error_code ignored;
-      socket.close(ignored);
-      if (shared->limits.log) shared->limits.log->note("refused", address, "port=http over the connection bound or the address's share");
-      return;
-    }
-    asio::error_code ignored;
-    socket.set_option(asio::ip::tcp::no_delay(true), ignored);
-    std::make_shared<Connection>(std::move(socket), address, shared)->start();
+    if (shared->admit(socket, address, "port=http")) std::make_shared<Connection>(std::move(socket), address, shared)->start();
   });
   return listener_->port();
 }

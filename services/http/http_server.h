@@ -22,6 +22,7 @@
 #include "services/event_log.h"
 #include "services/http/http_request.h"
 #include "services/listener.h"
+#include "services/session_core.h"
 
 namespace httpsvc {
 
@@ -62,12 +63,10 @@ using HttpObserver = std::function<void(const std::string&, const HttpRequest*, 
 using HttpUpgrade = std::function<std::optional<HttpAnswer>(const HttpRequest&, asio::ip::tcp::socket& socket,
                                                             const std::string& peer, std::string early)>;
 
-struct HttpCounters {
+struct HttpCounters : svcnet::CutOffCounts {
   std::atomic<uint64_t> requests{0};
   std::atomic<uint64_t> refused{0};  // answered 4xx/5xx by the server itself (bad or oversized heads)
-  std::atomic<uint64_t> closedIdle{0};
   std::atomic<uint64_t> closedHeadTimeout{0};
-  std::atomic<uint64_t> closedDeadline{0};
 };
 
 class HttpServer {

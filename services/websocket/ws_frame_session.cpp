@@ -39,72 +39,41 @@ httpsvc::HttpAnswer refusal(int status, const char* why) {
   return httpsvc::HttpAnswer{status, "text/plain; charset=utf-8", std::string(why) + "\n", std::nullopt};
 }
 
-class WsSession : public std::enable_shared_from_this<WsSession> {
+class WsSession : public FrameSession<WsSession> {
  public:
   WsSession(asio::ip::tcp::socket socket, std::string address, const PortSpec& spec,
             std::shared_ptr<FrameServer::Shared> shared, std::string early)
-      : socket_(std::move(socket)), deadline_(socket_.get_executor()), idle_(socket_.get_executor()),
-        address_(std::move(address)), spec_(spec), shared_(std::move(shared)),
-        maxRequest_(std::min(spec.maxRequest, shared_->limits.maxPayload)), in_(early.begin(), early.end()) {}
-  ~WsSession() { shared_->gate.leave(address_); }
+      : FrameSession(std::move(socket), std::move(address), spec, std::move(shared), "-ws"),
+        in_(early.begin(), early.end()) {}
 
   void start(std::string handshake) {
-    deadline_.expires_after(shared_->limits.connectionDeadline);
-    deadline_.async_wait([self = shared_from_this()](const asio::error_code& ec) {
-      if (ec) return;
-      ++self->shared_->counters.closedDeadline;
-      self->note("deadline", "connection open past its deadline: closed");
-      self->close();
-    });
+    startDeadline();
     out_.assign(handshake.begin(), handshake.end());
-    write([](WsSession& s) { s.pump(); });
+    send([](WsSession& s) { s.pump(); });
   }
 
  private:
-  void close() {
-    if (closed_) return;
-    closed_ = true;
-    asio::error_code ignored;
-    socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
-    socket_.close(ignored);
-    deadline_.cancel();
-    idle_.cancel();
-  }
-
-  void note(const char* kind, const std::string& detail) {
-    if (shared_->limits.log) shared_->limits.log->note(kind, address_, "port=" + spec_.name + "-ws " + detail);
-  }
+  friend FrameSession<WsSession>;
 
   void bad(const std::string& why) {
     note("bad-frame", why);
     // A close frame with "protocol error" first, as the protocol asks; then the connection goes.
     const uint8_t code[2] = {0x03, 0xEA};
     out_ = wsframe::encode(wsframe::kClose, code);
-    write([](WsSession& s) { s.close(); });
-  }
-
-  void armIdle() {
-    idle_.expires_after(shared_->limits.idleTimeout);
-    idle_.async_wait([self = shared_from_this()](const asio::error_code& ec) {
-      if (ec || self->closed_) return;
-      ++self->shared_->counters.closedIdle;
-      self->close();
-    });
+    send([](WsSession& s) { s.close(); });
   }
 
   void readMore() {
-    armIdle();
-    socket_.async_read_some(asio::buffer(chunk_), [self = shared_from_this()](const asio::error_code& ec, size_t n) {
-      if (ec || self->closed_) return self->close();
-      self->in_.insert(self->in_.end(), self->chunk_.begin(), self->chunk_.begin() + long(n));
-      self->pump();
+    readSome(asio::buffer(chunk_), [](WsSession& s, size_t n) {
+      s.in_.insert(s.in_.end(), s.chunk_.begin(), s.chunk_.begin() + long(n));
+      s.pump();
     });
   }
 
   // Takes what arrived, frame by frame, until a request is whole (then answers it) or more
   // bytes are needed.
   void pump() {
-    if (closed_) return;
+    if (closed()) return;
     while (true) {
       if (requestReady()) return;
       if (dataLeft_ > 0) {
@@ -134,10 +103,10 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
         if (h.opcode == wsframe::kPong) continue;
         if (h.opcode == wsframe::kPing) {
           out_ = wsframe::encode(wsframe::kPong, body);
-          return write([](WsSession& s) { s.pump(); });
+          return send([](WsSession& s) { s.pump(); });
         }
         out_ = wsframe::encode(wsframe::kClose, {});
-        return write([](WsSession& s) { s.close(); });
+        return send([](WsSession& s) { s.close(); });
       }
       if (h.opcode == wsframe::kText) return bad("text frame");
       if (h.opcode == wsframe::kContinuation && !inMessage_) return bad("continuation without a message");
@@ -162,51 +131,25 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
     if (stream_.size() < 4 + size_t(n)) return false;
     payload_.assign(stream_.begin() + 4, stream_.begin() + 4 + n);
     stream_.erase(stream_.begin(), stream_.begin() + 4 + n);
-    kvlframe::unscramble(payload_, shared_->limits.key);
+    kvlframe::unscramble(payload_, key());
     handle();
     return true;
   }
 
-  std::optional<std::vector<uint8_t>> run() {
-    return answerRequest(spec_, address_, payload_, [this](const std::string& why) { note("handler-failed", why); });
-  }
-
-  void handle() {
-    idle_.cancel();
-    if (!spec_.work) return answer(run());
-    asio::post(*spec_.work, [self = shared_from_this()] {
-      auto reply = self->run();
-      asio::post(self->socket_.get_executor(), [self, reply = std::move(reply)]() mutable {
-        self->answer(std::move(reply));
-      });
-    });
-  }
-
   void answer(std::optional<std::vector<uint8_t>> reply) {
-    if (closed_ || !reply) return close();
-    out_ = wsframe::encode(wsframe::kBinary, kvlframe::encode(*reply, shared_->limits.key));
-    write([](WsSession& s) {
-      if (s.shared_->draining.load()) return s.close();
+    if (closed() || !reply) return close();
+    out_ = wsframe::encode(wsframe::kBinary, kvlframe::encode(*reply, key()));
+    send([](WsSession& s) {
+      if (s.draining()) return s.close();
       s.pump();
     });
   }
 
   template <typename Then>
-  void write(Then then) {
-    armIdle();
-    asio::async_write(socket_, asio::buffer(out_), [self = shared_from_this(), then](const asio::error_code& ec, size_t) {
-      if (ec || self->closed_) return self->close();
-      then(*self);
-    });
+  void send(Then then) {
+    write(asio::buffer(out_), std::move(then));
   }
 
-  asio::ip::tcp::socket socket_;
-  asio::steady_timer deadline_, idle_;
-  const std::string address_;
-  const PortSpec& spec_;
-  std::shared_ptr<FrameServer::Shared> shared_;
-  const int32_t maxRequest_;
-  bool closed_ = false;
   std::vector<uint8_t> in_;      // bytes read, not taken yet
   std::vector<uint8_t> stream_;  // unmasked payload bytes: the TCP port's byte stream
   uint64_t dataLeft_ = 0;        // of the data frame being read
@@ -214,7 +157,6 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
   size_t maskAt_ = 0;
   bool inMessage_ = false;
   std::array<uint8_t, 4096> chunk_;
-  std::vector<uint8_t> payload_;
   std::vector<uint8_t> out_;
 };
 
@@ -234,7 +176,7 @@ std::optional<httpsvc::HttpAnswer> takeWebSocket(FrameServer& server, const http
   auto shared = server.shared();
   if (shared->draining.load()) return refusal(503, "draining");
   if (!shared->gate.admit(peer)) {
-    if (shared->limits.log) shared->limits.log->note("refused", peer, "port=" + spec->name + "-ws over the connection bound or the address's share");
+    if (shared->log) shared->log->note("refused", peer, "port=" + spec->name + "-ws over the connection bound or the address's share");
     return refusal(503, "busy");
   }
   std::string handshake = "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n";

@@ -170,6 +170,8 @@ TEST_F(HttpServiceTest, HeadsAreCappedAndBodiesRefused) {
       {"65 header lines", manyHeaders + "\r\n", 431},
       {"a head of 20 KB", longHeader, 431},
       {"a body", "GET /ok.txt HTTP/1.1\r\nContent-Length: 5\r\n\r\nhello", 413},
+      {"two lengths, however harmless the first", "GET /ok.txt HTTP/1.1\r\nContent-Length: 0\r\nContent-Length: 0\r\n\r\n", 400},
+      {"a length of nothing is no body", "GET /ok.txt HTTP/1.1\r\nContent-Length: 0\r\nConnection: close\r\n\r\n", 200},
       {"a chunked body", "GET /ok.txt HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 413},
       {"another method", "POST /ok.txt HTTP/1.1\r\n\r\n", 405},
       {"another version", "GET /ok.txt HTTP/2.0\r\n\r\n", 505},

@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <fstream>
+#include <memory>
+#include <thread>
 
 #include "tests/services/frame_client.h"
 #include "tests/services/local_processes.h"
@@ -248,6 +250,43 @@ TEST(WebSocketRoute, BadFramesCloseTheConnection) {
   WsClient idle(quick.httpPort(), "/frames/rank", "Sec-WebSocket-Version: 13\r\n");
   ASSERT_TRUE(idle.upgraded());
   EXPECT_TRUE(idle.closedWithin(3000));
+}
+
+// A WebSocket is a framed connection: it holds a place of the framed ports' bound (and gives the
+// HTTP one back at the switch), and their deadline ends it however busy it keeps.
+TEST(WebSocketRoute, AWebSocketHoldsAFramedPlaceAndEndsAtTheFramedDeadline) {
+  testsvc::LocalServer server({"--max-connections", "2", "--http-max-connections", "1", "--deadline-ms", "2500",
+                               "--idle-ms", "5000"});
+  const std::string version = "Sec-WebSocket-Version: 13\r\n";
+  auto first = std::make_unique<WsClient>(server.httpPort(), "/frames/time", version);
+  ASSERT_TRUE(first->upgraded());
+  auto second = std::make_unique<WsClient>(server.httpPort(), "/frames/time", version);
+  EXPECT_TRUE(second->upgraded()) << "the first switch gave its HTTP place back: " << second->response();
+  WsClient third(server.httpPort(), "/frames/time", version);
+  EXPECT_EQ(third.response().substr(0, 12), "HTTP/1.1 503") << "two framed places, both taken";
+  EXPECT_EQ(httpGet(server.httpPort(), "/none").substr(0, 12), "HTTP/1.1 404") << "HTTP is still served";
+  // Pinged every 100 ms, never idle, yet closed at the deadline.
+  const auto start = std::chrono::steady_clock::now();
+  bool closed = false;
+  while (!closed && std::chrono::steady_clock::now() - start < std::chrono::seconds(8)) {
+    first->send(wsFrame(0x89, {'p'}));
+    const auto pong = first->read();
+    closed = !pong;
+    if (pong) EXPECT_EQ(pong->first, 0x8A);
+    if (!closed) closed = first->closedWithin(100);
+  }
+  EXPECT_TRUE(closed);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500)) << "not before its deadline";
+  EXPECT_TRUE(second->closedWithin(5000));
+  first.reset();
+  second.reset();
+  // Their places came back.
+  bool again = false;
+  for (int i = 0; i < 50 && !again; ++i) {
+    again = WsClient(server.httpPort(), "/frames/time", version).upgraded();
+    if (!again) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_TRUE(again);
 }
 
 TEST(WebSocketRoute, WebFolderIsServedCrossOriginIsolated) {
