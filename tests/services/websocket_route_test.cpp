@@ -272,7 +272,9 @@ TEST(WebSocketRoute, AWebSocketHoldsAFramedPlaceAndEndsAtTheFramedDeadline) {
     first->send(wsFrame(0x89, {'p'}));
     const auto pong = first->read();
     closed = !pong;
-    if (pong) EXPECT_EQ(pong->first, 0x8A);
+    if (pong) {
+      EXPECT_EQ(pong->first, 0x8A);
+    }
     if (!closed) closed = first->closedWithin(100);
   }
   EXPECT_TRUE(closed);
