@@ -6,7 +6,8 @@
 //
 // Browsers share only within a gesture. The tap reaches the app through SDL's event queue and
 // its button answers in the next display frame, a few milliseconds after the release, while the
-// browser still counts the page as activated by it; the share starts there, synchronously.
+// browser still counts the page as activated by it; the share starts there, synchronously. A
+// share asked while no gesture counts waits for the next release (about a second at most).
 #include <string>
 
 namespace platform::web {

@@ -1,7 +1,7 @@
 // The web host's answers in Debian's chromium, through the browser's own input:
-//   - a share goes to the browser's share sheet within the tap's gesture, else (no sheet, no
-//     gesture, a cancelled sheet) to the clipboard with the "copied" toast, and a share that
-//     reached neither is no success;
+//   - a share goes to the browser's share sheet within the tap's gesture (one asked outside a
+//     gesture within the next release's), else (no sheet, no gesture, a cancelled sheet) to the
+//     clipboard with the "copied" toast, and a share that reached neither is no success;
 //   - pages open in a new tab that cannot reach back; the back key asks no exit; no request
 //     leaves the page's own server;
 //   - in driver mode a driver command that waits for the network (online-pass against
@@ -86,7 +86,9 @@ try {
       mode: { sheet: "cancels" }, sheet: true, clipboard: true, toast: copied, heard: true },
     { name: "a share neither the sheet nor the clipboard took says so and pays nothing",
       mode: { clipboardRefuses: true }, sheet: false, clipboard: true, toast: "Could not share", heard: false },
-    { name: "a share without a gesture never asks the sheet (a browser refuses it) and copies",
+    { name: "a share asked outside a gesture is asked of the sheet in the next release's",
+      mode: { sheet: "takes" }, byDriver: true, releaseAfter: true, sheet: true, clipboard: false, toast: null, heard: true },
+    { name: "a share asked outside a gesture with no release soon never asks the sheet (a browser refuses it) and copies",
       mode: { sheet: "takes" }, byDriver: true, sheet: false, clipboard: true, toast: copied, heard: true },
   ];
   for (const c of shareCases) {
@@ -96,7 +98,10 @@ try {
       try {
         if (c.byDriver) {
           await until(page, () => nodeWithPicture(page, "StartScene/Share.png"), "the start menu");
+          // The release, a click where the start menu has nothing, follows at once.
+          const empty = (await designToPage(page))(360, 60);
           await drive(page, "shareapp -1");
+          if (c.releaseAfter) await page.mouse.click(empty.x, empty.y);
         } else {
           await clickPicture(page, "StartScene/Share.png");
         }
