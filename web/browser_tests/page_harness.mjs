@@ -96,7 +96,10 @@ export const drive = (page, line) => inPage(page, async (l) => JSON.parse(await 
 
 // Design units (720 x 1280, y up) to the page's pixels on the canvas.
 export async function designToPage(page) {
-  const canvas = await page.locator("#canvas").boundingBox();
+  const canvas = await inPage(page, () => {
+    const r = document.getElementById("canvas").getBoundingClientRect();
+    return { x: r.x, y: r.y, width: r.width, height: r.height };
+  });
   return (x, y) => ({ x: canvas.x + (x / 720) * canvas.width, y: canvas.y + ((1280 - y) / 1280) * canvas.height });
 }
 
