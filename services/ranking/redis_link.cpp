@@ -45,16 +45,30 @@ std::string RedisReply::str() const {
 std::string RedisReply::error() const {
   return r_ && r_->type == REDIS_REPLY_ERROR ? std::string(r_->str, r_->len) : std::string();
 }
-std::vector<std::string> RedisReply::strings() const {
+namespace {
+
+std::vector<std::string> textOf(const redisReply* array) {
   std::vector<std::string> out;
-  if (!r_ || r_->type != REDIS_REPLY_ARRAY) return out;
-  for (size_t i = 0; i < r_->elements; ++i) {
-    const redisReply* e = r_->element[i];
+  for (size_t i = 0; i < array->elements; ++i) {
+    const redisReply* e = array->element[i];
     if (e->type == REDIS_REPLY_INTEGER) out.push_back(std::to_string(e->integer));
     else if (e->type == REDIS_REPLY_STRING || e->type == REDIS_REPLY_STATUS) out.emplace_back(e->str, e->len);
     else out.emplace_back();
   }
   return out;
+}
+
+}  // namespace
+
+std::vector<std::string> RedisReply::strings() const {
+  if (!r_ || r_->type != REDIS_REPLY_ARRAY) return {};
+  return textOf(r_);
+}
+
+std::optional<std::vector<std::string>> RedisReply::stringsOf(size_t i) const {
+  if (!r_ || r_->type != REDIS_REPLY_ARRAY || i >= r_->elements || r_->element[i]->type != REDIS_REPLY_ARRAY)
+    return std::nullopt;
+  return textOf(r_->element[i]);
 }
 
 namespace {
@@ -182,9 +196,27 @@ class Pool {
   std::string lastError_;
 };
 
+// SCAN through one server's keys, a thousand at a time.
+std::optional<std::vector<std::string>> scanKeys(Pool& pool, const std::string& pattern) {
+  std::vector<std::string> keys;
+  std::string cursor = "0";
+  do {
+    const RedisCommand scan{"SCAN", cursor, "MATCH", pattern, "COUNT", "1000"};
+    auto r = pool.pipeline({&scan});
+    const auto page = r[0].stringsOf(1);
+    if (r[0].failed() || !page || r[0].strings().size() != 2) return std::nullopt;
+    cursor = r[0].strings()[0];
+    keys.insert(keys.end(), page->begin(), page->end());
+  } while (cursor != "0");
+  return keys;
+}
+
 class SingleLink : public RedisLink {
  public:
   SingleLink(std::string host, int port) : pool_(std::move(host), port) {}
+  std::optional<std::vector<std::string>> keysMatching(const std::string& pattern) override {
+    return scanKeys(pool_, pattern);
+  }
   std::vector<RedisReply> pipeline(const std::vector<RedisCommand>& commands) override {
     std::vector<const RedisCommand*> all;
     for (const auto& c : commands) all.push_back(&c);
@@ -282,19 +314,24 @@ class ClusterLink : public RedisLink {
   }
 
   bool ping() override {
-    refresh();
-    std::vector<Pool*> masters;
-    {
-      std::shared_lock guard(lock_);
-      for (Pool* p : slots_) {
-        if (!p) return false;  // a slot nobody serves
-        if (std::find(masters.begin(), masters.end(), p) == masters.end()) masters.push_back(p);
-      }
-    }
+    const auto all = masters();
+    if (!all) return false;
     const RedisCommand ping{"PING"};
-    for (Pool* m : masters)
+    for (Pool* m : *all)
       if (m->pipeline({&ping})[0].str() != "PONG") return false;
     return true;
+  }
+
+  std::optional<std::vector<std::string>> keysMatching(const std::string& pattern) override {
+    const auto all = masters();
+    if (!all) return std::nullopt;
+    std::vector<std::string> keys;
+    for (Pool* m : *all) {
+      auto some = scanKeys(*m, pattern);
+      if (!some) return std::nullopt;
+      keys.insert(keys.end(), some->begin(), some->end());
+    }
+    return keys;
   }
 
   std::string lastError() override {
@@ -305,6 +342,18 @@ class ClusterLink : public RedisLink {
   }
 
  private:
+  // Every master of the slot map as it is now; nothing while a slot has none.
+  std::optional<std::vector<Pool*>> masters() {
+    refresh();
+    std::vector<Pool*> out;
+    std::shared_lock guard(lock_);
+    for (Pool* p : slots_) {
+      if (!p) return std::nullopt;
+      if (std::find(out.begin(), out.end(), p) == out.end()) out.push_back(p);
+    }
+    return out;
+  }
+
   static bool needsRedirect(const RedisReply& r) {
     if (!r.raw()) return true;  // the node did not answer: the map may be out of date
     const std::string e = r.error();

@@ -5,6 +5,7 @@
 // A link is either one server or a Redis Cluster; the store above it does not know which. Every
 // command it sends names its key as its first argument, which is how a cluster link routes it.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,9 @@ class RedisReply {
   std::string str() const;  // a string or status answer; "" otherwise
   // An array answer's elements as text (integers as their decimal text).
   std::vector<std::string> strings() const;
+  // The elements of the array that is element i of an array answer (SCAN's page), as text;
+  // nothing when there is no such array.
+  std::optional<std::vector<std::string>> stringsOf(size_t i) const;
   // The error text of an error answer ("MOVED 3999 127.0.0.1:7002", …); "" otherwise.
   std::string error() const;
   const redisReply* raw() const { return r_; }
@@ -52,6 +56,9 @@ class RedisLink {
   virtual bool ping() { return run({"PING"}).str() == "PONG"; }
   // What the last failure to reach a server said, for the start-up message.
   virtual std::string lastError() = 0;
+  // Every key that matches a SCAN pattern, on every master; nothing when a server failed. A
+  // key may come twice (SCAN's own rule); one written meanwhile may be missed.
+  virtual std::optional<std::vector<std::string>> keysMatching(const std::string& pattern) = 0;
 };
 
 // The longest a connection or a command may take before it counts as a store failure (2 s unless

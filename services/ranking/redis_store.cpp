@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "services/ranking/redis_layout.h"
+#include "services/ranking/redis_migration.h"
+
 namespace rankingsvc {
 namespace {
 
@@ -16,30 +19,37 @@ bool badText(const RedisReply& r) { return r.failed() || !(r.isText() || r.nil()
 bool badIntegerOrNil(const RedisReply& r) { return r.failed() || !(r.isInteger() || r.nil()); }
 bool badArray(const RedisReply& r) { return r.failed() || !r.isArray(); }
 
-// A member is the user id in ten digits, so members of equal score sort by user id.
-std::string member(int32_t userId) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%010d", userId);
-  return text;
-}
+std::string member(int32_t userId) { return rankMember(userId); }
+long long stored(char pref, int32_t value) { return storedScore(pref, value); }
+int32_t unstored(char pref, long long score) { return valueOfScore(pref, score); }
 
-// Scores are stored so that ascending order is best first.
-long long stored(char pref, int32_t value) { return pref == '1' ? -(long long)value : value; }
-int32_t unstored(char pref, long long score) { return static_cast<int32_t>(pref == '1' ? -score : score); }
+// The sets of the older layout are moved before anything is served, so no player's points are
+// missing from a list; a failure keeps the service from starting rather than serve without them.
+bool movedOlderLayout(RedisLink& link, const std::string& prefix, std::string* error) {
+  const auto moved = moveOlderLayout(link, prefix);
+  if (!moved.ok) {
+    if (error) *error = "moving the sets of the older key layout: " + moved.error;
+    return false;
+  }
+  if (moved.sets > 0)
+    std::fprintf(stderr, "tessera-server: moved %ld ranking sets of the older key layout (%ld points, %ld entries skipped)\n",
+                 moved.sets, moved.points, moved.skipped);
+  return true;
+}
 
 }  // namespace
 
 std::unique_ptr<RedisStore> RedisStore::open(const std::string& host, int port, const std::string& prefix,
                                              std::string* error) {
   auto link = connectRedis(host, port, error);
-  if (!link) return nullptr;
+  if (!link || !movedOlderLayout(*link, prefix, error)) return nullptr;
   return std::unique_ptr<RedisStore>(new RedisStore(std::move(link), prefix));
 }
 
 std::unique_ptr<RedisStore> RedisStore::openCluster(const std::string& host, int port, const std::string& prefix,
                                                     std::string* error) {
   auto link = connectRedisCluster(host, port, error);
-  if (!link) return nullptr;
+  if (!link || !movedOlderLayout(*link, prefix, error)) return nullptr;
   return std::unique_ptr<RedisStore>(new RedisStore(std::move(link), prefix));
 }
 
@@ -54,7 +64,7 @@ std::optional<char> RedisStore::preference(const std::string& key) {
     std::lock_guard guard(lock_);
     if (auto it = prefs_.find(key); it != prefs_.end()) return it->second;
   }
-  auto r = link_->run({"GET", prefix_ + "pref:" + key});
+  auto r = link_->run({"GET", preferenceKey(prefix_, key)});
   if (badText(r)) return std::nullopt;
   if (r.nil()) return '1';
   const char p = r.str() == "0" ? '0' : '1';
@@ -132,7 +142,7 @@ bool RedisStore::setPoints(int32_t userId, const std::string& key, int32_t value
   }
   if (!fixed) {
     // The first submission fixes the key's preference; whichever came first is read back.
-    const std::string pk = prefix_ + "pref:" + key;
+    const std::string pk = preferenceKey(prefix_, key);
     auto r = link_->pipeline({{"SET", pk, std::string(1, pref == '0' ? '0' : '1'), "NX"}, {"GET", pk}});
     if (badText(r[0]) || badText(r[1]) || r[1].nil()) return false;
     fixed = r[1].str() == "0" ? '0' : '1';

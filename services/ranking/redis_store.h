@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "services/ranking/redis_layout.h"
 #include "services/ranking/redis_link.h"
 #include "services/ranking/ranking_store.h"
 
@@ -54,7 +55,7 @@ class RedisStore : public RankingStore {
   // The id of a device key, given now when it has none; 0 when storage failed.
   int32_t registerDevice(const std::string& deviceKey);
   std::string userKey(int32_t userId) const;
-  std::string boardKey(const std::string& key) const { return prefix_ + "rank:" + key; }
+  std::string boardKey(const std::string& key) const { return rankSetKey(prefix_, key); }
 
   std::unique_ptr<RedisLink> link_;
   std::string prefix_;

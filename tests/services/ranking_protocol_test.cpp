@@ -451,11 +451,12 @@ TEST(RankingStoreFailure, EveryCommandAnswersStoreFailed) {
   expectEveryCommandFails(*store, a, b, "the server gone");
 }
 
-// A peer on the store's port that answers PONG once and then sends every command back as it came:
-// what a connection that reached itself reads, which hiredis takes for an array answer.
+// A peer on the store's port that gives its first answers as told (PONG, …) and then sends every
+// command back as it came: what a connection that reached itself reads, which hiredis takes for
+// an array answer.
 class EchoPeer {
  public:
-  EchoPeer() {
+  explicit EchoPeer(std::vector<std::string> first = {"+PONG\r\n"}) : first_(std::move(first)) {
     listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -477,7 +478,7 @@ class EchoPeer {
  private:
   void serve() {
     std::vector<pollfd> fds{{listen_, POLLIN, 0}};
-    bool ponged = false;
+    size_t answered = 0;
     while (!stop_) {
       if (::poll(fds.data(), fds.size(), 50) <= 0) continue;
       if (fds[0].revents & POLLIN) fds.push_back({::accept(listen_, nullptr, nullptr), POLLIN, 0});
@@ -490,9 +491,9 @@ class EchoPeer {
           fds.erase(fds.begin() + ptrdiff_t(i--));
           continue;
         }
-        if (!ponged) {
-          ponged = true;
-          (void)!::write(fds[i].fd, "+PONG\r\n", 7);
+        if (answered < first_.size()) {
+          const std::string& a = first_[answered++];
+          (void)!::write(fds[i].fd, a.data(), a.size());
         } else {
           (void)!::write(fds[i].fd, buf, size_t(n));
         }
@@ -501,14 +502,22 @@ class EchoPeer {
     for (size_t i = 1; i < fds.size(); ++i) ::close(fds[i].fd);
   }
 
+  const std::vector<std::string> first_;
   int listen_ = -1, port_ = 0;
   std::atomic<bool> stop_{false};
   std::thread thread_;
 };
 
 TEST(RankingStoreFailure, AnswersOfAnotherShapeAreStoreFailures) {
-  EchoPeer peer;
   std::string error;
+  {
+    // The start-up's look at the key layout gets an answer of another shape: no store at all.
+    EchoPeer peer;
+    EXPECT_FALSE(rankingsvc::RedisStore::open("127.0.0.1", peer.port(), "f:", &error));
+    EXPECT_NE(error.find("older key layout"), std::string::npos) << error;
+  }
+  // PONG, then "the layout is today's", then every command sent back.
+  EchoPeer peer({"+PONG\r\n", "$1\r\n2\r\n"});
   auto store = rankingsvc::RedisStore::open("127.0.0.1", peer.port(), "f:", &error);
   ASSERT_TRUE(store) << error;
   expectEveryCommandFails(*store, 1, 2, "every command sent back as its answer");

@@ -67,9 +67,40 @@ std::vector<std::vector<uint8_t>> everyCommand(rankingsvc::RankingStore& store) 
   send(13, Body().i32(ids[4]).text(std::to_string(ids[4]), 64));
   send(13, Body().i32(ids[4]).text("999999", 64));
   for (int i = 0; i < 24; ++i) send(14, Body().i32(ids[size_t(i)]));
+  // The referee commands naming the device: the ownership check reads the device's key.
+  for (int i = 6; i < 10; ++i) {
+    const Body fix = Body().i32(ids[size_t(i)]).text(std::to_string(ids[0]), 64);
+    send(13, Body(fix).i32(30).text("dev" + std::to_string(i + 1), 48));
+    send(13, Body(fix).i32(30).text("dev" + std::to_string(i), 48));
+    send(14, Body().i32(ids[size_t(i)]).i32(30).text("dev" + std::to_string(i), 48));
+    send(14, Body().i32(ids[size_t(i)]).i32(30).text("dev" + std::to_string(i + 1), 48));
+  }
   send(2, Body().prefix(30, "dev1", ids[2]).text("mallory", 32));
   send(5, as(0).i32(1).i32(100).text(keys[0], 16));
   return replies;
+}
+
+// The sets of the older key layout, written to a server and to the cluster alike before the
+// stores open: plain decimal members and plain values, over keys in several slots.
+const char* const kOlderKeys[] = {"old_a", "old_b", "old_c", "old_d{x}", "old_e"};
+
+void writeOlderLayout(rankingsvc::RedisLink& link) {
+  for (size_t k = 0; k < std::size(kOlderKeys); ++k) {
+    const std::string key = kOlderKeys[k];
+    link.run({"SET", "t:pref:" + key, k % 2 ? "0" : "1"});
+    rankingsvc::RedisCommand add{"ZADD", "t:board:" + key};
+    for (int user = 1; user <= 40; ++user) {
+      add.push_back(std::to_string((user * 37 + int(k)) % 23));
+      add.push_back(std::to_string(user));
+    }
+    link.run(add);
+  }
+}
+
+std::vector<std::vector<rankingsvc::RankRecord>> olderKeyLists(rankingsvc::RankingStore& store) {
+  std::vector<std::vector<rankingsvc::RankRecord>> out;
+  for (const char* key : kOlderKeys) out.push_back(store.range(key, 1, 100).value_or(std::vector<rankingsvc::RankRecord>{}));
+  return out;
 }
 
 TEST(RedisCluster, EveryCommandAnswersAsOnOneServer) {
@@ -78,6 +109,13 @@ TEST(RedisCluster, EveryCommandAnswersAsOnOneServer) {
   testsvc::LocalRedis redis;
   ASSERT_TRUE(redis.up());
   std::string error;
+  {
+    auto server = rankingsvc::connectRedis("127.0.0.1", redis.port(), &error);
+    auto nodes = rankingsvc::connectRedisCluster("127.0.0.1", cluster.anyPort(), &error);
+    ASSERT_TRUE(server && nodes) << error;
+    writeOlderLayout(*server);
+    writeOlderLayout(*nodes);
+  }
   auto one = rankingsvc::RedisStore::open("127.0.0.1", redis.port(), "t:", &error);
   ASSERT_TRUE(one) << error;
   auto many = rankingsvc::RedisStore::openCluster("127.0.0.1", cluster.anyPort(), "t:", &error);
@@ -91,6 +129,19 @@ TEST(RedisCluster, EveryCommandAnswersAsOnOneServer) {
     if (got[i].size() == 13 && got[i][12] == 3) ++storeFailures;
   }
   EXPECT_EQ(storeFailures, 0);
+  // The older sets were moved from every master, as from the one server.
+  const auto moved = olderKeyLists(*many);
+  EXPECT_EQ(moved.size(), std::size(kOlderKeys));
+  for (const auto& l : moved) EXPECT_EQ(l.size(), 40u);
+  const auto movedOnOne = olderKeyLists(*one);
+  for (size_t k = 0; k < moved.size() && k < movedOnOne.size(); ++k)
+    for (size_t i = 0; i < moved[k].size() && i < movedOnOne[k].size(); ++i) {
+      EXPECT_EQ(moved[k][i].userId, movedOnOne[k][i].userId) << kOlderKeys[k] << " place " << i + 1;
+      EXPECT_EQ(moved[k][i].value, movedOnOne[k][i].value) << kOlderKeys[k] << " place " << i + 1;
+    }
+  std::set<int> olderMasters;
+  for (const char* key : kOlderKeys) olderMasters.insert(cluster.masterOf(std::string("t:board:") + key));
+  EXPECT_GE(olderMasters.size(), 2u) << "the older sets lay on more than one master";
   // The keys did spread over every master (so lists named players on several of them).
   std::set<int> masters;
   for (int id = 1; id <= 24; ++id) masters.insert(cluster.masterOf("t:user:" + std::to_string(id)));
