@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <set>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -50,6 +51,52 @@ TEST(PubRandom, FloatRangeStaysInsideIt) {
     ASSERT_GE(v, 1.5f);
     ASSERT_LE(v, 2.5f);
   }
+}
+
+std::vector<int> ViewDraws(const char* screen, int n = 12) {
+  PUB_ViewRandom random(screen);
+  std::vector<int> out;
+  for (int i = 0; i < n; ++i) out.push_back(random.next());
+  return out;
+}
+
+// A screen's own source depends on the run's seed, its name and how many it made before; never
+// on what was drawn from the shared source, on this thread or another.
+TEST(PubViewRandom, SharedDrawsOnAnotherThreadDoNotMoveIt) {
+  PUB_SRand(2027);
+  const std::vector<int> quiet = ViewDraws("stars");
+  const std::vector<int> quietSecond = ViewDraws("stars");
+
+  PUB_SRand(2027);
+  std::thread worker([] {
+    for (int i = 0; i < 1000; ++i) (void)PUB_Rand();
+  });
+  worker.join();
+  (void)PUB_GetRandWithRange(1, 6);
+  EXPECT_EQ(ViewDraws("stars"), quiet);
+  EXPECT_EQ(ViewDraws("stars"), quietSecond);
+
+  EXPECT_NE(quietSecond, quiet);  // a screen opened again lays out anew
+  PUB_SRand(2027);
+  EXPECT_NE(ViewDraws("hexagons"), quiet);  // each screen has its own
+  PUB_SRand(2028);
+  EXPECT_NE(ViewDraws("stars"), quiet);  // and another seed another one
+}
+
+TEST(PubViewRandom, RangesStayInsideTheirBounds) {
+  PUB_ViewRandom random("ranges");
+  std::set<int> seen;
+  for (int i = 0; i < 2000; ++i) {
+    const int v = random.range(4, -1);
+    ASSERT_GE(v, -1);
+    ASSERT_LE(v, 4);
+    seen.insert(v);
+    const float f = random.rangeFloat(10.f, 710.f);
+    ASSERT_GE(f, 10.f);
+    ASSERT_LE(f, 710.f);
+    (void)random.range(INT_MIN, INT_MAX);
+  }
+  EXPECT_EQ(seen.size(), 6u);
 }
 
 TEST(PubFloat, ComparisonsUseTheTolerance) {

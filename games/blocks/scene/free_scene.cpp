@@ -47,20 +47,26 @@ stage::Button* MakeButton(const std::string& picture, int tag, float x, float y,
   return b;
 }
 
-// A field of soft twinkling dots behind the game.
+// A field of soft twinkling dots behind the game. Its source is its own, so what the game and
+// other screens drew before does not move a star; each draw is a statement of its own, since the
+// order in which a call's arguments are worked out differs from compiler to compiler.
 void AddStars(stage::Node* parent, stage::Size visible) {
+  PUB_ViewRandom random("freeblock stars");
   for (int i = 0; i < kStars; ++i) {
     auto* star = stage::DrawNode::create();
-    const float r = PUB_GetRandWithRangeFloat(2.f, 5.f);
+    star->setName("BackgroundStar");
+    const float r = random.rangeFloat(2.f, 5.f);
     star->drawCircle(stage::Vec2(0, 0), r, stage::Color4B(255, 255, 255, 255), 16);
-    star->setPosition(PUB_GetRandWithRangeFloat(10, visible.width - 10),
-                      PUB_GetRandWithRangeFloat(10, visible.height - 10));
-    star->setOpacity(uint8_t(PUB_GetRandWithRange(60, 160)));
-    const float period = PUB_GetRandWithRangeFloat(1.2f, 3.0f);
+    const float x = random.rangeFloat(10, visible.width - 10);
+    const float y = random.rangeFloat(10, visible.height - 10);
+    star->setPosition(x, y);
+    star->setOpacity(uint8_t(random.range(60, 160)));
+    const float period = random.rangeFloat(1.2f, 3.0f);
+    const uint8_t bright = uint8_t(random.range(140, 220));
     // A slow fade: a dozen steps a second look the same as sixty and cost a fifth of the redraws.
     star->setAmbientInterval(1.f / 12);
     star->runAction(stage::RepeatForever::create(stage::Sequence::create(
-        {stage::FadeTo::create(period, 30), stage::FadeTo::create(period, uint8_t(PUB_GetRandWithRange(140, 220)))})));
+        {stage::FadeTo::create(period, 30), stage::FadeTo::create(period, bright)})));
     parent->addChild(star, -5);
   }
 }
