@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 #include "framework/local_date.h"
 #include "framework/my_user_helper.h"
@@ -22,7 +23,6 @@
 #include "util/app_clock.h"
 #include "util/config_file_parser.h"
 #include "util/log.h"
-#include "util/pub_random.h"
 
 namespace ns_common {
 
@@ -237,6 +237,9 @@ int KvlCommonParamGet::cyclesToNextPass(int failedPasses, int cyclesPerPass) {
 void KvlCommonParamGet::workerLoop() {
   int cycle = 0;
   int nextPass = 1;  // the first cycle makes a pass
+  // The worker's own source: the shared one feeds the games' rules on the main thread, and a
+  // draw from here at a moment of its own would change what a seeded run deals.
+  std::minstd_rand spread(std::random_device{}());
   while (running_.load()) {
     ++cycle;
     bool requested = false;
@@ -251,7 +254,7 @@ void KvlCommonParamGet::workerLoop() {
     }
     // Just after midnight every device would ask at once; each waits a little first.
     if (!requested && appclock::localTime(appclock::nowSeconds()).tm_hour == 0 && rhythm_.spreadSteps > 0) {
-      if (!sleepCycles(PUB_GetRandWithRange(0, rhythm_.spreadSteps))) return;
+      if (!sleepCycles(std::uniform_int_distribution<int>(0, rhythm_.spreadSteps)(spread))) return;
     }
     const bool answered = pass();
     failedPasses_.store(answered ? 0 : std::min(failedPasses_.load() + 1, 1000));

@@ -14,6 +14,7 @@
 #include "tests/framework/profile_fixture.h"
 #include "tests/services/local_processes.h"
 #include "util/app_clock.h"
+#include "util/pub_random.h"
 
 namespace {
 
@@ -274,6 +275,30 @@ TEST_F(WorkerTest, ARealClockRunsAPassAtOnceAndThenEveryFewCycles) {
   EXPECT_TRUE(w->waitForPasses(1, 20000));
   EXPECT_TRUE(w->waitForPasses(3, 20000));
   KvlCommonParamGet::destroy();  // stops and joins at once
+}
+
+// Just after midnight the worker waits a random while before its pass. That wait is its own: the
+// shared source, which the games' rules draw from, goes on exactly as if the worker had not run.
+TEST_F(WorkerTest, TheWaitAfterMidnightDrawsNothingFromTheSharedSource) {
+  serveLists("2", "text");
+  PUB_SRand(77);
+  std::vector<int> expected;
+  for (int i = 0; i < 8; ++i) expected.push_back(PUB_Rand());
+  PUB_SRand(77);
+  appclock::enableSimulated(kJan29);  // 00:00:10 local time
+  auto* w = KvlCommonParamGet::getInstance();
+  KvlCommonParamGet::Rhythm r;
+  r.cycleMs = 5;
+  r.timeAttempts = 1;
+  r.spreadSteps = 3;
+  r.autoPasses = true;
+  w->setRhythm(r);
+  w->init();
+  ASSERT_TRUE(w->waitForPasses(1, 20000));
+  KvlCommonParamGet::destroy();
+  std::vector<int> drawn;
+  for (int i = 0; i < 8; ++i) drawn.push_back(PUB_Rand());
+  EXPECT_EQ(drawn, expected);
 }
 
 }  // namespace
