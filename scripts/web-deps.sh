@@ -15,7 +15,7 @@ jobs=$(nproc)
 # emcc's optimiser is a node program that needs acorn, which Debian keeps outside node's own path.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
-packages=(zlib minizip freetype harfbuzz libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer sqlite3 tinyxml2)
+packages=(zlib minizip libpng1.6 libjpeg-turbo freetype harfbuzz libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer sqlite3 tinyxml2)
 
 # --- Debian source packages, fetched once into the cache ---------------------------------------
 aptdir="$cache/apt"
@@ -88,6 +88,21 @@ done
 cp "$src/crypt.h" "$prefix/include/minizip/" 2>/dev/null || true
 emar rcs "$prefix/lib/libminizip.a" "$work"/minizip-*.o
 
+# PNG and JPEG through the libraries Debian's SDL2_image decodes them with on the desktop, so a
+# picture has the very same pixels on the page (a JPEG decoder of another make rounds its colour
+# conversion and upsampling otherwise, a shade off all over a photo background). libjpeg-turbo's
+# plain C paths give its vector paths' results; those need an assembler the web has not. Its
+# type-size probes run a program, which a cross build cannot: the sizes are WebAssembly's. Its
+# install folders are taken as given, so relative ones would land in the caller's folder.
+src=$(unpack libpng1.6)
+cmake_lib "$src" libpng -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+  -DPNG_HARDWARE_OPTIMIZATIONS=OFF -DPNG_BUILD_ZLIB=OFF -DZLIB_INCLUDE_DIR="$prefix/include" \
+  -DZLIB_LIBRARY="$prefix/lib/libz.a"
+src=$(unpack libjpeg-turbo)
+cmake_lib "$src" libjpeg -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF \
+  -DHAVE_SIZE_T=TRUE -DSIZE_T=4 -DHAVE_UNSIGNED_LONG=TRUE -DUNSIGNED_LONG=4 \
+  -DCMAKE_INSTALL_LIBDIR="$prefix/lib" -DCMAKE_INSTALL_INCLUDEDIR="$prefix/include"
+
 # freetype (no png, bzip2 or brotli: our fonts are plain outline fonts), then harfbuzz over it,
 # which shapes the texts as Debian's SDL2_ttf does on the desktop (kerning, joined letters), so
 # a label on the page has the very pixels it has there.
@@ -98,11 +113,12 @@ src=$(unpack harfbuzz)
 cmake_lib "$src" harfbuzz -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF \
   -DHB_HAVE_GLIB=OFF -DHB_HAVE_ICU=OFF -DHB_HAVE_GOBJECT=OFF -DHB_BUILD_TESTS=OFF
 
-# SDL2 and its family; images and sounds through their built-in decoders (stb_image, dr_wav, minimp3)
+# SDL2 and its family; pictures through libpng and libjpeg above, sounds through their built-in
+# decoders (dr_wav, minimp3)
 src=$(unpack libsdl2)
 cmake_lib "$src" sdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
 src=$(unpack libsdl2-image)
-cmake_lib "$src" sdl2-image -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_VENDORED=OFF \
+cmake_lib "$src" sdl2-image -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_BACKEND_STB=OFF -DSDL2IMAGE_VENDORED=OFF \
   -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF \
   -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=ON
 src=$(unpack libsdl2-ttf)
