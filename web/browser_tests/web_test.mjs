@@ -11,7 +11,7 @@ import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { checks, chromiumArgs, chromiumPath, drive, inPage, openPage, requestCounts, serve,
+import { checks, chromiumArgs, chromiumPath, designToPage, drive, inPage, openPage, requestCounts, serve,
          serveOnline } from "./page_harness.mjs";
 import { readPng, pixelDifference } from "./png.mjs";
 
@@ -49,12 +49,6 @@ async function pageFile(page, file) {
 
 // --- the checks ---------------------------------------------------------------------------
 const { check, failed, summary } = checks();
-// Screens whose pixels still differ from the native ones: their backgrounds are laid out from the
-// random source (the block puzzle's stars stand elsewhere in the page's scene tree under the same
-// seed; the hex background's drift differs by a shade), not drawn differently: the pixel loops
-// give the same pixels in both builds. They are run and reported, and count once they match.
-const drifting = "the background's random layout differs under the same seed";
-const knownDifference = { blocks: drifting, hex: drifting };
 
 // Each game's main screen (and the start menu), the first frames after opening it.
 const screens = [
@@ -93,7 +87,7 @@ try {
         } finally {
           await ctx.close();
         }
-      }, knownDifference[name]);
+      });
     }
   }
 
@@ -127,9 +121,7 @@ try {
     try {
       await drive(page, "starlink-pass 1 1");
       await page.waitForTimeout(1500);
-      const canvas = await page.locator("#canvas").boundingBox();
-      // design units (720 x 1280, y up) to the page's pixels
-      const at = (x, y) => ({ x: canvas.x + (x / 720) * canvas.width, y: canvas.y + ((1280 - y) / 1280) * canvas.height });
+      const at = await designToPage(page);
       const state = await drive(page, "starlink-state");
       const solution = state.roads[0].solutionSteps;
       const from = await drive(page, `starlink-cell ${solution[0][0]} ${solution[0][1]}`);
@@ -149,6 +141,55 @@ try {
       await page.waitForTimeout(300);
       const road = (await drive(page, "starlink-state")).roads[0].steps;
       if (road.length !== solution.length) throw new Error(`a road of ${road.length} cells, wanted ${solution.length}`);
+    } finally {
+      await ctx.close();
+    }
+  });
+
+  await check("touches play a block puzzle piece: a drag lands it where the finger let go, a second finger aside", async () => {
+    const { ctx, page } = await openPage(browser, server, "locale=en_US");
+    try {
+      // An empty board; the tray holds the 3 x 3 square (colour 4), a single cell and the five upright.
+      for (const line of ["setkv stf_isGuide bool false", `blocks-save 0 0 35,1,30 ${"0".repeat(100)}`, "blocks-open"]) {
+        const answer = await drive(page, line);
+        if (!answer.ok) throw new Error(`${line}: ${answer.error}`);
+      }
+      await page.waitForTimeout(1500);  // the pieces fly into the tray
+      const before = (await drive(page, "blocks-state")).state;
+      if (before.tray.join() !== "35,1,30") throw new Error(`the tray is ${before.tray}`);
+      const at = await designToPage(page);
+      // The square is grabbed in its tray slot and carried so that its anchor cell lies over
+      // (row 3, column 4); the piece rides `lift` units above the finger.
+      const slot = before.slots[0], row = 3, column = 4, pitch = 63;
+      const start = { x: Math.min(Math.max(20, slot.x + 4), slot.x + Math.max(4, slot.width - 4)), y: slot.y + 6 };
+      const end = { x: before.boardX + 2 + (column - slot.anchorCol) * pitch + (start.x - slot.x),
+                    y: before.boardY + 2 + (row - slot.anchorRow) * pitch - slot.lift };
+      const cdp = await ctx.newCDPSession(page);
+      const finger = (p, id) => ({ ...at(p.x, p.y), id });
+      const aside = { x: 620, y: 1000 };
+      await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [finger(start, 1)] });
+      const steps = 10;
+      for (let i = 1; i <= steps; ++i) {
+        const p = { x: start.x + ((end.x - start.x) * i) / steps, y: start.y + ((end.y - start.y) * i) / steps };
+        if (i === 4) {
+          // A second finger touches and lifts while the first carries the piece: the game follows one finger.
+          await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [finger(p, 1), finger(aside, 2)] });
+          await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [finger(aside, 2)] });
+        }
+        await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [finger(p, 1)] });
+        await page.waitForTimeout(50);
+      }
+      await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+      await page.waitForTimeout(800);  // the piece settles
+      const after = (await drive(page, "blocks-state")).state;
+      const wanted = Array(100).fill(0);
+      for (let r = 0; r < 3; ++r)
+        for (let c = 0; c < 3; ++c) wanted[(row - slot.anchorRow + r) * 10 + column - slot.anchorCol + c] = 4;
+      if (after.board.join() !== wanted.join()) {
+        const filled = after.board.flatMap((v, i) => (v ? [`${Math.floor(i / 10)},${i % 10}`] : []));
+        throw new Error(`the board holds ${filled.join(" ") || "nothing"}, wanted the square at ${row},${column}`);
+      }
+      if (after.tray.join() !== "0,1,30") throw new Error(`the tray is ${after.tray}, wanted the square used`);
     } finally {
       await ctx.close();
     }
