@@ -1,5 +1,7 @@
 #include "services/websocket/ws_frame.h"
 
+#include <algorithm>
+
 #include <nettle/base64.h>
 #include <nettle/sha1.h>
 
@@ -87,6 +89,51 @@ std::vector<uint8_t> encode(uint8_t opcode, std::span<const uint8_t> payload) {
   }
   out.insert(out.end(), payload.begin(), payload.end());
   return out;
+}
+
+StreamReader::Event StreamReader::next() {
+  Event e;
+  auto refuse = [&](const char* why) {
+    bad_ = true;
+    e.kind = Event::kBad;
+    e.why = why;
+    return e;
+  };
+  if (bad_) return refuse("refused before");
+  if (dataLeft_ > 0) {
+    // The payload of a data frame is taken as it arrives.
+    const size_t n = size_t(std::min<uint64_t>(dataLeft_, in_.size()));
+    if (n == 0) return e;
+    for (size_t i = 0; i < n; ++i) stream_.push_back(in_[i] ^ mask_[(maskAt_++) & 3]);
+    in_.erase(in_.begin(), in_.begin() + long(n));
+    dataLeft_ -= n;
+    e.kind = Event::kData;
+    return e;
+  }
+  Header h;
+  const Parse parsed = parseHeader(in_, maxData_, &h);
+  if (parsed == Parse::kNeedMore) return e;
+  if (parsed == Parse::kBad) return refuse("frame header refused (or longer than the largest request)");
+  if (!h.masked) return refuse("client frame not masked");
+  if (h.opcode >= kClose) {
+    if (in_.size() < h.size + h.length) return e;
+    e.body.assign(in_.begin() + long(h.size), in_.begin() + long(h.size + h.length));
+    for (size_t i = 0; i < e.body.size(); ++i) e.body[i] ^= h.mask[i & 3];
+    in_.erase(in_.begin(), in_.begin() + long(h.size + h.length));
+    e.kind = h.opcode == kPing ? Event::kPing : h.opcode == kPong ? Event::kPong : Event::kClose;
+    return e;
+  }
+  if (h.opcode == kText) return refuse("text frame");
+  if (h.opcode == kContinuation && !inMessage_) return refuse("continuation without a message");
+  if (h.opcode == kBinary && inMessage_) return refuse("new message inside a fragmented one");
+  inMessage_ = !h.fin;
+  in_.erase(in_.begin(), in_.begin() + long(h.size));
+  std::copy(h.mask, h.mask + 4, mask_);
+  maskAt_ = 0;
+  dataLeft_ = h.length;
+  // An empty frame adds nothing, but it was taken.
+  e.kind = Event::kData;
+  return e;
 }
 
 }  // namespace wsframe

@@ -34,4 +34,38 @@ Parse parseHeader(std::span<const uint8_t> in, uint64_t maxData, Header* header)
 // One unfragmented, unmasked frame (what a server sends).
 std::vector<uint8_t> encode(uint8_t opcode, std::span<const uint8_t> payload);
 
+// A client's frames read as they arrive, however the bytes are cut: the payloads of its binary
+// messages (whole or in fragments) become one byte stream, unmasked; control frames come out whole.
+// Refused: an unmasked or text frame, a fragment out of order, and whatever parseHeader refuses.
+// It holds at most one frame header or one control frame of bytes not yet taken.
+class StreamReader {
+ public:
+  explicit StreamReader(uint64_t maxData) : maxData_(maxData) {}
+
+  struct Event {
+    enum Kind { kNeedMore, kData, kPing, kPong, kClose, kBad } kind = kNeedMore;
+    std::vector<uint8_t> body;  // a control frame's payload, unmasked
+    const char* why = "";       // kBad
+  };
+
+  // Bytes read from the client.
+  void feed(std::span<const uint8_t> bytes) { in_.insert(in_.end(), bytes.begin(), bytes.end()); }
+  // The next thing the bytes fed hold: kData when a data frame or some of its payload was taken
+  // (stream() may have grown). After kBad nothing more is read.
+  Event next();
+  // The data bytes taken so far and not consumed by the caller.
+  std::vector<uint8_t>& stream() { return stream_; }
+  size_t buffered() const { return in_.size(); }
+
+ private:
+  const uint64_t maxData_;
+  std::vector<uint8_t> in_;      // bytes fed, not taken yet
+  std::vector<uint8_t> stream_;  // unmasked data
+  uint64_t dataLeft_ = 0;        // of the data frame being read
+  uint8_t mask_[4] = {};
+  size_t maskAt_ = 0;
+  bool inMessage_ = false;
+  bool bad_ = false;
+};
+
 }  // namespace wsframe

@@ -44,7 +44,9 @@ class WsSession : public FrameSession<WsSession> {
   WsSession(asio::ip::tcp::socket socket, std::string address, const PortSpec& spec,
             std::shared_ptr<FrameServer::Shared> shared, std::string early)
       : FrameSession(std::move(socket), std::move(address), spec, std::move(shared), "-ws"),
-        in_(early.begin(), early.end()) {}
+        reader_(uint64_t(maxRequest_) + 4) {
+    reader_.feed(std::span(reinterpret_cast<const uint8_t*>(early.data()), early.size()));
+  }
 
   void start(std::string handshake) {
     startDeadline();
@@ -65,7 +67,7 @@ class WsSession : public FrameSession<WsSession> {
 
   void readMore() {
     readSome(asio::buffer(chunk_), [](WsSession& s, size_t n) {
-      s.in_.insert(s.in_.end(), s.chunk_.begin(), s.chunk_.begin() + long(n));
+      s.reader_.feed(std::span(s.chunk_.data(), n));
       s.pump();
     });
   }
@@ -74,63 +76,42 @@ class WsSession : public FrameSession<WsSession> {
   // bytes are needed.
   void pump() {
     if (closed()) return;
-    while (true) {
-      if (requestReady()) return;
-      if (dataLeft_ > 0) {
-        // The payload of a data frame is taken as it arrives, unmasked into the byte stream.
-        const size_t n = size_t(std::min<uint64_t>(dataLeft_, in_.size()));
-        if (n == 0) return readMore();
-        for (size_t i = 0; i < n; ++i) stream_.push_back(in_[i] ^ mask_[(maskAt_++) & 3]);
-        in_.erase(in_.begin(), in_.begin() + long(n));
-        dataLeft_ -= n;
-        if (stream_.size() > 4 + size_t(maxRequest_) + chunk_.size())
-          return bad("more bytes than one request ahead of its answer");
-        continue;
-      }
-      wsframe::Header h;
-      const auto parsed = wsframe::parseHeader(in_, uint64_t(maxRequest_) + 4, &h);
-      if (parsed == wsframe::Parse::kNeedMore) {
-        if (in_.size() > 14) return bad("frame header");
-        return readMore();
-      }
-      if (parsed == wsframe::Parse::kBad) return bad("frame header refused (or longer than the largest request)");
-      if (!h.masked) return bad("client frame not masked");
-      if (h.opcode >= wsframe::kClose) {
-        if (in_.size() < h.size + h.length) return readMore();
-        std::vector<uint8_t> body(in_.begin() + long(h.size), in_.begin() + long(h.size + h.length));
-        for (size_t i = 0; i < body.size(); ++i) body[i] ^= h.mask[i & 3];
-        in_.erase(in_.begin(), in_.begin() + long(h.size + h.length));
-        if (h.opcode == wsframe::kPong) continue;
-        if (h.opcode == wsframe::kPing) {
-          out_ = wsframe::encode(wsframe::kPong, body);
+    while (!requestReady()) {
+      auto e = reader_.next();
+      switch (e.kind) {
+        case wsframe::StreamReader::Event::kNeedMore:
+          return readMore();
+        case wsframe::StreamReader::Event::kData:
+          if (reader_.stream().size() > 4 + size_t(maxRequest_) + chunk_.size())
+            return bad("more bytes than one request ahead of its answer");
+          break;
+        case wsframe::StreamReader::Event::kPong:
+          break;
+        case wsframe::StreamReader::Event::kPing:
+          out_ = wsframe::encode(wsframe::kPong, e.body);
           return send([](WsSession& s) { s.pump(); });
-        }
-        out_ = wsframe::encode(wsframe::kClose, {});
-        return send([](WsSession& s) { s.close(); });
+        case wsframe::StreamReader::Event::kClose:
+          out_ = wsframe::encode(wsframe::kClose, {});
+          return send([](WsSession& s) { s.close(); });
+        case wsframe::StreamReader::Event::kBad:
+          return bad(e.why);
       }
-      if (h.opcode == wsframe::kText) return bad("text frame");
-      if (h.opcode == wsframe::kContinuation && !inMessage_) return bad("continuation without a message");
-      if (h.opcode == wsframe::kBinary && inMessage_) return bad("new message inside a fragmented one");
-      inMessage_ = !h.fin;
-      in_.erase(in_.begin(), in_.begin() + long(h.size));
-      std::copy(h.mask, h.mask + 4, mask_);
-      maskAt_ = 0;
-      dataLeft_ = h.length;
     }
   }
 
   // True when the connection has moved on: a whole request went to its handler, or the stream
   // was refused.
   bool requestReady() {
-    if (stream_.size() < 4) return false;
-    const int32_t n = kvlframe::getI32(stream_.data());
+    std::vector<uint8_t>& stream = reader_.stream();
+    if (stream.size() < 4) return false;
+    const int32_t n = kvlframe::getI32(stream.data());
     if (!kvlframe::lengthAcceptable(n, maxRequest_)) {
       bad("length prefix " + std::to_string(n) + " outside 1.." + std::to_string(maxRequest_));
       return true;
     }
-    if (stream_.size() < 4 + size_t(n)) return false;
-    payload_.assign(stream_.begin() + 4, stream_.begin() + 4 + n);
-    stream_.erase(stream_.begin(), stream_.begin() + 4 + n);
+    if (stream.size() < 4 + size_t(n)) return false;
+    payload_.assign(stream.begin() + 4, stream.begin() + 4 + n);
+    stream.erase(stream.begin(), stream.begin() + 4 + n);
     kvlframe::unscramble(payload_, key());
     handle();
     return true;
@@ -150,12 +131,7 @@ class WsSession : public FrameSession<WsSession> {
     write(asio::buffer(out_), std::move(then));
   }
 
-  std::vector<uint8_t> in_;      // bytes read, not taken yet
-  std::vector<uint8_t> stream_;  // unmasked payload bytes: the TCP port's byte stream
-  uint64_t dataLeft_ = 0;        // of the data frame being read
-  uint8_t mask_[4] = {};
-  size_t maskAt_ = 0;
-  bool inMessage_ = false;
+  wsframe::StreamReader reader_;  // its stream() is the TCP port's byte stream
   std::array<uint8_t, 4096> chunk_;
   std::vector<uint8_t> out_;
 };
