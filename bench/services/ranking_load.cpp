@@ -2,8 +2,13 @@
 // makes them, and commands a second and latency percentiles. populate registers the players on
 // --threads threads; the load keeps --threads connections going from one thread.
 //
-//   ranking_load --port P --players N --seconds S --threads T --command rankonce|setpoints|populate
-//                [--ids FILE]
+// zrank and zadd send Redis's own commands to a Redis server the same way, as redis-benchmark
+// -k 0 sends them (ZRANK of the set the Redis store keeps, ZADD to another, twelve-digit random
+// members), so both servers can be measured with one client and the client's own cost is the
+// same on both sides.
+//
+//   ranking_load --port P --players N --seconds S --threads T
+//                --command rankonce|setpoints|populate|zrank|zadd [--ids FILE]
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -111,6 +116,20 @@ std::vector<uint8_t> createUser(int32_t i) {
   return kvlframe::commandPayload(1, kvlframe::kDirectionRequest, b);
 }
 
+// A Redis command as a client sends it.
+std::vector<uint8_t> respCommand(const std::vector<std::string>& args) {
+  std::string out = "*" + std::to_string(args.size()) + "\r\n";
+  for (const auto& a : args) out += "$" + std::to_string(a.size()) + "\r\n" + a + "\r\n";
+  return std::vector<uint8_t>(out.begin(), out.end());
+}
+
+// redis-benchmark's __rand_int__ with -r 100000: twelve digits, zero-padded.
+std::string randomMember(std::mt19937& rng) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%012u", unsigned(rng() % 100000));
+  return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -153,8 +172,10 @@ int main(int argc, char** argv) {
     return failed ? 1 : 0;
   }
 
+  const bool resp = o.command == "zrank" || o.command == "zadd";
   std::vector<int32_t> ids(size_t(o.players), 0);
-  if (FILE* f = std::fopen(o.ids.c_str(), "rb")) {
+  if (resp) ids.assign(1, 0);
+  if (FILE* f = resp ? nullptr : std::fopen(o.ids.c_str(), "rb")) {
     ids.resize(std::fread(ids.data(), sizeof(int32_t), ids.size(), f));
     std::fclose(f);
   }
@@ -171,7 +192,8 @@ int main(int argc, char** argv) {
   std::mt19937 rng(7919);
   struct Conn {
     int fd = -1;
-    std::vector<uint8_t> out, in;
+    const std::vector<uint8_t>* out = nullptr;
+    std::vector<uint8_t> in;
     size_t sent = 0;
     Clock::time_point t0;
   };
@@ -181,18 +203,31 @@ int main(int argc, char** argv) {
   to.sin_family = AF_INET;
   to.sin_port = htons(uint16_t(o.port));
   to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  auto open = [&](size_t k) {
-    Conn& c = conns[k];
+  // The requests are made before the clock starts, as redis-benchmark makes its command once:
+  // the time measured is the exchanges', not the making of random requests. More than a run
+  // sends, so that no set-points request comes twice (a repeat would write nothing).
+  std::vector<std::vector<uint8_t>> requests(size_t(std::max(16384.0, o.seconds * 25000)));
+  for (auto& r : requests) {
     const int i = int(rng() % unsigned(ids.size()));
     const int32_t value = int32_t(rng() % 100000);
-    c.out = kvlframe::encode(rank ? rankOnce(i, ids[size_t(i)], value) : setPoints(i, ids[size_t(i)], value),
-                             kvlframe::kDefaultKey);
+    if (resp)
+      r = o.command == "zrank" ? respCommand({"ZRANK", "tessera:rank:30_3_0_bench", randomMember(rng)})
+                               : respCommand({"ZADD", "benchset", randomMember(rng), randomMember(rng)});
+    else
+      r = kvlframe::encode(rank ? rankOnce(i, ids[size_t(i)], value) : setPoints(i, ids[size_t(i)], value),
+                           kvlframe::kDefaultKey);
+  }
+  size_t nextRequest = 0;
+  all.reserve(size_t(o.seconds * 50000));
+  auto open = [&](size_t k) {
+    Conn& c = conns[k];
+    c.out = &requests[nextRequest++ % requests.size()];
     c.in.clear();
     c.sent = 0;
     c.t0 = Clock::now();
+    // No TCP_NODELAY: the app's client sets none, nor does redis-benchmark (one small request per
+    // connection leaves nothing for Nagle to hold back).
     c.fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-    int one = 1;
-    ::setsockopt(c.fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     ::connect(c.fd, reinterpret_cast<sockaddr*>(&to), sizeof to);
     epoll_event ev{};
     ev.events = EPOLLOUT | EPOLLIN;
@@ -216,15 +251,15 @@ int main(int argc, char** argv) {
       const size_t k = events[size_t(e)].data.u64;
       Conn& c = conns[k];
       if (c.fd < 0) continue;
-      if (events[size_t(e)].events & (EPOLLERR | EPOLLHUP) && c.sent < c.out.size()) {
+      if (events[size_t(e)].events & (EPOLLERR | EPOLLHUP) && c.sent < c.out->size()) {
         finish(k, false);
         open(k);
         continue;
       }
-      if (c.sent < c.out.size() && (events[size_t(e)].events & EPOLLOUT)) {
-        const ssize_t w = ::send(c.fd, c.out.data() + c.sent, c.out.size() - c.sent, MSG_NOSIGNAL);
+      if (c.sent < c.out->size() && (events[size_t(e)].events & EPOLLOUT)) {
+        const ssize_t w = ::send(c.fd, c.out->data() + c.sent, c.out->size() - c.sent, MSG_NOSIGNAL);
         if (w > 0) c.sent += size_t(w);
-        if (c.sent == c.out.size()) {
+        if (c.sent == c.out->size()) {
           epoll_event ev{};
           ev.events = EPOLLIN;
           ev.data.u64 = k;
@@ -240,6 +275,14 @@ int main(int argc, char** argv) {
           continue;
         }
         c.in.insert(c.in.end(), buf, buf + r);
+        if (resp) {
+          // One line: an integer (ZADD, ZRANK) or a nil (ZRANK of a member not in the set).
+          if (c.in.size() >= 2 && c.in[c.in.size() - 2] == '\r' && c.in.back() == '\n') {
+            finish(k, c.in[0] == ':' || (c.in[0] == '$' && c.in[1] == '-'));
+            open(k);
+          }
+          continue;
+        }
         if (c.in.size() >= 4) {
           const int32_t len = kvlframe::getI32(c.in.data());
           if (!kvlframe::lengthAcceptable(len, 1 << 20)) {

@@ -4,7 +4,8 @@
 # number of clients: keep-alive once, then in each round ours and redis-benchmark with a fresh
 # connection per request (-k 0, as the app's client makes them) one right after the other, so
 # that a neighbour's load falls on both alike. The last lines give each command's median rate
-# over redis-benchmark's -k 0 rate across the rounds, and its worst p99.
+# over redis-benchmark's -k 0 rate across the rounds, and its worst p99; then over Redis measured
+# by our own client (which speaks Redis's protocol too), so the two clients' costs drop out.
 #   bench/services/ranking_load.sh [BUILD_DIR] [SECONDS] [CPUS] [ROUNDS]
 # CPUS (default "0,1") pins the server, Redis and the load generators to those cores, as on a
 # two-core machine; pick cores the machine's other work leaves idle (the script prints how busy
@@ -86,7 +87,7 @@ bench 1 200000 ZRANK "tessera:rank:30_3_0_bench" __rand_int__ >/dev/null
 
 # As many requests as ours answers in about the same time.
 requests=$((seconds * 15000))
-declare -A ratios worst
+declare -A ratios same_ratios worst
 for round in $(seq "$rounds"); do
   echo "== round $round: ours, then redis-benchmark -k 0 ($clients clients)"
   for c in rankonce setpoints; do
@@ -102,12 +103,19 @@ for round in $(seq "$rounds"); do
     done
     if [ "$c" = rankonce ]; then
       theirs=$(bench 0 "$requests" ZRANK "tessera:rank:30_3_0_bench" __rand_int__)
+      same=$(ours redis "$redis_port" zrank)
     else
       theirs=$(bench 0 "$requests" ZADD benchset __rand_int__ __rand_int__)
+      same=$(ours redis "$redis_port" zadd)
     fi
+    echo "Redis, our client: $same"
+    same_rate=$(awk '{print $2}' <<<"$same")
     for store in sqlite redis; do
       ratios[$store-$c]+="$(awk -v a="${rate[$store]}" -v b="$theirs" 'BEGIN {printf "%.3f", a / b}') "
+      same_ratios[$store-$c]+="$(awk -v a="${rate[$store]}" -v b="$same_rate" 'BEGIN {printf "%.3f", a / b}') "
     done
+    p99=$(awk '{print $8}' <<<"$same")
+    [ "${worst[redis-server-$c]:-0}" -lt "$p99" ] && worst[redis-server-$c]=$p99
   done
 done
 
@@ -122,3 +130,15 @@ for store in sqlite redis; do
       "$(median <<<"${ratios[$store-$c]}")" "${ratios[$store-$c]% }" "${worst[$store-$c]}"
   done
 done
+# redis-benchmark's client and ours differ in their own cost on the shared cores; with one client
+# for both servers only the servers differ.
+echo "== ours over Redis with the same client (ours, speaking Redis's protocol), median of $rounds rounds"
+for store in sqlite redis; do
+  for c in rankonce setpoints; do
+    name="search rank once / ZRANK"
+    [ "$c" = setpoints ] && name="set mission points / ZADD"
+    printf "%-7s %-26s: %.2f (rounds: %s)\n" "$store" "$name" "$(median <<<"${same_ratios[$store-$c]}")" \
+      "${same_ratios[$store-$c]% }"
+  done
+done
+echo "Redis itself, our client: worst p99 ZRANK ${worst[redis-server-rankonce]} us, ZADD ${worst[redis-server-setpoints]} us"
