@@ -25,6 +25,9 @@ class VideoButton : public stage::Sprite {
       delete b;
       return nullptr;
     }
+    // The pulse is slow: twenty steps a second keep its pace and redraw the screen a third as
+    // often (in a web page each redraw costs the browser more than drawing it costs the app).
+    b->setAmbientInterval(1.f / 20);
     b->autorelease();
     return b;
   }

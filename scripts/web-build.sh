@@ -3,7 +3,7 @@
 # libraries from Debian's sources, cached, then the app itself). Prints the folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc)
+jobs=${TESSERA_JOBS:-$(nproc)}
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 # The pictures, sounds and levels come from the native generators.

@@ -1,6 +1,7 @@
 #include "stage/action_manager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "stage/action.h"
 #include "stage/node.h"
@@ -132,6 +133,20 @@ void ActionManager::purge() {
   items_.erase(std::remove_if(items_.begin(), items_.end(), [](const Item& i) { return i.removed; }),
                items_.end());
   dirty_ = false;
+}
+
+double ActionManager::quietSeconds(const Node** busy) const {
+  double quiet = std::numeric_limits<double>::infinity();
+  for (auto& i : items_) {
+    if (i.removed || paused_.count(i.target)) continue;
+    const float interval = i.target->ambientInterval();
+    if (!(interval > 0)) {
+      if (busy) *busy = i.target;
+      return 0;
+    }
+    quiet = std::min(quiet, clock_->untilCrossing(interval));
+  }
+  return quiet;
 }
 
 void ActionManager::update(float dt) {

@@ -36,6 +36,10 @@ class ActionManager {
 
   // Steps every action by dt; the clock advances by dt too unless another one was given.
   void update(float dt);
+  // How long (seconds of frame time) no action will step: 0 while one of a node without an
+  // ambient interval runs, else the time to the next ambient step; infinity with none running.
+  // busy, when given, is set to the target of the first action that wants the next frame.
+  double quietSeconds(const Node** busy = nullptr) const;
   // The clock the intervals are read from, advanced by its owner (the director, so that nodes'
   // updates at an interval land on the same frames as their actions).
   void useClock(const IntervalClock* clock) { clock_ = clock ? clock : &ownClock_; }

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <thread>
 
@@ -21,6 +22,7 @@
 #include "stage/data/data_dir.h"
 #include "stage/data/file_utils.h"
 #include "stage/data/kv_store.h"
+#include "stage/browser_loop.h"
 #include "stage/director.h"
 #include "stage/driver/driver.h"
 #include "stage/driver/waiting_input.h"
@@ -217,7 +219,7 @@ int Application::run(AppDelegate& delegate, const AppOptions& options) {
   return status;
 }
 
-void Application::showFrame(bool force) {
+bool Application::showFrame(bool force) {
   Director& d = Director::instance();
   bool drew = d.drawIfNeeded();
   if (g_window) {
@@ -236,6 +238,7 @@ void Application::showFrame(bool force) {
           (long long)appclock::nowMillis());
     if (g_window && !headless_) startAudioDevice();
   }
+  return drew;
 }
 
 void Application::startAudioDevice() {
@@ -380,28 +383,42 @@ int Application::runWindow() {
 
 #ifdef __EMSCRIPTEN__
 namespace {
-void browserFrame() { Application::instance().stepBrowserFrame(); }
+double browserFrame() { return Application::instance().stepBrowserFrame() * 1000; }
+// The time the loop was told it may sleep, so that a frame after a sleep steps the whole of it.
+double g_plannedQuiet = 0;
+// After a frame that drew nothing, per-frame updates are run this often only: they look for
+// something (a video's reward, an answer from a worker) or count time, and a display frame for
+// each costs the page more than all they do.
+constexpr double kPollSeconds = 0.1;
 }  // namespace
 
-void Application::stepBrowserFrame() {
+double Application::stepBrowserFrame() {
   // Driver mode: the frames are the driver's alone, as in a headless run.
-  if (headless_) return;
-  // The browser calls this once a display frame: the events, then a frame of the app when one is
-  // due (a display faster than 60 a second gets frames at 60).
+  if (headless_) return std::numeric_limits<double>::infinity();
+  // A frame of the app when one is due (a display faster than 60 a second gets frames at 60),
+  // after the events.
   const bool expose = pumpWindow(*this, 0);
   const int64_t now = appclock::tickMillis();
   if (g_nextFrameTick == 0) g_nextFrameTick = double(now);
   if (double(now) + 1 < g_nextFrameTick) {
     if (expose) showFrame(true);
-    return;
+    return 0;
   }
   static int64_t last = now;
-  const float dt = std::min(0.25f, float(now - last) / 1000.f);
+  // A long stall (a busy machine, a debugger) counts as one short frame; a sleep the app asked
+  // for is stepped whole, so its timers come due.
+  const float longest = float(std::min(60.0, 0.25 + g_plannedQuiet));
+  const float dt = std::min(longest, float(now - last) / 1000.f);
   last = now;
   g_nextFrameTick += kFrameMillis;
   if (g_nextFrameTick < double(now) - 100) g_nextFrameTick = double(now) + kFrameMillis;
-  Director::instance().frame(dt);
-  showFrame(expose);
+  Director& director = Director::instance();
+  director.frame(dt);
+  const bool drew = showFrame(expose);
+  const Audio& audio = Audio::instance();
+  soundBrowserAudio(audio.isMusicPlaying() || audio.activeEffectCount() > 0);
+  g_plannedQuiet = director.quietSeconds(nullptr, drew ? 0 : kPollSeconds);
+  return g_plannedQuiet;
 }
 
 int Application::runInBrowser(AppDelegate& delegate, const AppOptions& options) {
@@ -416,7 +433,8 @@ int Application::runInBrowser(AppDelegate& delegate, const AppOptions& options) 
   if (!setUp(options)) return 1;
   if (!delegate.applicationDidFinishLaunching()) return 1;
   showFrame(true);
-  emscripten_set_main_loop(browserFrame, 0, 0);
+  Director::instance().setWakeHook(wakeBrowserLoop);
+  startBrowserLoop(browserFrame);
   return 0;
 }
 #endif

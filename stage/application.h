@@ -27,11 +27,13 @@ class Application {
   // delegate and runs the loop until quit. Returns the process exit status.
   int run(AppDelegate& delegate, const AppOptions& options);
 #ifdef __EMSCRIPTEN__
-  // In a web page: sets up as run does, shows the canvas and hands the frames to the browser's
-  // frame callback; returns at once. Headless (the page's driver mode), time is simulated and
-  // frames run only when the driver asks for them, shown on the canvas as they are drawn.
+  // In a web page: sets up as run does, shows the canvas and hands the frames to the page's
+  // loop (stage/browser_loop.h); returns at once. Headless (the page's driver mode), time is
+  // simulated and frames run only when the driver asks for them, shown on the canvas as they
+  // are drawn.
   int runInBrowser(AppDelegate& delegate, const AppOptions& options);
-  void stepBrowserFrame();
+  // One turn of the page's loop; answers how long (seconds) the app may stay quiet.
+  double stepBrowserFrame();
 #endif
   void quit();
   bool quitting() const { return quit_; }
@@ -61,7 +63,8 @@ class Application {
   int runScript();
   void addWindowCommands();
   bool setUp(const AppOptions& options);
-  void showFrame(bool force);
+  // Returns whether the canvas was drawn (anything had changed).
+  bool showFrame(bool force);
   void startAudioDevice();
   std::string title_ = "Tessera";
   AppDelegate* delegate_ = nullptr;

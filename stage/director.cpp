@@ -4,6 +4,9 @@
 #include <malloc.h>
 #endif
 
+#include <algorithm>
+#include <limits>
+
 #include "stage/texture.h"
 #include "util/log.h"
 
@@ -127,8 +130,11 @@ void Director::stepFade(float dt) {
 
 void Director::runOnMainThread(std::function<void()> fn) {
   if (!fn) return;
-  std::lock_guard<std::mutex> lock(queueLock_);
-  queue_.push_back(std::move(fn));
+  {
+    std::lock_guard<std::mutex> lock(queueLock_);
+    queue_.push_back(std::move(fn));
+  }
+  if (wake_) wake_();
 }
 
 size_t Director::pendingMainThreadCalls() const {
@@ -184,6 +190,48 @@ void Director::frame(float dt) {
     for (auto& step : releaseSteps_) step();
     releaseUnusedPictures();
   }
+}
+
+namespace {
+// The node at that address in the tree under root, if there is one (a timer's target may be
+// any object, so the address alone is compared).
+const Node* nodeAt(const Node* root, const void* address) {
+  if (!root || root == address) return root;
+  for (const Node* child : root->children())
+    if (const Node* found = nodeAt(child, address)) return found;
+  return nullptr;
+}
+}  // namespace
+
+double Director::quietSeconds(std::string* why, double pollEvery) const {
+  auto busy = [why](const char* what) {
+    if (why) *why = what;
+    return 0.0;
+  };
+  if (why) why->clear();
+  if (pendingMainThreadCalls() > 0) return busy("a posted call");
+  if (background_) return std::numeric_limits<double>::infinity();
+  if (next_ || fade_) return busy("a scene change");
+  if (zeroNextDelta_ || releasePictures_ || needsDraw()) return busy("drawing");
+  Scheduler::Busy timer;
+  const Node* acting = nullptr;
+  const double quiet = std::min(scheduler_.quietSeconds(ambientClock_, pollEvery, why ? &timer : nullptr),
+                                actions_.quietSeconds(why ? &acting : nullptr));
+  if (quiet > 0 || !why) return quiet;
+  auto named = [](const Node* n) {
+    NodeDescription d;
+    n->describe(d);
+    return d.kind + (n->name().empty() ? "" : " " + n->name());
+  };
+  if (acting) {
+    *why = "an action of " + named(acting);
+  } else {
+    const Node* node = nodeAt(running_.get(), timer.target);
+    if (!node) node = nodeAt(overlay_.get(), timer.target);
+    *why = (timer.key.empty() ? "the per-frame update of " : "the per-frame timer " + timer.key + " of ") +
+           (node ? named(node) : std::string("something outside the scene"));
+  }
+  return quiet;
 }
 
 Scene* Director::shownScene() const {

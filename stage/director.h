@@ -55,6 +55,9 @@ class Director {
 
   // Safe from any thread: fn runs on the main thread at the start of the next frame.
   void runOnMainThread(std::function<void()> fn);
+  // Called (on the posting thread) after every runOnMainThread: a loop that sleeps while the app
+  // is quiet wakes up for the call.
+  void setWakeHook(void (*wake)()) { wake_ = wake; }
   size_t pendingMainThreadCalls() const;
 
   // Background and foreground: the running scene hears of it; while in the background frames
@@ -65,6 +68,14 @@ class Director {
 
   // One frame of dt seconds.
   void frame(float dt);
+  // How long the app may go without a frame and miss nothing it knows of (seconds): 0 when the
+  // next frame has work (something to draw, a scene change or fade, a call posted, an action or
+  // a per-frame update running), else the time to the next timer or ambient step; infinity when
+  // nothing waits for time at all (input and posted calls still wake a sleeping loop), and in
+  // the background. pollEvery: see Scheduler::quietSeconds (a loop whose last frame drew nothing
+  // runs per-frame updates that often only; they look for something, such as a video's reward).
+  // why, when given, says what wants the next frame ("" when nothing does).
+  double quietSeconds(std::string* why = nullptr, double pollEvery = 0) const;
   uint64_t frameCount() const { return frames_; }
   float lastDelta() const { return lastDelta_; }
 
@@ -131,6 +142,7 @@ class Director {
   std::vector<Node*> damagedNodes_;
   std::vector<PixelRect> canvasChanges_;
   bool canvasChangedWhole_ = false;
+  void (*wake_)() = nullptr;
   mutable std::mutex queueLock_;
   std::vector<std::function<void()>> queue_;
   uint64_t frames_ = 0;

@@ -10,6 +10,8 @@ class IntervalClock {
     now_ += dt;
   }
   bool crossed(float interval) const;
+  // How much further the clock must advance before crossed(interval) holds.
+  double untilCrossing(float interval) const;
   double now() const { return now_; }
 
  private:

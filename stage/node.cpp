@@ -372,7 +372,7 @@ void Node::scheduleUpdate(int priority) {
         updatePending_ = 0;
         update(gathered);
       },
-      !running_, this);
+      !running_, this, &ambientInterval_);
 }
 
 void Node::unscheduleUpdate() { Director::instance().scheduler().unscheduleUpdate(this); }

@@ -360,10 +360,21 @@ void stretch(View src, View dst, const PixelRect& area, bool keepAlpha) {
     auto clampTo = [m](int64_t v) { return int(std::clamp<int64_t>(v, 0, m - 1)); };
     return Tap{clampTo(i0), clampTo(i0 + 1), uint32_t(p >> 8) & 255};
   };
+  const uint32_t opaque = keepAlpha ? 0u : 0xff000000u;
+  if (src.w == dst.w && src.h == dst.h) {
+    // The same size: every pixel centre falls on its own source pixel (no weight on the next),
+    // so the stretch is a copy. The page's canvas has the canvas's own size, and a whole frame
+    // shown there is copied rather than filtered.
+    for (int y = a.y0; y < a.y1; ++y) {
+      const uint32_t* in = src.px + size_t(y) * size_t(src.stride);
+      uint32_t* out = dst.px + size_t(y) * size_t(dst.stride);
+      for (int x = a.x0; x < a.x1; ++x) out[x] = in[x] | opaque;
+    }
+    return;
+  }
   static thread_local std::vector<Tap> columns;
   columns.resize(size_t(a.x1 - a.x0));
   for (int x = a.x0; x < a.x1; ++x) columns[size_t(x - a.x0)] = taps(x, dst.w, src.w);
-  const uint32_t opaque = keepAlpha ? 0u : 0xff000000u;
   for (int y = a.y0; y < a.y1; ++y) {
     Tap row = taps(y, dst.h, src.h);
     const uint32_t* r0 = src.px + size_t(row.at0) * size_t(src.stride);

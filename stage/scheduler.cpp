@@ -16,6 +16,7 @@ struct Scheduler::Entry {
   float elapsed = 0;
   unsigned remaining = 0;  // further calls after the next one; kRepeatForever for no end
   int priority = 0;
+  const float* ambientInterval = nullptr;  // an update that acts only at its crossings
   bool waitingDelay = false;
   bool removed = false;
 };
@@ -46,10 +47,11 @@ void Scheduler::scheduleOnce(const void* target, const std::string& key, TimerCa
 }
 
 void Scheduler::scheduleUpdate(const void* target, int priority, TimerCallback fn, bool paused,
-                               Ref* keepAlive) {
+                               Ref* keepAlive, const float* ambientInterval) {
   unscheduleUpdate(target);
   auto e = std::make_unique<Entry>();
   e->target = target;
+  e->ambientInterval = ambientInterval;
   e->fn = std::move(fn);
   e->keepAlive = keepAlive;
   e->priority = priority;
@@ -137,6 +139,40 @@ void Scheduler::purge() {
                    });
   dirty_ = false;
   dead.clear();
+}
+
+double Scheduler::quietSeconds(const IntervalClock& ambient, double pollEvery, Busy* busy) const {
+  double quiet = std::numeric_limits<double>::infinity();
+  // A per-frame callback: the next frame, or the next poll.
+  auto every = [&](const Entry& e) {
+    if (pollEvery > 0) {
+      quiet = std::min(quiet, pollEvery);
+      return false;
+    }
+    if (busy) *busy = Busy{e.target, e.key};
+    quiet = 0;
+    return true;
+  };
+  for (auto& e : updates_) {
+    if (e->removed || paused_.count(e->target)) continue;
+    const float interval = e->ambientInterval ? *e->ambientInterval : 0.f;
+    if (!(interval > 0)) {
+      if (every(*e)) return 0;
+      continue;
+    }
+    quiet = std::min(quiet, ambient.untilCrossing(interval));
+  }
+  if (!(timeScale_ > 0)) return quiet;
+  for (auto& e : timers_) {
+    if (e->removed || paused_.count(e->target)) continue;
+    const float due = e->waitingDelay ? e->delay : e->interval;
+    if (!(due > 0)) {
+      if (every(*e)) return 0;
+      continue;
+    }
+    quiet = std::min(quiet, std::max(0.0, double(due) - double(e->elapsed)) / timeScale_);
+  }
+  return quiet;
 }
 
 void Scheduler::update(float dt) {

@@ -12,6 +12,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "stage/interval_clock.h"
+
 namespace stage {
 
 class Ref;
@@ -34,9 +36,10 @@ class Scheduler {
                 unsigned repeat, float delay, bool paused, Ref* keepAlive = nullptr);
   void scheduleOnce(const void* target, const std::string& key, TimerCallback fn, float delay,
                     bool paused, Ref* keepAlive = nullptr);
-  // Called every frame; lower priority runs first.
+  // Called every frame; lower priority runs first. An update that acts only when the ambient
+  // clock crosses a multiple of *ambientInterval (when above 0) says so, for quietSeconds().
   void scheduleUpdate(const void* target, int priority, TimerCallback fn, bool paused,
-                      Ref* keepAlive = nullptr);
+                      Ref* keepAlive = nullptr, const float* ambientInterval = nullptr);
 
   void unschedule(const void* target, const std::string& key);
   void unscheduleUpdate(const void* target);
@@ -53,6 +56,16 @@ class Scheduler {
 
   // Runs one frame: updates by priority, then timers in the order they were made.
   void update(float dt);
+  // How long (seconds of frame time) nothing scheduled will be called: 0 while a per-frame
+  // update or timer runs, else the time to the next timer or ambient update (read from
+  // ambient); infinity with nothing scheduled. Paused targets wait for ever. With pollEvery
+  // above 0, per-frame callbacks count as polls that may wait that long.
+  // busy, when given, is set to the first entry that wants the next frame (nothing if none).
+  struct Busy {
+    const void* target = nullptr;
+    std::string key;  // "" for an update
+  };
+  double quietSeconds(const IntervalClock& ambient, double pollEvery = 0, Busy* busy = nullptr) const;
 
   // Stretches time for everything scheduled (1 = real time).
   void setTimeScale(float s) { timeScale_ = s; }

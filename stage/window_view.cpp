@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +18,7 @@
 
 #include "stage/data/atomic_file.h"
 #include "stage/director.h"
+#include "stage/page_canvas.h"
 #include "stage/pixel_blit.h"
 #include "stage/window_fit.h"
 #include "stage/x11_desktop.h"
@@ -25,7 +29,11 @@ namespace stage {
 struct WindowView::Impl {
   SDL_Window* window = nullptr;
   SDL_Surface* staging = nullptr;  // the canvas stretched, for windows whose pixels are not ARGB
-  SDL_Surface* shown = nullptr;    // the window surface last presented whole
+  const void* shown = nullptr;     // the window surface last presented whole
+#ifdef __EMSCRIPTEN__
+  std::vector<uint32_t> pagePixels;  // the window surface of a page (see show())
+  PageCanvas page;
+#endif
   int shownW = 0, shownH = 0;
   PixelRect viewport;              // where the design sits in the window's pixels
   bool mouseDown = false;
@@ -395,16 +403,32 @@ void checkAgainstWhole(const pixels::View& canvas, const pixels::View& shown) {
 
 void WindowView::show(SDL_Surface* canvas, const std::vector<PixelRect>* changed) {
   if (!canvas) return;
+#ifdef __EMSCRIPTEN__
+  // The page's canvas is written straight (stage/page_canvas.h); the window's pixels are kept
+  // here, in the same form as a window surface.
+  // Its size is SDL's: the page's size of it times the screen's pixel ratio.
+  int outW = 0, outH = 0;
+  if (emscripten_get_canvas_element_size("#canvas", &outW, &outH) != EMSCRIPTEN_RESULT_SUCCESS) return;
+  if (outW <= 0 || outH <= 0) return;
+  if (outW != impl_->shownW || outH != impl_->shownH) {
+    changed = nullptr;
+    impl_->pagePixels.assign(size_t(outW) * size_t(outH), kBarColour);
+  }
+  const void* const surface = impl_->pagePixels.data();
+#else
   SDL_Surface* out = SDL_GetWindowSurface(impl_->window);
   if (!out || out->w <= 0 || out->h <= 0) return;
+  const int outW = out->w, outH = out->h;
+  const void* const surface = out;
+#endif
   // A new window surface (the window was resized) holds nothing yet: it is shown whole.
-  if (out != impl_->shown || out->w != impl_->shownW || out->h != impl_->shownH) changed = nullptr;
-  const PixelRect vp = designViewport(out->w, out->h);
+  if (surface != impl_->shown || outW != impl_->shownW || outH != impl_->shownH) changed = nullptr;
+  const PixelRect vp = designViewport(outW, outH);
   const int vw = vp.x1 - vp.x0, vh = vp.y1 - vp.y0;
   std::vector<SDL_Rect> rects;  // window pixels to send
   std::vector<PixelRect> parts;  // the same, inside the design's area, in its own pixels
   if (!changed) {
-    rects.push_back(SDL_Rect{0, 0, out->w, out->h});
+    rects.push_back(SDL_Rect{0, 0, outW, outH});
     parts.push_back(PixelRect{0, 0, vw, vh});
   } else {
     // A window pixel reads the two canvas pixels around its centre in each direction: widen
@@ -422,6 +446,10 @@ void WindowView::show(SDL_Surface* canvas, const std::vector<PixelRect>* changed
     if (rects.empty()) return;
   }
   const pixels::View from{static_cast<uint32_t*>(canvas->pixels), canvas->w, canvas->h, canvas->pitch / 4};
+#ifdef __EMSCRIPTEN__
+  const int pitch = outW;
+  uint32_t* base = impl_->pagePixels.data();
+#else
   const uint32_t format = out->format->format;
   const bool direct = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
   SDL_Surface* target = out;
@@ -438,17 +466,24 @@ void WindowView::show(SDL_Surface* canvas, const std::vector<PixelRect>* changed
   if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
   const int pitch = target->pitch / 4;
   uint32_t* base = static_cast<uint32_t*>(target->pixels);
-  if (!changed && (vw != out->w || vh != out->h)) {
+#endif
+  if (!changed && (vw != outW || vh != outH)) {
     // The bars: every window pixel outside the design's area.
-    for (int y = 0; y < out->h; ++y) {
+    for (int y = 0; y < outH; ++y) {
       uint32_t* row = base + size_t(y) * size_t(pitch);
       const bool inside = y >= vp.y0 && y < vp.y1;
-      for (int x = 0; x < out->w; ++x)
+      for (int x = 0; x < outW; ++x)
         if (!inside || x < vp.x0 || x >= vp.x1) row[x] = kBarColour;
     }
   }
   const pixels::View to{base + size_t(vp.y0) * size_t(pitch) + size_t(vp.x0), vw, vh, pitch};
   for (const PixelRect& r : parts) pixels::stretch(from, to, r);
+#ifdef __EMSCRIPTEN__
+  if (changed && Director::checksRedraw()) checkAgainstWhole(from, to);
+  std::vector<PixelRect> sent;
+  for (SDL_Rect r : rects) sent.push_back(PixelRect{r.x, r.y, r.x + r.w, r.y + r.h});
+  impl_->page.put(base, outW, outH, pitch, sent);
+#else
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   if (!direct)
     for (SDL_Rect r : rects) {
@@ -457,9 +492,10 @@ void WindowView::show(SDL_Surface* canvas, const std::vector<PixelRect>* changed
     }
   if (changed && Director::checksRedraw()) checkAgainstWhole(from, to);
   SDL_UpdateWindowSurfaceRects(impl_->window, rects.data(), int(rects.size()));
-  impl_->shown = out;
-  impl_->shownW = out->w;
-  impl_->shownH = out->h;
+#endif
+  impl_->shown = surface;
+  impl_->shownW = outW;
+  impl_->shownH = outH;
   impl_->viewport = vp;
 }
 

@@ -61,20 +61,45 @@ async function countBytes(ctx, page) {
   };
 }
 
-// The renderer's CPU seconds so far, from /proc (the chromium process whose command line says
-// it renders).
-function rendererCpuSeconds() {
-  let total = 0;
+// CPU seconds so far of the chromium processes this bench started (descendants of this node
+// process): its renderers alone, and all of them (the browser and its compositor included).
+function chromiumCpuSeconds() {
+  const procs = new Map();
   for (const pid of fs.readdirSync("/proc").filter((p) => /^\d+$/.test(p))) {
     try {
-      const cmd = fs.readFileSync(`/proc/${pid}/cmdline`, "utf8");
-      if (!cmd.includes("--type=renderer")) continue;
       const stat = fs.readFileSync(`/proc/${pid}/stat`, "utf8").split(") ")[1].split(" ");
-      total += (Number(stat[11]) + Number(stat[12])) / 100;
+      const cmd = fs.readFileSync(`/proc/${pid}/cmdline`, "utf8");
+      procs.set(Number(pid), { ppid: Number(stat[1]), cpu: (Number(stat[11]) + Number(stat[12])) / 100, cmd });
     } catch { /* gone */ }
   }
-  return total;
+  const ours = (pid) => {
+    for (let p = pid, hops = 0; p > 1 && hops < 64; p = procs.get(p)?.ppid ?? 0, ++hops)
+      if (p === process.pid) return true;
+    return false;
+  };
+  let renderer = 0, all = 0;
+  for (const [pid, p] of procs) {
+    if (pid === process.pid || !p.cmd.includes("chromium") || !ours(pid)) continue;
+    all += p.cpu;
+    if (p.cmd.includes("--type=renderer")) renderer += p.cpu;
+  }
+  return { renderer, all };
 }
+
+// Each screen a player may leave open, as idle_cpu.sh opens it natively: the start menu and every
+// game's main screen (first-run guides marked as seen).
+const sudokuGuides = ["setkv sodu_guide_9 bool true", ...[0, 1, 2, 3, 4].map((i) => `setkv Shudu_Tip_${i} int 1`)];
+const idleScreens = [
+  ["start menu", []],
+  ["Sudoku game", [...sudokuGuides, "sudoku-level 2 0 1"]],
+  ["block puzzle", ["setkv stf_isGuide bool false", "blocks-open"]],
+  ["hex tangram pass", ["hex-pass 1 2"]],
+  ["star link pass", ["starlink-pass 1 2"]],
+  ["click plus one", ["setkv bestScoreADDONE int 5", "plusone-open"]],
+  ["quick math quiz", ["arithmetic-play 1", "settle 1", "tap 360 640"]],
+  ["24 game", ["arithmetic-play 9", "settle 1", "tap 360 640"]],
+];
+const idleSeconds = Number(process.env.TESSERA_IDLE_SECONDS || 8);
 
 const screens = [
   ["menu", []],
@@ -122,13 +147,29 @@ try {
   const fontBytes = fs.statSync(path.join(webDir, "fonts/tessera-cjk.ttc")).size;
   console.log(`  of which the cut font: ${(fontBytes / 1e6).toFixed(2)} MB before compression`);
 
-  // The idle start menu: the renderer's CPU over ten seconds.
-  await page.waitForTimeout(2000);
-  const cpu0 = rendererCpuSeconds(), t0 = Date.now();
-  await page.waitForTimeout(10000);
-  const idle = (rendererCpuSeconds() - cpu0) / ((Date.now() - t0) / 1000) * 100;
-  console.log(`idle start menu: renderer ${idle.toFixed(1)} % of a core (goal <= 5)`);
   await ctx.close();
+
+  // Idle screens: the page runs as a player's (its own frame loop, not the driver's); each screen
+  // is opened through the driver's commands, left to settle, then chromium's CPU is sampled.
+  for (const [name, lines] of idleScreens) {
+    const c = await browser.newContext({ viewport: { width: 540, height: 960 } });
+    const p = await c.newPage();
+    await p.goto(`${server.url}index.html?locale=en_US`);
+    await p.waitForFunction(() => window.Module && Module.ready, null, { timeout: 60000 });
+    await p.waitForTimeout(1000);
+    for (const line of lines) {
+      const wait = /^settle (\d+)$/.exec(line);
+      if (wait) await p.waitForTimeout(Number(wait[1]) * 1000);
+      else await p.evaluate((l) => Module.driver(l), line);
+    }
+    await p.waitForTimeout(3000);
+    const a = chromiumCpuSeconds(), t0 = Date.now();
+    await p.waitForTimeout(idleSeconds * 1000);
+    const b = chromiumCpuSeconds(), s = (Date.now() - t0) / 1000;
+    console.log(`idle ${name}: renderer ${((b.renderer - a.renderer) / s * 100).toFixed(1)} % of a core (goal <= 5), ` +
+                `all of chromium ${((b.all - a.all) / s * 100).toFixed(1)} %`);
+    await c.close();
+  }
 
   // The frame cost, page beside native, on the same screens.
   for (const [name, lines] of screens) {

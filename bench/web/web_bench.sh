@@ -2,7 +2,9 @@
 # The web page's figures in chromium (./run web --bench): time from page load to the first frame,
 # bytes of a first visit as sent (compressed) with their split, through nginx and through
 # tessera-server --web, the frame cost in the page beside
-# the native headless frame on the same screens, and the renderer's CPU on the idle start menu.
+# the native headless frame on the same screens, and chromium's CPU (its renderer's, and all of
+# it) on each idle screen: the start menu and every game's main screen, as a player's page runs
+# them (TESSERA_IDLE_SECONDS each, default 8).
 #   web_bench.sh BUILD_WEB_DIR
 set -euo pipefail
 cd "$(dirname "$0")/../.."

@@ -13,8 +13,6 @@ namespace ns_common {
 namespace {
 
 constexpr const char* kTag = "NDK_OUTPUT";
-// How long the worker sleeps when nothing is queued; a queued command wakes it at once.
-constexpr auto kIdleSleep = std::chrono::milliseconds(30);
 // Score-rank answers nobody took (a screen that was left) are dropped past this many.
 constexpr size_t kKeptScoreRanks = 16;
 
@@ -131,7 +129,9 @@ void CNetOper::loop() {
       continue;
     }
     if (commands_.empty()) {
-      wake_.wait_for(lock, kIdleSleep);
+      // Every command queued and the stop notify: an idle worker sleeps until one comes (a
+      // worker waking on a timer costs an idle page's browser a share of a core).
+      wake_.wait(lock);
       continue;
     }
     NetOperCmd c = std::move(commands_.front());

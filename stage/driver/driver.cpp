@@ -308,6 +308,20 @@ DriverReply cmdPictures(const Args& a, const std::string&) {
   return DriverReply::success("{\"pictures\":" + std::to_string(TextureCache::instance().size()) + "}");
 }
 
+// What the screen asks of the frame loop now: how long it may go without a frame (null: until
+// something wakes it) and, when the next frame is wanted, what wants it. POLL: per-frame updates
+// run that often only, as the web page's loop runs them after a frame that drew nothing.
+DriverReply cmdQuiet(const Args& a, const std::string&) {
+  double poll = 0;
+  if (a.size() > 1 || (a.size() == 1 && (!toDouble(a[0], poll) || !(poll >= 0) || poll > 60)))
+    return usage("quiet [POLL_SECONDS]");
+  std::string why;
+  const double quiet = Director::instance().quietSeconds(&why, poll);
+  char seconds[32] = "null";
+  if (std::isfinite(quiet)) snprintf(seconds, sizeof seconds, "%.4f", quiet);
+  return DriverReply::success(std::string("{\"quiet_s\":") + seconds + ",\"busy\":" + jsonString(why) + "}");
+}
+
 DriverReply noTestingHost(const Args&, const std::string&) {
   return DriverReply::failure("no testing host");
 }
@@ -334,6 +348,7 @@ const std::map<std::string, DriverCommand>& builtIns() {
       {"file", cmdFile},
       {"drawcost", drawCostCommand},
       {"pictures", cmdPictures},
+      {"quiet", cmdQuiet},
       {"host", noTestingHost},
       {"answer", noTestingHost},
   };
