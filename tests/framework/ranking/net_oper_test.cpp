@@ -80,8 +80,11 @@ TEST_F(NetOperTest, EveryKindQueuedBeforeRegistrationWaitsForOneRegistration) {
   CGameBaseInfo::SendCmdForGetTotalRank(3, 0, 10, "free");
   settle();
   EXPECT_EQ(fake_.names(), (std::vector<std::string>{"create", "points", "position", "points", "multi"}));
-  for (const auto& c : fake_.calls())
-    if (c.what != "create") EXPECT_EQ(c.userId, 41) << c.what;
+  for (const auto& c : fake_.calls()) {
+    if (c.what != "create") {
+      EXPECT_EQ(c.userId, 41) << c.what;
+    }
+  }
   EXPECT_EQ(CNetOper::GetInstance()->TakeMyPosition().size(), 1u);
   EXPECT_EQ(CNetOper::GetInstance()->TakeRanks().size(), 1u);
 }
