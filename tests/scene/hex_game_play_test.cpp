@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "hex_session.h"
 
@@ -261,7 +263,10 @@ TEST(HexGamePlay, TheTopHexagonsOfTallTraysCanBePickedUp) {
 
 TEST(HexGamePlay, APassFileThatCannotBeReadLeavesThePassSelection) {
   HexSession s;
-  // Packages applied, but the update folder holds nothing: the file is missing.
+  // Packages applied, and the update folder holds a page of files that are not pass files.
+  const std::filesystem::path folder = std::filesystem::path(s.dataDir()) / "hex_update";
+  std::filesystem::create_directories(folder);
+  for (int pass = 1; pass <= 20; ++pass) std::ofstream(folder / ("1_" + std::to_string(pass) + ".tmx")) << "<map";
   s.ok("setkv pjlbx_had_updated bool true");
   rapidjson::Document d = s.send("hex-pass 1 3");
   EXPECT_FALSE(d["ok"].GetBool());

@@ -219,4 +219,76 @@ TEST(HexSelect, ADownloadedPackageCountsOnlyThePassesItsFolderHolds) {
   EXPECT_EQ(s.finish(), 0);
 }
 
+// A difficulty without passes: a level pack in use that brought none of its files, or fewer than
+// fill a page, whatever page was stored. The list shows no pass button and no page dots, only
+// its note, and keeps its title and its way back.
+TEST(HexSelect, ADifficultyWithoutPassesShowsItsNoteAndNoPassButton) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* why;
+    int level, files;
+    std::vector<std::string> setup;
+  };
+  const std::vector<Case> cases = {
+      {"a pack without files of the difficulty", 1, 0, {}},
+      {"a pack of fewer files than a page", 2, 19, {}},
+      {"a stored page far past the list", 3, 0, {"setkv choose_pass_cur_page_3 int 7"}},
+      {"a stored page below the list", 4, 0, {"setkv choose_pass_cur_page_4 int -2147483648"}},
+  };
+  const fs::path packaged = fs::path(TESSERA_SOURCE_DIR) / "content/levels/hex/levelsLayer/pass";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    HexSession s;
+    const fs::path folder = fs::path(s.dataDir()) / "hex_update";
+    fs::create_directories(folder);
+    for (int pass = 1; pass <= c.files; ++pass) {
+      const std::string name = std::to_string(c.level) + "_" + std::to_string(pass) + ".tmx";
+      fs::copy_file(packaged / name, folder / name);
+    }
+    s.ok("setkv pjlbx_had_updated bool true");
+    for (const std::string& line : c.setup) s.ok(line);
+    s.ok("hex-passes " + std::to_string(c.level));
+    s.ok("frames 2");
+    ASSERT_TRUE(s.exists("pjlbx_choose_pass_layer"));
+    EXPECT_FALSE(s.exists("pass_button_1"));
+    EXPECT_FALSE(s.exists("pass_page_0"));
+    EXPECT_FALSE(s.exists("img_cur_page_0"));
+    rapidjson::Document note = s.send("find pjlbx_pass_empty");
+    ASSERT_TRUE(note["found"].IsObject());
+    EXPECT_TRUE(note["found"]["visible"].GetBool());
+    EXPECT_EQ(std::string(note["found"]["text"].GetString()).rfind("No passes here yet", 0), 0u);
+    // Where the first pass would be, a tap opens nothing; the driver opens no pass either.
+    tapPass(s, 1);
+    s.ok("frames 30");
+    EXPECT_TRUE(s.exists("pjlbx_choose_pass_layer"));
+    EXPECT_FALSE(s.send("hex-pass " + std::to_string(c.level) + " 1")["ok"].GetBool());
+    ASSERT_TRUE(s.tapNode("pjlbx_pass_return"));
+    s.ok("frames 30");
+    EXPECT_TRUE(s.exists("pjlbx_choose_level_layer"));
+    EXPECT_EQ(s.finish(), 1);  // the refused hex-pass
+  }
+  // In every language the note's two texts stay on the screen, below the title and the buttons
+  // at the top, the headline above the detail, however either wraps.
+  for (const char* locale : {"en_US", "zh_CN", "ja_JP"}) {
+    SCOPED_TRACE(locale);
+    HexSession s({"--locale", locale});
+    s.ok("setkv pjlbx_had_updated bool true");
+    s.ok("hex-passes 1");
+    s.ok("frames 2");
+    rapidjson::Document head = s.send("find pjlbx_pass_empty"), detail = s.send("find pjlbx_pass_empty_detail");
+    ASSERT_TRUE(head["found"].IsObject() && detail["found"].IsObject());
+    const auto& h = head["found"]["box"];
+    const auto& d = detail["found"]["box"];
+    EXPECT_FALSE(std::string(detail["found"]["text"].GetString()).empty());
+    for (const auto* b : {&h, &d}) {
+      EXPECT_GE((*b)[0].GetFloat(), 20);
+      EXPECT_LE((*b)[0].GetFloat() + (*b)[2].GetFloat(), 700);
+      EXPECT_LE((*b)[1].GetFloat() + (*b)[3].GetFloat(), 1100);
+      EXPECT_GT((*b)[3].GetFloat(), 0);
+    }
+    EXPECT_GE(h[1].GetFloat(), d[1].GetFloat() + d[3].GetFloat()) << "the headline overlaps the detail";
+    EXPECT_EQ(s.finish(), 0);
+  }
+}
+
 }  // namespace

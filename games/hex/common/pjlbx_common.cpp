@@ -41,10 +41,15 @@ void watchVideoCallback(int code) {
 
 namespace pjlbx {
 
+std::string text(const std::string& key) {
+  XMLFileUnit texts;
+  return texts.init(kTextsFile) ? texts.getStringByKey(key) : std::string();
+}
+
 void addHintReward(CommonPopupPjlbx* popup, int count) {
   XMLFileUnit texts;
   int offset = 0;
-  if (texts.init("pjlbxContent.xml")) offset = std::atoi(texts.getStringByKey("get_hint_offset").c_str());
+  if (texts.init(kTextsFile)) offset = std::atoi(texts.getStringByKey("get_hint_offset").c_str());
   auto* icon = stage::Sprite::create("gameLayer/hint.png");
   icon->setScale(0.8f);
   popup->addToPanel(icon, 270 + offset, 200);
@@ -123,7 +128,7 @@ int currentLevel() {
 
 int currentPass() {
   const int p = stage::KeyValueStore::instance().getInt(keys::kChoosePass, 0);
-  return std::clamp(p, 0, passCountOf(currentLevel()) - 1);
+  return shownPass(p, passCountOf(currentLevel()));
 }
 
 namespace {

@@ -36,6 +36,10 @@ inline constexpr const char* kPopupLayout = "popupLayer/PopupLayer_1.json";
 inline constexpr const char* kBackground = "homeLayer/bac.jpg";
 inline constexpr const char* kGameLayerName = "pjlbx_game_layer";
 inline constexpr const char* kBoxLayerName = "getBoxLayer";
+inline constexpr const char* kTextsFile = "pjlbxContent.xml";
+
+// The text of key in the game's keyed texts of the player's language; "" when it is missing.
+std::string text(const std::string& key);
 
 // Hints owned, never below 0; collecting adds the granted ones ("pjlbx_hint_add_num"), saturating.
 int ownedHintCount();

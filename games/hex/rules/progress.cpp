@@ -85,9 +85,17 @@ int downloadedPassCount(int addedBlocks, const std::function<bool(int)>& holds) 
 
 int offeredPassCount(int stored, int held) {
   const int count = stored >= kPassesPerPage ? stored / kPassesPerPage * kPassesPerPage : kBuiltInPasses;
-  const int files = std::max(kPassesPerPage, held / kPassesPerPage * kPassesPerPage);
+  const int files = std::max(0, held) / kPassesPerPage * kPassesPerPage;
   return std::min(count, files);
 }
+
+int shownPage(int stored, int passCount) {
+  const int passes = std::max(0, passCount);
+  const int pages = passes / kPassesPerPage + (passes % kPassesPerPage != 0);
+  return std::clamp(stored, 0, std::max(0, pages - 1));
+}
+
+int shownPass(int stored, int passCount) { return std::clamp(stored, 0, std::max(1, passCount) - 1); }
 
 PageSlot pageSlot(int i) {
   const int inPage = i % kPassesPerPage;

@@ -69,9 +69,14 @@ StitialStep countStitial(int stored);
 int downloadedPassCount(int addedBlocks, const std::function<bool(int passNumber)>& holds);
 
 // The passes a difficulty offers: the stored count in whole pages (60 when it is damaged or
-// below one page), and never more than the pass files held, in whole pages (at least one page,
-// so that the list shows and a missing file says so when it is opened).
+// below one page), and never more than the pass files held, in whole pages; none when the files
+// fill no page (a level pack in use that brought none of the difficulty: the list says so rather
+// than offering buttons that cannot open).
 int offeredPassCount(int stored, int held);
+// The list page shown for a stored page, kept within the pages that passCount fills (0 when
+// there are none), and a stored pass index kept within the passes (0 when there are none).
+int shownPage(int stored, int passCount);
+int shownPass(int stored, int passCount);
 
 // Buttons of a page of the pass list: page, column and row of pass index i.
 struct PageSlot {

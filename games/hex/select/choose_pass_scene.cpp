@@ -8,6 +8,7 @@
 #include "games/hex/rules/hex_keys.h"
 #include "games/hex/rules/progress.h"
 #include "platform/zorvane_ad.h"
+#include "shell/empty_list_note.h"
 #include "stage/char_map_label.h"
 #include "stage/data/kv_store.h"
 #include "stage/director.h"
@@ -49,8 +50,7 @@ void ChoosePassLayer::build() {
   grid_ = nullptr;
   level_ = pjlbx::currentLevel();
   passes_ = pjlbx::passCountOf(level_);
-  const int pages = passes_ / pjlbx::kPassesPerPage;
-  const int page = std::clamp(kv().getInt(pjlbx::keys::currentPage(level_), 0), 0, pages - 1);
+  const int page = pjlbx::shownPage(kv().getInt(pjlbx::keys::currentPage(level_), 0), passes_);
   unlocked_ = pjlbx::unlockedPass(kv().getInt(pjlbx::keys::unlocked(level_), 0), passes_);
 
   const stage::Size visible = stage::Director::instance().designSize();
@@ -71,6 +71,10 @@ void ChoosePassLayer::build() {
     pjlbx::openLevelSelection();
   });
   addChild(back, 5);
+  if (passes_ < 1) {
+    showNoPasses();
+    return;
+  }
 
   grid_ = stage::PagedGrid::create(visible, passes_, pjlbx::kPassesPerPage,
                                    [this](int i) { return makePassButton(i); }, "pass_page_");
@@ -85,6 +89,13 @@ void ChoosePassLayer::build() {
   grid_->setPageDots("levelsLayer/curPage.png", "levelsLayer/otherPage.png", 200, true);
   grid_->showPage(page);
   addChild(grid_, 3);
+}
+
+void ChoosePassLayer::showNoPasses() {
+  // A level pack in use that brought no passes of this difficulty: the list says so instead of
+  // offering passes that cannot open. The title and the way back stay; in the title's ink.
+  shell::AddEmptyListNote(this, {pjlbx::text("pjlbx_no_passes"), pjlbx::text("pjlbx_no_passes_detail"),
+                                 stage::Color4B(38, 72, 160, 255), stage::Color4B(112, 122, 148, 255), kNoPassesName});
 }
 
 stage::Node* ChoosePassLayer::makePassButton(int i) {

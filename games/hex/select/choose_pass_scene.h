@@ -1,6 +1,7 @@
 #pragma once
 // The pass list of one difficulty: pages of 20 pass buttons (won, next, locked), the treasure
-// boxes of every fourth pass, best times, and page swipes.
+// boxes of every fourth pass, best times, and page swipes; a difficulty without passes (a level
+// pack in use that brought none of it) shows a note instead of buttons.
 #include "games/hex/common/list_scene.h"
 #include "stage/layer.h"
 
@@ -21,6 +22,7 @@ class ChoosePassScene : public PjlbxListScene {
 class ChoosePassLayer : public stage::Layer {
  public:
   static constexpr int kTagReturn = 0, kTagFirstPass = 10, kTagGetBox = 4;
+  static constexpr const char* kNoPassesName = "pjlbx_pass_empty";
   static ChoosePassLayer* create();
   bool init() override;
 
@@ -30,6 +32,7 @@ class ChoosePassLayer : public stage::Layer {
 
  private:
   void build();
+  void showNoPasses();
   stage::Node* makePassButton(int index);
   void showMinTime(stage::Node* button, int seconds);
   void showPopupGetBox(int reward);

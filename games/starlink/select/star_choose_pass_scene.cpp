@@ -5,9 +5,9 @@
 #include "games/starlink/common/star_common.h"
 #include "games/starlink/rules/star_progress.h"
 #include "platform/zorvane_common.h"
+#include "shell/empty_list_note.h"
 #include "stage/char_map_label.h"
 #include "stage/director.h"
-#include "stage/label.h"
 #include "stage/sprite.h"
 #include "stage/ui/button.h"
 #include "stage/ui/paged_grid.h"
@@ -106,18 +106,8 @@ void StarLinkChoosePassLayer::showNoPasses() {
   // A pack that holds no passes of this size: the list says so instead of offering a pass that
   // cannot open. The title, the way back and the tutorial stay. In the title's ink, which the
   // light background carries.
-  // The headline grows up from the middle and the detail down from it, however they wrap.
-  auto add = [this](const std::string& text, float size, stage::Color4B ink, float anchorY, float y, const char* name) {
-    auto* label = stage::Label::create(text, size, stage::Size(kNoPassesWidth, 0), stage::HAlign::Center);
-    label->setName(name);
-    label->setTextColor(ink);
-    label->setAnchor(0.5f, anchorY);
-    label->setPosition(360, y);
-    addChild(label, 3);
-  };
-  add(starlink::Text("star_link_no_passes"), 44, stage::Color4B(84, 62, 160, 255), 0, 690, kNoPassesName);
-  add(starlink::Text("star_link_no_passes_detail"), 28, stage::Color4B(110, 98, 150, 255), 1, 670,
-      "star_pass_empty_detail");
+  shell::AddEmptyListNote(this, {starlink::Text("star_link_no_passes"), starlink::Text("star_link_no_passes_detail"),
+                                 stage::Color4B(84, 62, 160, 255), stage::Color4B(110, 98, 150, 255), kNoPassesName});
 }
 
 int StarLinkChoosePassLayer::currentPage() const { return grid_ ? grid_->currentPage() : 0; }

@@ -29,7 +29,6 @@ class StarLinkChoosePassLayer : public stage::Layer {
   bool choosePass(int pass);
 
  private:
-  static constexpr float kNoPassesWidth = 640;
   void showNoPasses();
   stage::Node* makePassButton(int pass);
   void tapped(stage::Node* item);

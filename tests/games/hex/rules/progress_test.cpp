@@ -130,13 +130,27 @@ TEST(HexProgress, DamagedStoredNumbersAreClampedToTheirMeaning) {
   EXPECT_EQ(unlockedPass(60, 60), 60);  // every pass won
   EXPECT_EQ(unlockedPass(kMax, 60), 60);
 
-  // Pass counts: whole pages of what is stored, never more than the files held.
+  // Pass counts: whole pages of what is stored, never more than the files held; none when the
+  // files fill no page.
   const struct {
     int stored, held, offered;
-  } counts[] = {{60, 60, 60},   {80, 100, 80},  {1000000, 60, 60}, {kMax, 85, 80}, {kMin, 60, 60},
-                {-20, 60, 60},  {19, 60, 60},   {100, 0, 20},      {100, 45, 40},  {kMax, kMax, kMax / 20 * 20}};
+  } counts[] = {{60, 60, 60},  {80, 100, 80}, {1000000, 60, 60}, {kMax, 85, 80},  {kMin, 60, 60},
+                {-20, 60, 60}, {19, 60, 60},  {100, 0, 0},       {100, 45, 40},   {kMax, kMax, kMax / 20 * 20},
+                {60, 19, 0},   {60, -5, 0},   {kMin, 0, 0},      {60, kMin, 0}};
   for (const auto& c : counts)
     EXPECT_EQ(offeredPassCount(c.stored, c.held), c.offered) << c.stored << " held " << c.held;
+
+  // The page and pass read back stay within the list, and a list of none shows its first page
+  // and pass 0 (the list and the game then show nothing of them).
+  const struct {
+    int stored, passCount, page, pass;
+  } shown[] = {{0, 60, 0, 0},    {2, 60, 2, 2},       {3, 60, 2, 3},       {kMax, 60, 2, 59}, {-1, 60, 0, 0},
+               {kMin, 60, 0, 0}, {5, 0, 0, 0},        {kMax, 0, 0, 0},     {-3, 0, 0, 0},     {1, 30, 1, 1},
+               {4, kMin, 0, 0},  {kMax, kMax, kMax / 20, kMax - 1}};
+  for (const auto& c : shown) {
+    EXPECT_EQ(shownPage(c.stored, c.passCount), c.page) << c.stored << " of " << c.passCount;
+    EXPECT_EQ(shownPass(c.stored, c.passCount), c.pass) << c.stored << " of " << c.passCount;
+  }
 }
 
 TEST(HexPassList, PagesTapsAndSwipes) {
