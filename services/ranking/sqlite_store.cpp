@@ -111,6 +111,9 @@ void SqliteStore::checkpointLoop(std::string path) {
   if (sqlite3_open_v2(path.c_str(), &cp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
     sqlite3_close(cp);
     cp = nullptr;
+    // Without a connection of its own the log would grow for good: the writers copy it again.
+    std::lock_guard writers(writeLock_);
+    exec("PRAGMA wal_autocheckpoint=1000");
   } else {
     sqlite3_busy_timeout(cp, 2000);
     // A connection takes the file for one in log mode only once it has read it.

@@ -319,6 +319,26 @@ TEST(ServerProcess, AKilledServiceKeepsEveryAcknowledgedWrite) {
   std::filesystem::remove_all(dir);
 }
 
+// The operator's choice about the older referee requests reaches the ranking port: required
+// refuses the form without a device, optional (the default) answers it; the newer form is
+// checked either way.
+TEST(ServerProcess, TheRefereeDeviceRuleIsTheOperators) {
+  for (const char* rule : {"optional", "required"}) {
+    testsvc::LocalServer server({"--referee-device", rule});
+    ASSERT_GT(server.rankPort(), 0) << "tessera-server did not start with " << rule;
+    const int32_t a = registerDevice(server.rankPort(), "ra"), b = registerDevice(server.rankPort(), "rb");
+    const std::vector<uint8_t> older = std::string(rule) == "required" ? std::vector<uint8_t>{1}
+                                                                       : std::vector<uint8_t>{0, 0, 0, 0};
+    EXPECT_EQ(exchange(server.rankPort(), 14, Body().i32(a)), older) << rule;
+    EXPECT_EQ(exchange(server.rankPort(), 13, Body().i32(b).text(std::to_string(a), 64).i32(30).text("ra", 48)),
+              std::vector<uint8_t>{1}) << rule << ": another device";
+    EXPECT_EQ(exchange(server.rankPort(), 13, Body().i32(b).text(std::to_string(a), 64).i32(30).text("rb", 48)),
+              (std::vector<uint8_t>{0, 0, 0, 0})) << rule << ": its own device";
+  }
+  testsvc::Child bad({std::string(TESSERA_BINARY_DIR) + "/tessera-server", "--referee-device", "sometimes"});
+  EXPECT_EQ(bad.waitExit(10000), 2);
+}
+
 TEST(ServerProcess, UnusableOptionsEndWithAClearMessage) {
   testsvc::Child bad({std::string(TESSERA_BINARY_DIR) + "/tessera-server", "--storage", "floppy"});
   EXPECT_EQ(bad.readLine(2000), "");
