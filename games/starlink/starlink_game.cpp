@@ -1,10 +1,10 @@
 #include "games/starlink/starlink_game.h"
 
 #include "games/starlink/common/star_common.h"
-#include "games/starlink/game/star_driver_commands.h"
 #include "games/starlink/game/star_link_game_scene.h"
 #include "games/starlink/select/star_choose_level_scene.h"
 #include "games/starlink/select/star_choose_pass_scene.h"
+#include "games/starlink/star_driver_commands.h"
 #include "shell/scene_registry.h"
 
 namespace starlink {

@@ -3,12 +3,9 @@
 #include "framework/my_user_helper.h"
 #include "framework/rating/game_reputation_layer.h"
 #include "games/hex/common/popup_pjlbx.h"
-#include "games/hex/game/pjlbx_game_scene.h"
 #include "games/hex/rules/hex_keys.h"
 #include "games/hex/rules/pass_timer.h"
 #include "games/hex/rules/progress.h"
-#include "games/hex/select/choose_level_scene.h"
-#include "games/hex/select/choose_pass_scene.h"
 #include "platform/pub_host.h"
 #include "platform/zorvane_ad.h"
 #include "platform/zorvane_common.h"
@@ -20,6 +17,7 @@
 #include "stage/data/file_utils.h"
 #include "stage/data/kv_store.h"
 #include "stage/director.h"
+#include "stage/scene.h"
 #include "stage/sprite.h"
 #include "stage/ui/button.h"
 #include "stage/ui/keyframe_node.h"
@@ -190,26 +188,48 @@ std::string passFilePath(int level, int pass) {
 }
 
 namespace {
+ScreenMakers& makers() {
+  static ScreenMakers m;
+  return m;
+}
+
 void replaceWith(stage::Scene* scene) {
   if (!scene) return;
   stage::Director& director = stage::Director::instance();
   if (director.inTransition()) return;
   director.replaceSceneWithFade(scene, 0.3f, stage::Color3B(30, 30, 30));
 }
+
+bool hasMaker(bool made, const char* which) {
+  if (!made) TLOGE("NDK_OUTPUT", "hex tangram %s screen has no maker; the game was not registered", which);
+  return made;
+}
+
+bool passListShown() {
+  stage::Scene* running = stage::Director::instance().runningScene();
+  return running && running->childByName(kPassListLayerName);
+}
 }  // namespace
 
+void setScreenMakers(ScreenMakers m) { makers() = std::move(m); }
+
 void openStartMenu() { replaceWith(CStartScene::create()); }
-void openLevelSelection() { replaceWith(ChooseLevelScene::create()); }
-void openPassSelection() { replaceWith(ChoosePassScene::create()); }
+void openLevelSelection() {
+  if (hasMaker(bool(makers().levels), "level")) replaceWith(makers().levels());
+}
+void openPassSelection() {
+  if (hasMaker(bool(makers().passes), "pass")) replaceWith(makers().passes());
+}
 
 bool openPass(int level, int pass) {
   auto& kv = stage::KeyValueStore::instance();
   kv.setInt(keys::kChooseLevel, level);
   kv.setInt(keys::kChoosePass, pass);
-  PjlbxGameScene* scene = PjlbxGameScene::createSceneWithTmx(passFilePath(level, pass));
+  if (!hasMaker(bool(makers().game), "game")) return false;
+  stage::Scene* scene = makers().game(passFilePath(level, pass));
   if (!scene) {
     // The pass file is missing or damaged (logged by the reader): back to the list.
-    if (!dynamic_cast<ChoosePassScene*>(stage::Director::instance().runningScene())) openPassSelection();
+    if (!passListShown()) openPassSelection();
     return false;
   }
   replaceWith(scene);

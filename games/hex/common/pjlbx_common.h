@@ -1,6 +1,8 @@
 #pragma once
 // What the hex tangram's screens share: the reward-video flag and its popup, the end-of-pass
 // prompt, sounds, the background animation, the pass files and the ways between the screens.
+// The screens sit above this and include it; it names none of them (the game's registration
+// hands it their makers).
 #include <functional>
 #include <string>
 
@@ -59,6 +61,18 @@ void addBackground(stage::Node* parent);
 // The level file of a pass (indices from 0): the update folder once a package was applied,
 // else the packaged file.
 std::string passFilePath(int level, int pass);
+
+// How the screens are made, set once by the game's registration; a screen without a maker is
+// not opened (logged). game makes the pass of a level file, nullptr when the file cannot be
+// played.
+struct ScreenMakers {
+  std::function<stage::Scene*()> levels, passes;
+  std::function<stage::Scene*(const std::string& passFile)> game;
+};
+void setScreenMakers(ScreenMakers makers);
+
+// The pass list's layer, which tells that the pass list is on screen.
+inline constexpr const char* kPassListLayerName = "pjlbx_choose_pass_layer";
 
 // The ways between the screens. Opening a pass whose file cannot be read logs and shows the
 // pass selection instead.

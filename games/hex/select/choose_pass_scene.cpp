@@ -36,7 +36,7 @@ ChoosePassLayer* ChoosePassLayer::create() { return stage::makeAutoreleased<Choo
 
 bool ChoosePassLayer::init() {
   if (!stage::Layer::init()) return false;
-  setName("pjlbx_choose_pass_layer");
+  setName(pjlbx::kPassListLayerName);
   setSize(stage::Director::instance().designSize());
   build();
   return true;

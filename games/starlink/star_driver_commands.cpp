@@ -1,4 +1,4 @@
-#include "games/starlink/game/star_driver_commands.h"
+#include "games/starlink/star_driver_commands.h"
 
 #include <sstream>
 

@@ -1,4 +1,4 @@
-#include "games/hex/game/hex_driver_commands.h"
+#include "games/hex/hex_driver_commands.h"
 
 #include <sstream>
 
