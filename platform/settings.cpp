@@ -156,12 +156,20 @@ bool readSettingsFile(const std::string& path, Settings& out, std::string* error
 
 std::string defaultSettingsPath() { return stage::FileUtils::instance().writableDir() + "settings.json"; }
 
-bool loadAppSettings(const std::string& explicitPath) {
+Settings withoutServers(Settings s) {
+  for (std::string* server : {&s.rankingServer, &s.paramServer, &s.timeServer, &s.rankingFallbackAddress,
+                              &s.shareServer, &s.adsServer, &s.levelServer, &s.regionServer, &s.dnsServer,
+                              &s.httpResolverUrl})
+    server->clear();
+  return s;
+}
+
+bool loadAppSettings(const std::string& explicitPath, const Settings& base) {
   const std::string path = explicitPath.empty() ? defaultSettingsPath() : explicitPath;
   // No file at the usual place is the usual case; a file named on purpose ought to be there.
   if (path != defaultSettingsPath() && !std::ifstream(path))
     TLOGW(kTag, "settings file %s cannot be read; using the built-in settings", path.c_str());
-  Settings s;
+  Settings s = base;
   std::string error;
   bool ok = readSettingsFile(path, s, &error);
   if (!ok) TLOGE(kTag, "settings file %s ignored (%s); using the built-in settings", path.c_str(), error.c_str());

@@ -98,10 +98,17 @@ bool readSettingsFile(const std::string& path, Settings& out, std::string* error
 // Parses settings text over out (keys absent from the text keep out's values).
 bool parseSettings(const std::string& text, Settings& out, std::string* error = nullptr);
 
+// s with every server unnamed (the TCP services, their fallback address, the HTTP services and
+// the HTTP resolver): an app under these asks no server at all. A headless run (the tests, the
+// benchmarks, the screenshots) starts from them, so that it reaches only the servers its
+// settings file names: a fixed port on the machine it runs on may be anyone's.
+Settings withoutServers(Settings s);
+
 // "settings.json" in the writable directory.
 std::string defaultSettingsPath();
-// Loads the app's settings (explicitPath when not empty, else defaultSettingsPath()) and puts them
-// in force. Answers false when the file exists but could not be used (the defaults are in force).
-bool loadAppSettings(const std::string& explicitPath = "");
+// Loads the app's settings (explicitPath when not empty, else defaultSettingsPath()) over base
+// and puts them in force. Answers false when the file exists but could not be used (base is in
+// force).
+bool loadAppSettings(const std::string& explicitPath = "", const Settings& base = Settings());
 
 }  // namespace platform

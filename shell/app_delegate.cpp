@@ -9,7 +9,10 @@
 namespace shell {
 
 bool AppDelegate::applicationDidFinishLaunching() {
-  platform::loadAppSettings(stage::appOptions().settingsPath);
+  // A headless run talks only to the servers its settings name; a window has the product's.
+  const stage::AppOptions& options = stage::appOptions();
+  platform::loadAppSettings(options.settingsPath,
+                            options.headless ? platform::withoutServers(platform::Settings()) : platform::Settings());
   stage::Application::instance().setWindowTitle(windowTitle(stage::appOptions().locale));
   // A failed host start ends the app through the engine (with its toast shown); launching itself
   // went fine, so the engine runs until then.

@@ -65,7 +65,8 @@ bool parseInteger(const char* text, T& out) {
 
 std::string appOptionsUsage() {
   return "usage: tessera [options]\n"
-         "  --headless          no window, silent audio, simulated time (1/60 s a frame)\n"
+         "  --headless          no window, silent audio, simulated time (1/60 s a frame),\n"
+         "                      no server but those the settings name\n"
          "  --data-dir DIR      the writable directory (default: $XDG_DATA_HOME/tessera)\n"
          "  --resources DIR     the resource root (default: resources next to the executable, else\n"
          "                      ../share/tessera from it)\n"

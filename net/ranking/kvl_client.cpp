@@ -18,8 +18,10 @@ constexpr unsigned int kLengthSendMs = 3000;
 constexpr unsigned int kMinPayloadMs = 5000;
 
 // The dotted address of a name: itself when dotted, else the first IPv4 answer of the route the
-// settings name, else the fallback.
+// settings name, else the fallback; none for no name.
 std::string resolve(const std::string& name, int port, const std::string& fallback) {
+  // No server named, no server asked: the fallback stands in for a name that does not resolve.
+  if (name.empty()) return {};
   uint32_t a = 0;
   if (SWL_inet_aton(name.c_str(), &a)) return name;
   SWL_SockAddr found;

@@ -99,4 +99,52 @@ TEST_F(SettingsTest, ScramblingValuesNeverReachTheLog) {
   EXPECT_NE(log.find("record_key_byte"), std::string::npos) << log;
 }
 
+// A run that starts from no servers (headless) reaches only those its file names, whatever the
+// file is (none, some servers, a broken one); everything else keeps its default, and a run in a
+// window keeps the product's servers.
+TEST_F(SettingsTest, WithoutServersTheFileNamesEveryServerAsked) {
+  using platform::Settings;
+  const Settings product;
+  const Settings none = platform::withoutServers(product);
+  struct Server {
+    const char* key;
+    std::string Settings::*field;
+  };
+  const Server servers[] = {
+      {"ranking_server", &Settings::rankingServer},   {"param_server", &Settings::paramServer},
+      {"time_server", &Settings::timeServer},         {"ranking_fallback_address", &Settings::rankingFallbackAddress},
+      {"share_server", &Settings::shareServer},       {"ads_server", &Settings::adsServer},
+      {"level_server", &Settings::levelServer},       {"region_server", &Settings::regionServer},
+      {"dns_server", &Settings::dnsServer},           {"http_resolver_url", &Settings::httpResolverUrl},
+  };
+  for (const Server& server : servers) EXPECT_EQ(none.*server.field, "") << server.key;
+  EXPECT_EQ(none.rankingPort, product.rankingPort);
+  EXPECT_EQ(none.channel, product.channel);
+  EXPECT_EQ(none.goldOffset, product.goldOffset);
+  EXPECT_EQ(none.hostParams, product.hostParams);
+
+  // No file: no server at all; a window's run keeps the product's.
+  EXPECT_TRUE(platform::loadAppSettings("", none));
+  for (const Server& server : servers) EXPECT_EQ(platform::settings().*server.field, "") << server.key;
+  EXPECT_TRUE(platform::loadAppSettings());
+  EXPECT_EQ(platform::settings().levelServer, product.levelServer);
+  EXPECT_EQ(platform::settings().rankingServer, product.rankingServer);
+
+  // A file naming one server: that one only.
+  write("settings.json", R"({"level_server":"http://127.0.0.1:4711/","channel":"google"})");
+  EXPECT_TRUE(platform::loadAppSettings("", none));
+  EXPECT_EQ(platform::settings().levelServer, "http://127.0.0.1:4711/");
+  EXPECT_EQ(platform::settings().channel, "google");
+  for (const Server& server : servers) {
+    if (std::string(server.key) != "level_server") {
+      EXPECT_EQ(platform::settings().*server.field, "") << server.key;
+    }
+  }
+
+  // A broken file leaves the base in force, not the product's servers.
+  write("settings.json", R"({"level_server":)");
+  EXPECT_FALSE(platform::loadAppSettings("", none));
+  for (const Server& server : servers) EXPECT_EQ(platform::settings().*server.field, "") << server.key;
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -108,6 +109,21 @@ TEST(KvlClientHostile, NobodyListeningFailsAtOnce) {
   const auto [code, took] = askRank(port);
   EXPECT_EQ(code, kvlrank::kErrNet);
   EXPECT_LT(took, 1000ms);
+}
+
+// No server named is no server asked: the fallback address stands in for a name that does not
+// resolve, never for none (here it and the port lead to a listener that would answer).
+TEST(KvlClientHostile, NoServerNamedAsksNoServer) {
+  std::atomic<bool> reached{false};
+  HostileServer server([&](int) { reached = true; });
+  kvlrank::KVLClient client("", server.port(), limits());
+  EXPECT_FALSE(client.Connected());
+  std::vector<uint8_t> request(8, 1), reply;
+  EXPECT_FALSE(client.SendAndRecv(request.data(), int(request.size()), reply));
+  EXPECT_FALSE(reached);
+  // The listener does answer a client that names it.
+  kvlrank::KVLClient named("127.0.0.1", server.port(), limits());
+  EXPECT_TRUE(named.Connected());
 }
 
 TEST(KvlClientService, EveryCommandAgainstTheRankingService) {
