@@ -8,7 +8,7 @@
 // same on both sides.
 //
 //   ranking_load --port P --players N --seconds S --threads T
-//                --command rankonce|setpoints|populate|zrank|zadd [--ids FILE]
+//                --command rankonce|setpoints|populate|zrank|zadd [--ids FILE] [--sources N]
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -40,6 +40,7 @@ struct Options {
   int threads = 8;
   std::string command = "rankonce";
   std::string ids = "ranking_load.ids";  // user ids by player, written by populate
+  int sources = 1;  // loopback addresses the connections come from: 127.0.0.1, or 127.0.0.2 and on
 };
 
 bool readAll(int fd, uint8_t* at, size_t n) {
@@ -142,6 +143,7 @@ int main(int argc, char** argv) {
     else if (k == "--threads") o.threads = std::atoi(v.c_str());
     else if (k == "--command") o.command = v;
     else if (k == "--ids") o.ids = v;
+    else if (k == "--sources") o.sources = std::max(1, std::min(200, std::atoi(v.c_str())));
   }
 
   if (o.command == "populate") {
@@ -189,7 +191,9 @@ int main(int argc, char** argv) {
   const bool rank = o.command == "rankonce";
   std::vector<double> all;
   long failures = 0;
-  std::mt19937 rng(7919);
+  // A seed of its own each run: a set-points run that repeated an earlier one would only send
+  // values already stored, and write nothing.
+  std::mt19937 rng(std::random_device{}());
   struct Conn {
     int fd = -1;
     const std::vector<uint8_t>* out = nullptr;
@@ -228,6 +232,16 @@ int main(int argc, char** argv) {
     // No TCP_NODELAY: the app's client sets none, nor does redis-benchmark (one small request per
     // connection leaves nothing for Nagle to hold back).
     c.fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    if (o.sources > 1) {
+      // Each source address has ports of its own: one address can only open as many
+      // connections a second as its closed ones free ports (see ranking_load.sh).
+      int one = 1;
+      ::setsockopt(c.fd, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &one, sizeof one);
+      sockaddr_in from{};
+      from.sin_family = AF_INET;
+      from.sin_addr.s_addr = htonl(INADDR_LOOPBACK + 1 + uint32_t(k % size_t(o.sources)));
+      ::bind(c.fd, reinterpret_cast<sockaddr*>(&from), sizeof from);
+    }
     ::connect(c.fd, reinterpret_cast<sockaddr*>(&to), sizeof to);
     epoll_event ev{};
     ev.events = EPOLLOUT | EPOLLIN;

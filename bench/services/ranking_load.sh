@@ -6,15 +6,24 @@
 # that a neighbour's load falls on both alike. The last lines give each command's median rate
 # over redis-benchmark's -k 0 rate across the rounds, and its worst p99; then over Redis measured
 # by our own client (which speaks Redis's protocol too), so the two clients' costs drop out.
-#   bench/services/ranking_load.sh [BUILD_DIR] [SECONDS] [CPUS] [ROUNDS]
+#
+# From one client address, a loopback client opens at most about 14,000 connections a second,
+# whichever server it talks to: a closed connection's port stays in TIME_WAIT, may be taken again
+# only once the clock's second has turned (tcp_tw_reuse), and there are 28,232 of them
+# (ip_local_port_range). Near the end of each second connect() hunts for a free port, which is
+# where the p99 of a few to 30 ms comes from, for Redis as for us. So the rounds also run ours and
+# Redis through our client from SOURCES loopback addresses (127.0.0.2 on), as an app's players
+# come from many: there the servers themselves set the rate.
+#   bench/services/ranking_load.sh [BUILD_DIR] [SECONDS] [CPUS] [ROUNDS] [SOURCES]
 # CPUS (default "0,1") pins the server, Redis and the load generators to those cores, as on a
 # two-core machine; pick cores the machine's other work leaves idle (the script prints how busy
-# they were just before it started). ROUNDS defaults to 3.
+# they were just before it started). ROUNDS defaults to 3, SOURCES to 8.
 set -euo pipefail
 build=${1:-build}
 seconds=${2:-10}
 cpus=${3:-0,1}
 rounds=${4:-3}
+sources=${5:-8}
 players=100000
 work=$(mktemp -d)
 pids=()
@@ -59,16 +68,17 @@ populate() { # tag port
   taskset -c "$cpus" "$build/bench/services/bench_ranking_load" --port "$2" --players $players --threads $clients \
     --ids "$work/ids-$1" --command populate
 }
-ours() { # tag port command
+ours() { # tag port command [sources]
   taskset -c "$cpus" "$build/bench/services/bench_ranking_load" --port "$2" --players $players \
-    --threads $clients --seconds "$seconds" --ids "$work/ids-$1" --command "$3"
+    --threads $clients --seconds "$seconds" --ids "$work/ids-$1" --command "$3" --sources "${4:-1}"
 }
 
 sqlite_port=$(start_server)
 echo "== embedded store (SQLite + index): $(populate sqlite "$sqlite_port")"
 
 redis_port=$(free_port)
-taskset -c "$cpus" redis-server --port "$redis_port" --bind 127.0.0.1 --save "" --appendonly no > "$work/redis.log" 2>&1 &
+# Bound to loopback alone; protected mode off so that connections from 127.0.0.2 on are served.
+taskset -c "$cpus" redis-server --port "$redis_port" --bind 127.0.0.1 --protected-mode no --save "" --appendonly no > "$work/redis.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do redis-cli -p "$redis_port" ping >/dev/null 2>&1 && break; sleep 0.05; done
 redis_store_port=$(start_server --storage redis --redis 127.0.0.1:$redis_port)
@@ -87,7 +97,7 @@ bench 1 200000 ZRANK "tessera:rank:30_3_0_bench" __rand_int__ >/dev/null
 
 # As many requests as ours answers in about the same time.
 requests=$((seconds * 15000))
-declare -A ratios same_ratios worst
+declare -A ratios same_ratios worst wide_ratios wide_worst
 for round in $(seq "$rounds"); do
   echo "== round $round: ours, then redis-benchmark -k 0 ($clients clients)"
   for c in rankonce setpoints; do
@@ -116,6 +126,23 @@ for round in $(seq "$rounds"); do
     done
     p99=$(awk '{print $8}' <<<"$same")
     [ "${worst[redis-server-$c]:-0}" -lt "$p99" ] && worst[redis-server-$c]=$p99
+    # From several addresses, past the one address's port limit.
+    z=zrank
+    [ "$c" = setpoints ] && z=zadd
+    wide=$(ours redis "$redis_port" $z "$sources")
+    echo "Redis, our client, $sources addresses: $wide"
+    for store in sqlite redis; do
+      port=$sqlite_port
+      [ "$store" = redis ] && port=$redis_store_port
+      line=$(ours "$store" "$port" "$c" "$sources")
+      echo "$store, $sources addresses: $line"
+      wide_ratios[$store-$c]+="$(awk -v a="$(awk '{print $2}' <<<"$line")" -v b="$(awk '{print $2}' <<<"$wide")" \
+        'BEGIN {printf "%.3f", a / b}') "
+      p99=$(awk '{print $8}' <<<"$line")
+      [ "${wide_worst[$store-$c]:-0}" -lt "$p99" ] && wide_worst[$store-$c]=$p99
+    done
+    p99=$(awk '{print $8}' <<<"$wide")
+    [ "${wide_worst[redis-server-$c]:-0}" -lt "$p99" ] && wide_worst[redis-server-$c]=$p99
   done
 done
 
@@ -142,3 +169,13 @@ for store in sqlite redis; do
   done
 done
 echo "Redis itself, our client: worst p99 ZRANK ${worst[redis-server-rankonce]} us, ZADD ${worst[redis-server-setpoints]} us"
+echo "== ours over Redis with the same client from $sources addresses, median of $rounds rounds"
+for store in sqlite redis; do
+  for c in rankonce setpoints; do
+    name="search rank once / ZRANK"
+    [ "$c" = setpoints ] && name="set mission points / ZADD"
+    printf "%-7s %-26s: %.2f (rounds: %s) worst p99 %s us\n" "$store" "$name" \
+      "$(median <<<"${wide_ratios[$store-$c]}")" "${wide_ratios[$store-$c]% }" "${wide_worst[$store-$c]}"
+  done
+done
+echo "Redis itself, our client from $sources addresses: worst p99 ZRANK ${wide_worst[redis-server-rankonce]} us, ZADD ${wide_worst[redis-server-setpoints]} us"
