@@ -76,10 +76,7 @@ struct CanvasRenderer::Impl {
     }
     bool touched() const { return x0 < x1 && y0 < y1; }
     void clearTouched() {
-      if (surface && touched()) {
-        SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
-        SDL_FillRect(surface, &r, 0);
-      }
+      if (surface && touched()) pixels::setRect(view(surface), PixelRect{x0, y0, x1, y1}, 0);
       x0 = y0 = x1 = y1 = 0;
     }
   };
@@ -249,10 +246,11 @@ void CanvasRenderer::beginFrame(Color4B clear) {
   impl_->depth = 0;
   impl_->inStencil = false;
   if (!impl_->canvas.surface) return;
-  PixelRect a = impl_->area();
-  SDL_Rect r{a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0};
+  // Our own fill, not SDL's: SDL built for the web fills a pixel at a time, a sixth of a whole
+  // frame there.
   SDL_SetClipRect(impl_->canvas.surface, nullptr);
-  SDL_FillRect(impl_->canvas.surface, &r, 0xff000000u | uint32_t(clear.r) << 16 | uint32_t(clear.g) << 8 | clear.b);
+  pixels::setRect(view(impl_->canvas.surface), impl_->area(),
+                  0xff000000u | uint32_t(clear.r) << 16 | uint32_t(clear.g) << 8 | clear.b);
 }
 
 void CanvasRenderer::paintTriangles(Texture* texture, const Vertex* vertices, int vertexCount,
@@ -422,21 +420,7 @@ void CanvasRenderer::endClip(bool inverted, float alphaThreshold) {
   for (int y = by0; y < by1; ++y) {
     auto* cp = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(cs->pixels) + y * cs->pitch);
     auto* sp = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(ss->pixels) + y * ss->pitch);
-    for (int x = bx0; x < bx1; ++x) {
-      uint32_t c = cp[x];
-      if (c == 0) continue;
-      uint32_t sa = sp[x] >> 24;
-      uint32_t cover = cut > 0 ? (sa > cut ? 255u : 0u) : sa;
-      if (inverted) cover = 255 - cover;
-      if (cover == 255) continue;
-      if (cover == 0) {
-        cp[x] = 0;
-        continue;
-      }
-      // Premultiplied: every channel scales with the coverage.
-      auto sc = [cover](uint32_t v) { return (v * cover + 127) / 255; };
-      cp[x] = sc(c >> 24) << 24 | sc((c >> 16) & 255) << 16 | sc((c >> 8) & 255) << 8 | sc(c & 255);
-    }
+    pixels::maskRow(cp + bx0, sp + bx0, bx1 - bx0, cut, inverted);
   }
   Impl::Target& below = impl_->current();
   if (below.surface) {

@@ -10,6 +10,9 @@
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #endif
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
 
 namespace stage::pixels {
 
@@ -139,6 +142,71 @@ bool haveAvx2() {
 }
 #endif
 
+#if defined(__wasm_simd128__)
+// The web build: eight pixels a turn in WebAssembly's own vector instructions (the SSE2 path
+// through emscripten's translation costs a third more), the same arithmetic lane by lane as
+// blend4, so every pixel comes out the same as on the desktop.
+#define STAGE_PIXELS_WASM 1
+inline v128_t div255w(v128_t v) {
+  v = wasm_i16x8_add(v, wasm_i16x8_splat(128));
+  return wasm_u16x8_shr(wasm_i16x8_add(v, wasm_u16x8_shr(v, 8)), 8);
+}
+
+// Two pixels widened to 16-bit lanes (b, g, r, a each), blended.
+inline v128_t blendHalf(v128_t s, v128_t d, v128_t mod, bool modulate) {
+  if (modulate) s = div255w(wasm_i16x8_mul(s, mod));
+  const v128_t inv = wasm_i16x8_sub(wasm_i16x8_splat(255), wasm_i16x8_shuffle(s, s, 3, 3, 3, 3, 7, 7, 7, 7));
+  return wasm_i16x8_add(s, div255w(wasm_i16x8_mul(d, inv)));
+}
+
+inline v128_t blend4w(v128_t s, v128_t d, v128_t mod, bool modulate, bool additive) {
+  if (additive) {
+    v128_t lo = wasm_u16x8_extend_low_u8x16(s), hi = wasm_u16x8_extend_high_u8x16(s);
+    if (modulate) {
+      lo = div255w(wasm_i16x8_mul(lo, mod));
+      hi = div255w(wasm_i16x8_mul(hi, mod));
+    }
+    return wasm_u8x16_add_sat(wasm_u8x16_narrow_i16x8(lo, hi), d);
+  }
+  return wasm_u8x16_narrow_i16x8(
+      blendHalf(wasm_u16x8_extend_low_u8x16(s), wasm_u16x8_extend_low_u8x16(d), mod, modulate),
+      blendHalf(wasm_u16x8_extend_high_u8x16(s), wasm_u16x8_extend_high_u8x16(d), mod, modulate));
+}
+
+// The whole blocks of eight; returns how many pixels it did. Blending a transparent pixel
+// leaves the destination as it is and an opaque one unmodulated gives the source, so a block
+// is skipped or copied whole only when all eight are so.
+int blendRowWasm(uint32_t* d, const uint32_t* s, int n, uint32_t mr, uint32_t mg, uint32_t mb, uint32_t ma,
+                 bool modulate, bool additive) {
+  const v128_t mod = wasm_i16x8_make(short(mb), short(mg), short(mr), short(ma), short(mb), short(mg), short(mr),
+                                     short(ma));
+  const v128_t alphaMask = wasm_i32x4_splat(int(0xff000000u));
+  const bool plain = !modulate && !additive;
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const v128_t s0 = wasm_v128_load(s + i), s1 = wasm_v128_load(s + i + 4);
+    const v128_t a0 = wasm_v128_and(s0, alphaMask), a1 = wasm_v128_and(s1, alphaMask);
+    if (!wasm_v128_any_true(wasm_v128_or(a0, a1))) continue;
+    if (plain && wasm_i32x4_all_true(wasm_v128_and(wasm_i32x4_eq(a0, alphaMask), wasm_i32x4_eq(a1, alphaMask)))) {
+      wasm_v128_store(d + i, s0);
+      wasm_v128_store(d + i + 4, s1);
+      continue;
+    }
+    wasm_v128_store(d + i, blend4w(s0, wasm_v128_load(d + i), mod, modulate, additive));
+    wasm_v128_store(d + i + 4, blend4w(s1, wasm_v128_load(d + i + 4), mod, modulate, additive));
+  }
+  return i;
+}
+
+int fillRowWasm(uint32_t* d, int n, uint32_t premul, bool additive) {
+  const v128_t sv = wasm_i32x4_splat(int(premul));
+  const v128_t none = wasm_i16x8_splat(0);
+  int i = 0;
+  for (; i + 4 <= n; i += 4) wasm_v128_store(d + i, blend4w(sv, wasm_v128_load(d + i), none, false, additive));
+  return i;
+}
+#endif
+
 }  // namespace
 
 void blendRow(uint32_t* d, const uint32_t* s, int n, uint32_t mr, uint32_t mg, uint32_t mb, uint32_t ma,
@@ -146,6 +214,9 @@ void blendRow(uint32_t* d, const uint32_t* s, int n, uint32_t mr, uint32_t mg, u
   int i = 0;
 #if defined(STAGE_PIXELS_AVX2)
   if (haveAvx2()) i = blendRow8(d, s, n, mr, mg, mb, ma, modulate, additive);
+#endif
+#if defined(STAGE_PIXELS_WASM)
+  i = blendRowWasm(d, s, n, mr, mg, mb, ma, modulate, additive);
 #endif
 #if defined(__SSE2__)
   const __m128i mod = _mm_set_epi16(short(ma), short(mr), short(mg), short(mb), short(ma), short(mr),
@@ -171,15 +242,84 @@ void blendRow(uint32_t* d, const uint32_t* s, int n, uint32_t mr, uint32_t mg, u
   }
 }
 
+void setRow(uint32_t* d, int n, uint32_t value) {
+  int i = 0;
+  // Plain stores, sixteen pixels a turn: what the compiler makes of std::fill at the desktop's -O2
+  // is a pixel at a time, and so is SDL's fill built for the web.
+#if defined(__SSE2__)
+  const __m128i v = _mm_set1_epi32(int(value));
+  for (; i + 16 <= n; i += 16) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), v);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 4), v);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 8), v);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 12), v);
+  }
+  for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), v);
+#endif
+  std::fill(d + i, d + n, value);
+}
+
+namespace {
+// What the stencil's pixel lets through: its alpha, or all or nothing past a threshold.
+inline uint32_t coverOf(uint32_t stencil, uint32_t cut, bool inverted) {
+  const uint32_t sa = stencil >> 24;
+  const uint32_t cover = cut > 0 ? (sa > cut ? 255u : 0u) : sa;
+  return inverted ? 255 - cover : cover;
+}
+}  // namespace
+
+void maskRow(uint32_t* content, const uint32_t* stencil, int n, uint32_t cut, bool inverted) {
+  int i = 0;
+#if defined(__SSE2__)
+  // Four pixels a turn, (v * cover + 127) / 255 in 16-bit lanes; the division is exact as
+  // (x + (x >> 8) + 1) >> 8 for every x it meets (below 65153).
+  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi32(255), cutv = _mm_set1_epi32(int(cut));
+  const __m128i half = _mm_set1_epi16(127), one = _mm_set1_epi16(1);
+  for (; i + 4 <= n; i += 4) {
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(content + i));
+    __m128i cover = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(stencil + i)), 24);
+    if (cut > 0) cover = _mm_and_si128(_mm_cmpgt_epi32(cover, cutv), full);
+    if (inverted) cover = _mm_sub_epi32(full, cover);
+    // The cover in each byte of its pixel, then in each 16-bit lane.
+    cover = _mm_or_si128(cover, _mm_slli_epi32(cover, 8));
+    cover = _mm_or_si128(cover, _mm_slli_epi32(cover, 16));
+    auto scale = [&](__m128i v, __m128i k) {
+      __m128i x = _mm_add_epi16(_mm_mullo_epi16(v, k), half);
+      return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), one), 8);
+    };
+    const __m128i lo = scale(_mm_unpacklo_epi8(c, zero), _mm_unpacklo_epi8(cover, zero));
+    const __m128i hi = scale(_mm_unpackhi_epi8(c, zero), _mm_unpackhi_epi8(cover, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(content + i), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; i < n; ++i) {
+    const uint32_t c = content[i];
+    if (c == 0) continue;
+    const uint32_t cover = coverOf(stencil[i], cut, inverted);
+    if (cover == 255) continue;
+    auto sc = [cover](uint32_t v) { return (v * cover + 127) / 255; };
+    content[i] = sc(c >> 24) << 24 | sc((c >> 16) & 255) << 16 | sc((c >> 8) & 255) << 8 | sc(c & 255);
+  }
+}
+
+void setRect(View dst, const PixelRect& area, uint32_t value) {
+  const PixelRect a = area.intersect(PixelRect{0, 0, dst.w, dst.h});
+  if (a.empty()) return;
+  for (int y = a.y0; y < a.y1; ++y) setRow(dst.px + size_t(y) * size_t(dst.stride) + size_t(a.x0), a.x1 - a.x0, value);
+}
+
 void fillRow(uint32_t* d, int n, uint32_t premul, bool additive) {
   int i = 0;
   uint32_t a = premul >> 24;
   if (a == 255 && !additive) {
-    std::fill(d, d + n, premul);
+    setRow(d, n, premul);
     return;
   }
 #if defined(STAGE_PIXELS_AVX2)
   if (haveAvx2()) i = fillRow8(d, n, premul, additive);
+#endif
+#if defined(STAGE_PIXELS_WASM)
+  i = fillRowWasm(d, n, premul, additive);
 #endif
 #if defined(__SSE2__)
   const __m128i sv = _mm_set1_epi32(int(premul));

@@ -25,6 +25,14 @@ void blendRow(uint32_t* d, const uint32_t* s, int n, uint32_t mr, uint32_t mg, u
               bool modulate, bool additive);
 // One row of n pixels covered by the premultiplied colour premul.
 void fillRow(uint32_t* d, int n, uint32_t premul, bool additive);
+// n pixels (a rectangle's, clipped to dst) set to value, whatever they were.
+void setRow(uint32_t* d, int n, uint32_t value);
+void setRect(View dst, const PixelRect& area, uint32_t value);
+
+// A clip's stencil applied to n premultiplied pixels drawn inside it: each keeps the share its
+// stencil pixel lets through (the stencil's alpha; with cut above 0, all past cut and nothing
+// else; inverted: the rest).
+void maskRow(uint32_t* content, const uint32_t* stencil, int n, uint32_t cut, bool inverted);
 
 // Draws a w x h block of the premultiplied picture src (from sx, sy) at (dx, dy) of dst,
 // clipped to dst. mod multiplies the picture: r, g, b tint and a fades (255 each: unchanged).

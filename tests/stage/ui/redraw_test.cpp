@@ -158,6 +158,42 @@ TEST(PixelBlending, APixelComesOutTheSameWhereverTheRowIsCut) {
   }
 }
 
+// A clip's stencil: every premultiplied channel keeps (v * cover + 127) / 255 of itself, the cover
+// being the stencil's alpha, all or nothing past a threshold, or the rest when inverted; the
+// same wherever the row is cut (four pixels a turn or one).
+TEST(PixelBlending, AStencilMasksEachPixelByItsCoverWhereverTheRowIsCut) {
+  std::mt19937 random(11);
+  const int n = 67;
+  std::vector<uint32_t> content(n), stencil(n);
+  for (int i = 0; i < n; ++i) {
+    const uint32_t a = i % 9 == 0 ? 0 : i % 5 == 0 ? 255 : random() & 255;
+    content[size_t(i)] = a << 24 | ((random() & 255) * a / 255) << 16 | ((random() & 255) * a / 255) << 8 |
+                         ((random() & 255) * a / 255);
+    const uint32_t sa = i % 7 == 0 ? 0 : i % 4 == 0 ? 255 : random() & 255;
+    stencil[size_t(i)] = sa << 24 | (random() & 0xffffff);
+  }
+  for (const uint32_t cut : {0u, 1u, 128u, 254u}) {
+    for (const bool inverted : {false, true}) {
+      std::vector<uint32_t> want = content;
+      for (int i = 0; i < n; ++i) {
+        const uint32_t sa = stencil[size_t(i)] >> 24;
+        uint32_t cover = cut > 0 ? (sa > cut ? 255u : 0u) : sa;
+        if (inverted) cover = 255 - cover;
+        uint32_t out = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+          out |= ((content[size_t(i)] >> shift & 255) * cover + 127) / 255 << shift;
+        want[size_t(i)] = out;
+      }
+      for (int at = 0; at <= n; at += 5) {
+        std::vector<uint32_t> got = content;
+        pixels::maskRow(got.data(), stencil.data(), at, cut, inverted);
+        pixels::maskRow(got.data() + at, stencil.data() + at, n - at, cut, inverted);
+        ASSERT_EQ(got, want) << "cut " << cut << (inverted ? " inverted" : "") << ", row cut at " << at;
+      }
+    }
+  }
+}
+
 // A picture whose every texel differs, so that a misplaced or missing pixel shows.
 void patternPicture(const std::string& name, int w, int h, uint32_t seed) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
