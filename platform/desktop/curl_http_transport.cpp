@@ -21,7 +21,7 @@ struct Watch {
   size_t limit = 0;
   bool overLimit = false;
   // Silence watch of the transfer.
-  std::chrono::steady_clock::time_point lastActivity;
+  std::chrono::steady_clock::time_point lastActivity{};
   curl_off_t lastProgress = 0;
   bool silent = false;
   bool aborted = false;

@@ -214,7 +214,9 @@ TEST_F(GuideTest, TheCurrentPagesDotIsTheMostVisibleOnLightAndDarkPictures) {
         if (other == page) continue;
         const int seen = contrast(pixel(guide->dotPosition(other)), behind);
         EXPECT_GT(current, seen + 40) << bg.folder << " page " << page << " dot " << other;
-        if (bg.folder == std::string("light")) EXPECT_GE(seen, 40) << "the other dots still show";
+        if (bg.folder == std::string("light")) {
+          EXPECT_GE(seen, 40) << "the other dots still show";
+        }
       }
     }
     guide->removeFromParent();

@@ -200,7 +200,9 @@ TEST_F(HttpClientTest, WhatAHostWithoutSomeTransportMethodsGives) {
     EXPECT_EQ(r.succeeded, c.succeeded) << c.missing;
     EXPECT_EQ(r.code, c.code) << c.missing;
     EXPECT_EQ(r.error, c.error) << c.missing;
-    if (c.succeeded) EXPECT_EQ(r.body, c.body) << c.missing;
+    if (c.succeeded) {
+      EXPECT_EQ(r.body, c.body) << c.missing;
+    }
     ASSERT_TRUE(TestingHost::instance().setAnswer(std::string("present ") + c.missing));
     EXPECT_EQ(get(url("/hello")).body, "hello body") << "present " << c.missing;
   }

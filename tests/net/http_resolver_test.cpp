@@ -78,7 +78,7 @@ TEST_F(HttpResolverTest, LoopbackAnswersCountOnlyWhenLocalAnswersAreAllowed) {
 
 TEST_F(HttpResolverTest, NoAnswerOrANonsenseAnswerLeavesTheSystemAnswer) {
   ASSERT_TRUE(serve("<html>not an address</html>"));
-  for (const std::string base : {server_.url("/r/"), server_.url("/elsewhere/"),
+  for (const std::string& base : {server_.url("/r/"), server_.url("/elsewhere/"),
                                  "http://127.0.0.1:" + std::to_string(nettest::freeTcpPort()) + "/"}) {
     platform::setSettings(resolverSettings(base, true));
     EXPECT_EQ(SWL_inet_ntoa(SWL_Gethostbyname4("localhost")), "127.0.0.1") << base;

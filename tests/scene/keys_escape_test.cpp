@@ -45,7 +45,9 @@ TEST_P(KeysEscape, EscapeDoesWhatTheRuleSays) {
     EXPECT_TRUE(shown(app, c.game)) << "the game stays";
     EXPECT_TRUE(shown(app, c.first));
   }
-  if (*c.gone) EXPECT_FALSE(shown(app, c.gone));
+  if (*c.gone) {
+    EXPECT_FALSE(shown(app, c.gone));
+  }
   app.finish();
 }
 

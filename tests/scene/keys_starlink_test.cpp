@@ -45,9 +45,11 @@ TEST(KeysStarLink, APassIsSolvedWithTheKeysAlone) {
   }
   s.ok("wait 0.5");
   const startest::State end = s.state();
-  for (size_t c = 0; c < end.roads.size(); ++c)
-    if (end.roads[c].present)
+  for (size_t c = 0; c < end.roads.size(); ++c) {
+    if (end.roads[c].present) {
       EXPECT_EQ(end.roads[c].steps.size(), end.roads[c].solution.size()) << "colour " << c;
+    }
+  }
   EXPECT_TRUE(end.won);
   EXPECT_EQ(s.finish(), 0);
 }

@@ -18,7 +18,9 @@ TEST(OnlineRatingFlow, TheThirdSolvedPassBringsTheRatingDialog) {
     s.ok("frames 40");
     ASSERT_TRUE(s.exists("gameOverLayer")) << "win " << won;
     EXPECT_EQ(s.exists("GameReputationLayer"), won == 3) << "win " << won;
-    if (won < 3) ASSERT_TRUE(s.tapNode("pjlbx_btn_again"));
+    if (won < 3) {
+      ASSERT_TRUE(s.tapNode("pjlbx_btn_again"));
+    }
   }
   ASSERT_TRUE(s.tapNode("reputation_no"));
   s.ok("frames 2");

@@ -289,7 +289,7 @@ TEST(StarLinkGame, RandomPlayShowsTheRulesBoardAfterEveryMove) {
   s.ok("starlink-gold 500");
   std::mt19937 rng(20270104);
   int compared = 0;
-  for (const auto [level, pass] : {std::pair{2, 7}, std::pair{4, 12}}) {
+  for (const auto& [level, pass] : {std::pair{2, 7}, std::pair{4, 12}}) {
     s.openPass(level, pass);
     const int n = s.state().n;
     ASSERT_GT(n, 0);

@@ -18,8 +18,8 @@ class FakeCmdManager : public kvlrank::ICmdManager {
   struct Call {
     std::string what;
     int32_t userId = 0;
-    std::vector<kvlrank::SPointEntry> entries;
-    std::string key;
+    std::vector<kvlrank::SPointEntry> entries{};
+    std::string key{};
     int32_t value = 0;
   };
 

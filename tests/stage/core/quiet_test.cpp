@@ -110,7 +110,9 @@ TEST_F(Quiet, OnlyWhatActsEveryFrameWantsTheNextOne) {
     EXPECT_GE(quiet, c.low);
     EXPECT_LE(quiet, c.high);
     EXPECT_EQ(why.rfind(c.busy, 0), 0u) << why;
-    if (quiet > 0) EXPECT_EQ(why, "");
+    if (quiet > 0) {
+      EXPECT_EQ(why, "");
+    }
     const double polled = c.polled < 0 ? quiet : c.polled;
     EXPECT_DOUBLE_EQ(Director::instance().quietSeconds(nullptr, 0.1), polled);
   }

@@ -213,8 +213,9 @@ TEST(PackLevels, HexPacksKeepTheShippedPassesAndAddTwentyNewOnes) {
       const std::string name = std::to_string(d) + "_" + std::to_string(p) + ".tmx";
       const std::string bytes = readFile(s / "levels" / name);
       ASSERT_FALSE(bytes.empty()) << name;
-      if (p <= 60)
+      if (p <= 60) {
         EXPECT_EQ(bytes, readFile(fs::path(TESSERA_SOURCE_DIR) / "content/levels/hex/levelsLayer/pass" / name)) << name;
+      }
       EXPECT_TRUE(passes.insert(bytes).second) << name << " repeats another pass";
     }
   EXPECT_FALSE(fs::exists(s / "levels/1_81.tmx"));

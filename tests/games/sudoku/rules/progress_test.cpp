@@ -307,9 +307,13 @@ TEST(SudokuDamagedValues, StoredTimesReadAsTheirMeaning) {
       if (place == 1) d.hisTm.SetInt(best, c.stored);
       if (place == 2) d.backup.SetHurdleTickBy({best, c.stored, 0}), d.backup.SetHurdleTickBy({running, 0, c.stored});
       EXPECT_EQ(ReadBestTime(d.times(), 2, 0, 3), c.best) << c.stored << " in place " << place;
-      if (place != 1) EXPECT_EQ(ReadRunningTime(d.times(), 2, 0, 3), c.running) << c.stored << " in place " << place;
+      if (place != 1) {
+        EXPECT_EQ(ReadRunningTime(d.times(), 2, 0, 3), c.running) << c.stored << " in place " << place;
+      }
       // A damaged best never keeps a real one from being recorded.
-      if (c.best == 0) EXPECT_EQ(WriteBestTime(d.times(), 2, 0, 3, 95), 95) << c.stored << " in place " << place;
+      if (c.best == 0) {
+        EXPECT_EQ(WriteBestTime(d.times(), 2, 0, 3, 95), 95) << c.stored << " in place " << place;
+      }
     }
   }
 }
