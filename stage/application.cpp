@@ -383,24 +383,24 @@ int Application::runWindow() {
 
 #ifdef __EMSCRIPTEN__
 namespace {
-double browserFrame() { return Application::instance().stepBrowserFrame() * 1000; }
+double browserFrame(bool woken) { return Application::instance().stepBrowserFrame(woken) * 1000; }
 // The time the loop was told it may sleep, so that a frame after a sleep steps the whole of it.
 double g_plannedQuiet = 0;
-// After a frame that drew nothing, per-frame updates are run this often only: they look for
-// something (a video's reward, an answer from a worker) or count time, and a display frame for
-// each costs the page more than all they do.
+// After a frame whose updates and timers changed nothing on screen, per-frame updates are run
+// this often only: they look for something (a video's reward, an answer from a worker) or count
+// time, and a display frame for each costs the page more than all they do.
 constexpr double kPollSeconds = 0.1;
 }  // namespace
 
-double Application::stepBrowserFrame() {
+double Application::stepBrowserFrame(bool woken) {
   // Driver mode: the frames are the driver's alone, as in a headless run.
   if (headless_) return std::numeric_limits<double>::infinity();
-  // A frame of the app when one is due (a display faster than 60 a second gets frames at 60),
-  // after the events.
+  // A frame of the app when one is due (a display faster than 60 a second gets frames at 60;
+  // the loop's timer fires when the sleep the app asked for is over), after the events.
   const bool expose = pumpWindow(*this, 0);
   const int64_t now = appclock::tickMillis();
   if (g_nextFrameTick == 0) g_nextFrameTick = double(now);
-  if (double(now) + 1 < g_nextFrameTick) {
+  if (!woken && double(now) + 1 < g_nextFrameTick) {
     if (expose) showFrame(true);
     return 0;
   }
@@ -414,10 +414,10 @@ double Application::stepBrowserFrame() {
   if (g_nextFrameTick < double(now) - 100) g_nextFrameTick = double(now) + kFrameMillis;
   Director& director = Director::instance();
   director.frame(dt);
-  const bool drew = showFrame(expose);
+  showFrame(expose);
   const Audio& audio = Audio::instance();
   soundBrowserAudio(audio.isMusicPlaying() || audio.activeEffectCount() > 0);
-  g_plannedQuiet = director.quietSeconds(nullptr, drew ? 0 : kPollSeconds);
+  g_plannedQuiet = director.quietSeconds(nullptr, director.timersDamaged() ? 0 : kPollSeconds);
   return g_plannedQuiet;
 }
 

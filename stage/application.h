@@ -33,7 +33,8 @@ class Application {
   // are drawn.
   int runInBrowser(AppDelegate& delegate, const AppOptions& options);
   // One turn of the page's loop; answers how long (seconds) the app may stay quiet.
-  double stepBrowserFrame();
+  // woken: the loop's timer ran it, the sleep asked for is over.
+  double stepBrowserFrame(bool woken);
 #endif
   void quit();
   bool quitting() const { return quit_; }

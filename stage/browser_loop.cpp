@@ -11,11 +11,11 @@ constexpr double kLongestSleepMs = 500;
 // The sound output sleeps after this long without a sound (so a run of effects keeps it awake).
 constexpr double kAudioRestMs = 2000;
 
-double (*g_frame)() = nullptr;
+double (*g_frame)(bool) = nullptr;
 
 }  // namespace
 
-extern "C" EMSCRIPTEN_KEEPALIVE double tessera_browser_frame() { return g_frame ? g_frame() : 0; }
+extern "C" EMSCRIPTEN_KEEPALIVE double tessera_browser_frame(int woken) { return g_frame ? g_frame(woken != 0) : 0; }
 
 // The loop's one pending wake-up is either a display frame or a timer. A hidden tab gets no
 // display frames: there a wake-up is a timer, so the app still hears that it went away.
@@ -28,17 +28,16 @@ EM_JS(void, tessera_loop_start, (double longest), {
     loop.pending = null;
   }
   function at(ms) {
-    if (ms <= 0 && !document.hidden) loop.pending = {frame: true, id: requestAnimationFrame(run)};
-    else loop.pending = {frame: false, id: setTimeout(run, Math.ceil(Math.max(ms, 0)))};
+    if (ms <= 0 && !document.hidden) loop.pending = {frame: true, id: requestAnimationFrame(() => run(0))};
+    else loop.pending = {frame: false, id: setTimeout(() => run(1), Math.ceil(Math.max(ms, 0)))};
   }
-  function run() {
+  // A timer's frame is due when it fires; a display frame only at the app's own pace.
+  function run(woken) {
     loop.pending = null;
-    let quiet = _tessera_browser_frame();
+    const quiet = _tessera_browser_frame(woken);
     // Woken during the frame (a call it posted): that wake-up stands.
     if (loop.pending) return;
-    // Less than a display frame away: the next display frame.
-    if (quiet < 17) quiet = 0;
-    at(Math.min(quiet, longest));
+    at(Math.min(quiet < 1 ? 0 : quiet, longest));
   }
   loop.wake = function() {
     if (loop.pending && loop.pending.frame && !document.hidden) return;  // one is coming
@@ -78,7 +77,7 @@ namespace {
 void wakeOnMainThread() { tessera_loop_wake(); }
 }  // namespace
 
-void startBrowserLoop(double (*frame)()) {
+void startBrowserLoop(double (*frame)(bool woken)) {
   g_frame = frame;
   tessera_loop_start(kLongestSleepMs);
 }

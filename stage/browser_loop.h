@@ -8,8 +8,9 @@
 namespace stage {
 
 // frame runs one frame of the app and answers how many milliseconds it may stay quiet
-// (0: the next display frame; infinity: until woken).
-void startBrowserLoop(double (*frame)());
+// (0: the next display frame; infinity: until woken). woken: the loop's timer called it (the
+// time the app asked to sleep is up), not a display frame.
+void startBrowserLoop(double (*frame)(bool woken));
 // Safe from any thread.
 void wakeBrowserLoop();
 

@@ -44,7 +44,10 @@ Director& Director::instance() {
   return *d;
 }
 
-Director::Director() { actions_.useClock(&ambientClock_); }
+Director::Director() {
+  actions_.useClock(&ambientClock_);
+  scheduler_.watchChanges(&damageCount_);
+}
 Director::~Director() = default;
 
 Node* Director::overlay() {

@@ -76,6 +76,9 @@ class Director {
   // runs per-frame updates that often only; they look for something, such as a video's reward).
   // why, when given, says what wants the next frame ("" when nothing does).
   double quietSeconds(std::string* why = nullptr, double pollEvery = 0) const;
+  // Whether the last frame's per-frame updates and timers changed something on screen (then
+  // they may be animating it, and are not only polls).
+  bool timersDamaged() const { return scheduler_.everyFrameChanged(); }
   uint64_t frameCount() const { return frames_; }
   float lastDelta() const { return lastDelta_; }
 
@@ -143,6 +146,7 @@ class Director {
   std::vector<PixelRect> canvasChanges_;
   bool canvasChangedWhole_ = false;
   void (*wake_)() = nullptr;
+  uint64_t damageCount_ = 0;  // damage reported so far (the scheduler watches it)
   mutable std::mutex queueLock_;
   std::vector<std::function<void()>> queue_;
   uint64_t frames_ = 0;

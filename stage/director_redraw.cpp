@@ -55,11 +55,18 @@ Renderer& Director::canvas() {
 
 bool Director::needsDraw() const { return !canvas_ || !damage_.empty() || !damagedNodes_.empty(); }
 
-void Director::damage(const PixelRect& r) { damage_.add(r); }
+void Director::damage(const PixelRect& r) {
+  ++damageCount_;
+  damage_.add(r);
+}
 
-void Director::damageAll() { damage_.addAll(); }
+void Director::damageAll() {
+  ++damageCount_;
+  damage_.addAll();
+}
 
 void Director::nodeDamaged(Node* node) {
+  ++damageCount_;
   // Drawn whole anyway: every node's bounds are found out afresh.
   if (damage_.full() || node->damaged_) return;
   if (node->paintedKnown_) damage_.add(node->painted_);

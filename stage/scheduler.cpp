@@ -184,11 +184,18 @@ void Scheduler::update(float dt) {
     if (e->keepAlive) e->keepAlive->release();
   };
 
+  everyFrameChanged_ = false;
+  auto callEveryFrame = [&](Entry* e, float arg) {
+    const bool ambient = e->ambientInterval && *e->ambientInterval > 0;
+    const uint64_t before = changes_ && !ambient ? *changes_ : 0;
+    call(e, arg);
+    if (changes_ && !ambient && *changes_ != before) everyFrameChanged_ = true;
+  };
   size_t n = updates_.size();
   for (size_t i = 0; i < n; ++i) {
     Entry* e = updates_[i].get();
     if (e->removed || paused_.count(e->target)) continue;
-    call(e, dt);
+    callEveryFrame(e, dt);
   }
 
   n = timers_.size();
@@ -214,7 +221,7 @@ void Scheduler::update(float dt) {
       // Every frame: once per frame, with the frame's time.
       float since = e->elapsed;
       e->elapsed = 0;
-      call(e, since);
+      callEveryFrame(e, since);
       if (!e->removed && e->remaining != kRepeatForever) {
         if (e->remaining == 0) {
           e->removed = true;

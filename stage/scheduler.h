@@ -67,6 +67,11 @@ class Scheduler {
   };
   double quietSeconds(const IntervalClock& ambient, double pollEvery = 0, Busy* busy = nullptr) const;
 
+  // A count that grows with every change on screen: the scheduler notes whether a per-frame
+  // callback (not an ambient one) changed it during the last update.
+  void watchChanges(const uint64_t* count) { changes_ = count; }
+  bool everyFrameChanged() const { return everyFrameChanged_; }
+
   // Stretches time for everything scheduled (1 = real time).
   void setTimeScale(float s) { timeScale_ = s; }
   float timeScale() const { return timeScale_; }
@@ -80,6 +85,8 @@ class Scheduler {
   int depth_ = 0;
   bool dirty_ = false;
   float timeScale_ = 1.f;
+  const uint64_t* changes_ = nullptr;
+  bool everyFrameChanged_ = false;
 };
 
 }  // namespace stage

@@ -180,3 +180,44 @@ TEST_F(Quiet, APostedCallWakesASleepingLoop) {
 
 }  // namespace
 }  // namespace stage::testing
+
+namespace stage::testing {
+namespace {
+
+// Per-frame updates count as polls only while they change nothing on screen: one that moves a
+// node is animating it; an action's change is the action's, and an ambient node's update
+// changes the screen at its own rate.
+TEST_F(Quiet, UpdatesThatChangeTheScreenAreNotPolls) {
+  Node* moved = LayerColor::create(Color4B(10, 20, 30, 255), Size(50, 50));
+  Node* faded = LayerColor::create(Color4B(10, 20, 30, 255), Size(50, 50));
+  struct Drifting : Updating {
+    void update(float) override { setPosition(x() + 1, 0); }
+  };
+  auto* drift = new Drifting();
+  drift->init();
+  drift->autorelease();
+  drift->setAmbientInterval(1.f / 60);
+  scene()->addChild(moved);
+  scene()->addChild(faded);
+  scene()->addChild(drift);
+  drift->scheduleUpdate();
+  bool move = false;
+  int polls = 0;
+  scene()->schedule([&](float) {
+    ++polls;
+    if (move) moved->setPosition(moved->x() + 1, 0);
+  }, 0, "poll");
+  faded->runAction(FadeTo::create(2, 0));
+  frames(2);
+  EXPECT_FALSE(Director::instance().timersDamaged()) << "only the action changed something";
+  move = true;
+  frames(1);
+  EXPECT_TRUE(Director::instance().timersDamaged());
+  move = false;
+  frames(1);
+  EXPECT_FALSE(Director::instance().timersDamaged());
+  EXPECT_EQ(polls, 4);
+}
+
+}  // namespace
+}  // namespace stage::testing
