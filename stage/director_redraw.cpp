@@ -17,8 +17,11 @@ namespace stage {
 
 namespace {
 
-// Passes over the scene a frame may take; more damaged rectangles are merged first.
-constexpr size_t kMaxParts = 6;
+// Passes over the scene a frame may take; more damaged rectangles are merged first. Twelve:
+// a background of small twinkles spread over the screen (the block puzzle's stars) merged into
+// six covered three times the pixels, and every pixel drawn is also scaled and sent to the window
+// (in a web page, the costliest part).
+constexpr size_t kMaxParts = 12;
 
 // Draws nothing: draws only tell the nodes where they would go.
 class MeasuringRenderer : public Renderer {
