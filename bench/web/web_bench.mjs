@@ -111,11 +111,11 @@ const screens = [
 
 function nativeDrawcost(lines) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "tessera-web-bench-"));
-  fs.writeFileSync(path.join(dir, "s.txt"), ["frames 60", ...lines, "drawcost 30", "quit"].join("\n") + "\n");
+  fs.writeFileSync(path.join(dir, "s.txt"), ["frames 60", ...lines, "drawcost 30", "drawcost 60", "quit"].join("\n") + "\n");
   const r = spawnSync(nativeApp, ["--headless", "--data-dir", path.join(dir, "d"), "--script", path.join(dir, "s.txt"),
                                   "--time", "1790000000", "--seed", "1"], { encoding: "utf8" });
   fs.rmSync(dir, { recursive: true, force: true });
-  const line = r.stdout.trim().split("\n").find((l) => l.includes("whole_ms"));
+  const line = r.stdout.trim().split("\n").filter((l) => l.includes("whole_ms")).pop();
   return JSON.parse(line);
 }
 
@@ -178,7 +178,10 @@ try {
     await p.goto(`${server.url}index.html?driver=1&locale=en_US&time=1790000000&seed=1`);
     await p.waitForFunction(() => window.Module && Module.ready, null, { timeout: 60000 });
     for (const line of ["frames 60", ...lines]) await p.evaluate((l) => Module.driver(l), line);
-    const web = JSON.parse(await p.evaluate(() => Module.driver("drawcost 30")));
+    // Once first: the browser compiles the app's hot code again, optimised, after its first runs
+    // (the native build is compiled once, ahead of time).
+    await p.evaluate(() => Module.driver("drawcost 30"));
+    const web = JSON.parse(await p.evaluate(() => Module.driver("drawcost 60")));
     const native = nativeDrawcost(lines);
     console.log(`${name}: whole frame ${web.whole_ms.toFixed(2)} ms in the page, ${native.whole_ms.toFixed(2)} ms native ` +
                 `(${(web.whole_ms / native.whole_ms).toFixed(2)}x, goal <= 2); small change ${web.small_ms.toFixed(2)} / ` +
