@@ -37,34 +37,48 @@ class TcpSession : public FrameSession<TcpSession> {
 
   void start() {
     startDeadline();
-    readLength();
+    readMore();
   }
 
  private:
   friend FrameSession<TcpSession>;
 
-  void readLength() {
-    readExactly(asio::buffer(length_), [](TcpSession& s) {
-      const int32_t n = kvlframe::getI32(s.length_);
-      if (!kvlframe::lengthAcceptable(n, s.maxRequest_)) {
-        s.note("bad-frame", "length prefix " + std::to_string(n) + " outside 1.." + std::to_string(s.maxRequest_));
-        return s.close();
-      }
-      s.expected_ = static_cast<size_t>(n);
-      s.payload_.clear();
-      s.readPayload();
+  // Whatever the client has sent, up to a chunk: a short request comes with its length prefix in
+  // one read, and bytes after it (the next request) wait in the chunk.
+  void readMore() {
+    if (begin_ > 0) {
+      std::copy(chunk_.begin() + long(begin_), chunk_.begin() + long(end_), chunk_.begin());
+      end_ -= begin_;
+      begin_ = 0;
+    }
+    readSome(asio::buffer(chunk_.data() + end_, chunk_.size() - end_), [](TcpSession& s, size_t got) {
+      s.end_ += got;
+      s.takeRequest();
     });
   }
 
-  // The payload grows by what arrived, so a length prefix alone costs no memory.
-  void readPayload() {
-    const size_t want = std::min(chunk_.size(), expected_ - payload_.size());
-    readSome(asio::buffer(chunk_.data(), want), [](TcpSession& s, size_t got) {
-      s.payload_.insert(s.payload_.end(), s.chunk_.begin(), s.chunk_.begin() + long(got));
-      if (s.payload_.size() < s.expected_) return s.readPayload();
-      kvlframe::unscramble(s.payload_, s.key());
-      s.handle();
-    });
+  // The request in the chunk so far: a length prefix, then the payload, which grows by what
+  // arrived, so a length prefix alone costs no memory.
+  void takeRequest() {
+    if (expected_ == 0) {
+      if (end_ - begin_ < 4) return readMore();
+      const int32_t n = kvlframe::getI32(chunk_.data() + begin_);
+      if (!kvlframe::lengthAcceptable(n, maxRequest_)) {
+        note("bad-frame", "length prefix " + std::to_string(n) + " outside 1.." + std::to_string(maxRequest_));
+        return close();
+      }
+      begin_ += 4;
+      expected_ = static_cast<size_t>(n);
+      payload_.clear();
+    }
+    const size_t take = std::min(end_ - begin_, expected_ - payload_.size());
+    payload_.insert(payload_.end(), chunk_.begin() + long(begin_), chunk_.begin() + long(begin_ + take));
+    begin_ += take;
+    if (begin_ == end_) begin_ = end_ = 0;
+    if (payload_.size() < expected_) return readMore();
+    expected_ = 0;
+    kvlframe::unscramble(payload_, key());
+    handle();
   }
 
   void answer(std::optional<std::vector<uint8_t>> reply) {
@@ -72,13 +86,13 @@ class TcpSession : public FrameSession<TcpSession> {
     out_ = kvlframe::encode(*reply, key());
     write(asio::buffer(out_), [](TcpSession& s) {
       if (s.draining()) return s.close();  // draining: no next request
-      s.readLength();
+      s.takeRequest();
     });
   }
 
-  uint8_t length_[4] = {};
-  size_t expected_ = 0;
+  size_t expected_ = 0;  // the payload's length; 0: a length prefix comes next
   std::array<uint8_t, 4096> chunk_;
+  size_t begin_ = 0, end_ = 0;  // what of chunk_ is read and not yet taken
   std::vector<uint8_t> out_;
 };
 

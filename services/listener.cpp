@@ -1,14 +1,30 @@
 #include "services/listener.h"
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 namespace svcnet {
 namespace {
 
 // Failures that say there is no room for one more descriptor or buffer: accepting again at once
 // fails again at once.
-bool outOfResources(const asio::error_code& ec) {
-  return ec == asio::error::no_descriptors || ec == std::errc::too_many_files_open_in_system ||
-         ec == asio::error::no_buffer_space || ec == asio::error::no_memory;
-}
+bool outOfResources(int error) { return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM; }
+
+// Connections taken off the backlog in one turn before the loop lets other work run.
+constexpr int kAcceptTurn = 32;
+
+// Asio keeps in its own state whether it made a socket non-blocking, and does so with a system
+// call on the socket's first asynchronous operation unless it did already. A socket accepted
+// non-blocking is told so here, which spares that call on every connection.
+class AcceptedSocket : public asio::ip::tcp::socket {
+ public:
+  using asio::ip::tcp::socket::basic_stream_socket;
+  void knownNonBlocking() { impl_.get_implementation().state_ |= asio::detail::socket_ops::internal_non_blocking; }
+};
 
 }  // namespace
 
@@ -24,6 +40,9 @@ std::shared_ptr<Listener> Listener::open(asio::io_context& io, const std::string
   const asio::ip::tcp::endpoint at(ip, port);
   l->acceptor_.open(at.protocol(), ec);
   if (!ec) l->acceptor_.set_option(asio::socket_base::reuse_address(true), ec);
+  // Accepted sockets take this from the listening one, so no connection pays for it again.
+  if (!ec) l->acceptor_.set_option(asio::ip::tcp::no_delay(true), ec);
+  if (!ec) l->acceptor_.native_non_blocking(true, ec);
   if (!ec) l->acceptor_.bind(at, ec);
   if (!ec) l->acceptor_.listen(asio::socket_base::max_listen_connections, ec);
   if (ec) {
@@ -36,32 +55,63 @@ std::shared_ptr<Listener> Listener::open(asio::io_context& io, const std::string
 
 void Listener::start(OnSocket onSocket) {
   onSocket_ = std::move(onSocket);
-  next();
+  asio::post(strand_, [self = shared_from_this()] { self->acceptWaiting(); });
 }
 
-void Listener::next() {
-  acceptor_.async_accept(asio::make_strand(io_), [self = shared_from_this()](const asio::error_code& ec,
-                                                                               asio::ip::tcp::socket socket) {
+// The readiness of the listening socket is told once per new connection, not while connections
+// wait: so every wait for it follows a turn that emptied the backlog (or the next turn is posted).
+void Listener::waitForConnections() {
+  acceptor_.async_wait(asio::socket_base::wait_read, [self = shared_from_this()](const asio::error_code& ec) {
     if (ec == asio::error::operation_aborted || !self->acceptor_.is_open()) return;
-    if (ec) {
-      ++self->failures_;
-      if (!outOfResources(ec)) return self->next();
-      self->backoff_.expires_after(self->pause_);
-      self->backoff_.async_wait([self](const asio::error_code& wec) {
-        if (!wec) self->next();
-      });
-      return;
-    }
-    ++self->accepted_;
-    asio::error_code peerError;
-    const auto peer = socket.remote_endpoint(peerError);
-    self->onSocket_(std::move(socket), peerError ? std::string() : peer.address().to_string());
-    self->next();
+    self->acceptWaiting();
   });
 }
 
+// Takes connections off the backlog, each non-blocking and with its peer's address from the
+// accept itself.
+void Listener::acceptWaiting() {
+  if (!acceptor_.is_open()) return;
+  for (int i = 0; i < kAcceptTurn; ++i) {
+    sockaddr_storage peer{};
+    socklen_t length = sizeof peer;
+    const int fd = ::accept4(acceptor_.native_handle(), reinterpret_cast<sockaddr*>(&peer), &length,
+                             SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) {
+      const int why = errno;
+      if (why == EAGAIN || why == EWOULDBLOCK) return waitForConnections();
+      if (why == EINTR) continue;
+      ++failures_;
+      if (!outOfResources(why)) continue;  // that connection is gone (reset while waiting); the next may not be
+      backoff_.expires_after(pause_);
+      backoff_.async_wait([self = shared_from_this()](const asio::error_code& wec) {
+        if (!wec) self->acceptWaiting();
+      });
+      return;
+    }
+    ++accepted_;
+    asio::ip::tcp::endpoint from;
+    std::string address;
+    if (length <= from.capacity()) {
+      std::memcpy(from.data(), &peer, length);
+      from.resize(length);
+      address = from.address().to_string();
+    }
+    AcceptedSocket socket(asio::make_strand(io_));
+    asio::error_code ec;
+    socket.assign(peer.ss_family == AF_INET6 ? asio::ip::tcp::v6() : asio::ip::tcp::v4(), fd, ec);
+    if (ec) {
+      ::close(fd);
+      ++failures_;
+      continue;
+    }
+    socket.knownNonBlocking();
+    onSocket_(std::move(socket), address);
+  }
+  asio::post(strand_, [self = shared_from_this()] { self->acceptWaiting(); });
+}
+
 void Listener::stop() {
-  asio::post(acceptor_.get_executor(), [self = shared_from_this()] {
+  asio::post(strand_, [self = shared_from_this()] {
     asio::error_code ignored;
     self->acceptor_.close(ignored);
     self->backoff_.cancel();

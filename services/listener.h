@@ -1,7 +1,10 @@
 #pragma once
 // A listening socket that accepts until it is stopped, each connection on a strand of its own.
-// When the process or the system has no descriptor (or buffer) left, accepting pauses for a
-// moment instead of failing again at once: the connections waiting meanwhile stay in the backlog.
+// Accepted sockets come non-blocking, without Nagle's delay and with their peer's address from
+// the accept itself, so a connection costs no further system call for any of them; one wake-up
+// takes every connection waiting in the backlog. When the process or the system has no
+// descriptor (or buffer) left, accepting pauses for a moment instead of failing again at once:
+// the connections waiting meanwhile stay in the backlog.
 #include <asio.hpp>
 #include <atomic>
 #include <chrono>
@@ -30,7 +33,8 @@ class Listener : public std::enable_shared_from_this<Listener> {
       : io_(io), strand_(asio::make_strand(io)), acceptor_(strand_), backoff_(strand_), pause_(backoff) {}
 
  private:
-  void next();
+  void waitForConnections();
+  void acceptWaiting();
 
   asio::io_context& io_;
   asio::strand<asio::io_context::executor_type> strand_;  // the acceptor's, the timer's and stop()'s

@@ -43,8 +43,6 @@ struct SessionHost {
       if (log) log->note("refused", address, label + " over the connection bound or the address's share");
       return false;
     }
-    asio::error_code ignored;
-    socket.set_option(asio::ip::tcp::no_delay(true), ignored);
     return true;
   }
 
@@ -148,11 +146,12 @@ class Session : public std::enable_shared_from_this<Derived> {
     });
   }
 
+  // A plain close: what was written still goes out whole before the end of the stream (no
+  // lingering option is set), and a shutdown first would add nothing but a system call.
   void close() {
     if (closed_) return;
     closed_ = true;
     asio::error_code ignored;
-    socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
     socket_.close(ignored);
     stopTimers();
   }
