@@ -58,7 +58,7 @@ template <class Derived>
 class Session : public std::enable_shared_from_this<Derived> {
  public:
   // The place the gate gave this connection (taken before it was made) goes back with it.
-  ~Session() { host_->gate.leave(address_); }
+  ~Session() { givePlaceBack(); }
 
  protected:
   // label: how the connection is named in the log ("port=rank").
@@ -168,6 +168,15 @@ class Session : public std::enable_shared_from_this<Derived> {
   void release() {
     closed_ = true;
     stopTimers();
+    givePlaceBack();
+  }
+
+  // The place under the bound goes back now rather than when the session's last handler has run:
+  // before a protocol switch answers, which the client may follow at once with a new connection.
+  void givePlaceBack() {
+    if (!holdsPlace_) return;
+    holdsPlace_ = false;
+    host_->gate.leave(address_);
   }
 
   void note(const char* kind, const std::string& detail) const {
@@ -202,6 +211,7 @@ class Session : public std::enable_shared_from_this<Derived> {
   const std::string label_;
   std::shared_ptr<SessionHost> host_;
   bool closed_ = false;
+  bool holdsPlace_ = true;
 };
 
 }  // namespace svcnet

@@ -117,6 +117,8 @@ class Connection : public svcnet::Session<Connection> {
     ++shared_->counters.requests;
     if (rq.header("upgrade") && shared_->upgrade && rq.method == "GET") {
       std::optional<HttpAnswer> refused;
+      // The switch answers the client at once; a refusal goes out as the connection's last answer.
+      givePlaceBack();
       try {
         refused = shared_->upgrade(rq, socket(), address(), std::move(in_));
       } catch (const std::exception& e) {

@@ -252,6 +252,17 @@ TEST(WebSocketRoute, BadFramesCloseTheConnection) {
   EXPECT_TRUE(idle.closedWithin(3000));
 }
 
+// The switch gives the HTTP place back before its answer goes out: a client that has its answer
+// finds that place free at once, however quickly it asks again.
+TEST(WebSocketRoute, TheHttpPlaceIsFreeOnceTheSwitchIsAnswered) {
+  testsvc::LocalServer server({"--http-max-connections", "1", "--max-connections", "400", "--max-per-address", "400"});
+  std::vector<std::unique_ptr<WsClient>> open;
+  for (int i = 0; i < 150; ++i) {
+    open.push_back(std::make_unique<WsClient>(server.httpPort(), "/frames/time", "Sec-WebSocket-Version: 13\r\n"));
+    ASSERT_TRUE(open.back()->upgraded()) << "switch " << i << ": " << open.back()->response();
+  }
+}
+
 // A WebSocket is a framed connection: it holds a place of the framed ports' bound (and gives the
 // HTTP one back at the switch), and their deadline ends it however busy it keeps.
 TEST(WebSocketRoute, AWebSocketHoldsAFramedPlaceAndEndsAtTheFramedDeadline) {
