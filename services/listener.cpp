@@ -18,12 +18,17 @@ bool outOfResources(int error) { return error == EMFILE || error == ENFILE || er
 constexpr int kAcceptTurn = 32;
 
 // Asio keeps in its own state whether it made a socket non-blocking, and does so with a system
-// call on the socket's first asynchronous operation unless it did already. A socket accepted
-// non-blocking is told so here, which spares that call on every connection.
+// call on the socket's first asynchronous operation unless it did already; and it takes a socket
+// it did not open itself for a possible duplicate, which it takes out of its event set with one
+// more call before closing. A socket just accepted non-blocking is neither: telling Asio so
+// spares both calls on every connection.
 class AcceptedSocket : public asio::ip::tcp::socket {
  public:
   using asio::ip::tcp::socket::basic_stream_socket;
-  void knownNonBlocking() { impl_.get_implementation().state_ |= asio::detail::socket_ops::internal_non_blocking; }
+  void asAccepted() {
+    auto& state = impl_.get_implementation().state_;
+    state = (state & ~asio::detail::socket_ops::possible_dup) | asio::detail::socket_ops::internal_non_blocking;
+  }
 };
 
 }  // namespace
@@ -104,7 +109,7 @@ void Listener::acceptWaiting() {
       ++failures_;
       continue;
     }
-    socket.knownNonBlocking();
+    socket.asAccepted();
     onSocket_(std::move(socket), address);
   }
   asio::post(strand_, [self = shared_from_this()] { self->acceptWaiting(); });
