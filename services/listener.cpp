@@ -84,9 +84,10 @@ void Listener::acceptWaiting() {
     if (fd < 0) {
       const int why = errno;
       if (why == EAGAIN || why == EWOULDBLOCK) return waitForConnections();
-      if (why == EINTR) continue;
+      // Interrupted, or a connection the client reset while it waited: nothing failed here.
+      if (why == EINTR || why == ECONNABORTED || why == EPROTO) continue;
       ++failures_;
-      if (!outOfResources(why)) continue;  // that connection is gone (reset while waiting); the next may not be
+      if (!outOfResources(why)) continue;
       backoff_.expires_after(pause_);
       backoff_.async_wait([self = shared_from_this()](const asio::error_code& wec) {
         if (!wec) self->acceptWaiting();
