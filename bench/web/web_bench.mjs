@@ -109,6 +109,14 @@ const screens = [
   ["hex", ["hex-pass 2 1", "frames 60"]],
 ];
 
+// Rounds of the frame cost per screen (TESSERA_FRAME_ROUNDS, default 5).
+const frameRounds = Math.max(1, Number(process.env.TESSERA_FRAME_ROUNDS || 5));
+
+// The round whose KEY is the median of the rounds.
+function medianBy(rounds, key) {
+  return [...rounds].sort((a, b) => a[key] - b[key])[Math.floor(rounds.length / 2)];
+}
+
 function nativeDrawcost(lines) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "tessera-web-bench-"));
   fs.writeFileSync(path.join(dir, "s.txt"), ["frames 60", ...lines, "drawcost 30", "drawcost 60", "quit"].join("\n") + "\n");
@@ -181,10 +189,18 @@ try {
     // Once first: the browser compiles the app's hot code again, optimised, after its first runs
     // (the native build is compiled once, ahead of time).
     await p.evaluate(() => Module.driver("drawcost 30"));
-    const web = JSON.parse(await p.evaluate(() => Module.driver("drawcost 60")));
-    const native = nativeDrawcost(lines);
+    // Rounds of the page and the native app one right after the other, so a busy moment of the
+    // machine weighs on both sides alike; each side's median round is the figure.
+    const webRounds = [], nativeRounds = [];
+    for (let r = 0; r < frameRounds; ++r) {
+      webRounds.push(JSON.parse(await p.evaluate(() => Module.driver("drawcost 60"))));
+      nativeRounds.push(nativeDrawcost(lines));
+    }
+    const web = medianBy(webRounds, "whole_ms"), native = medianBy(nativeRounds, "whole_ms");
+    const ratios = webRounds.map((w, i) => w.whole_ms / nativeRounds[i].whole_ms).sort((a, b) => a - b);
     console.log(`${name}: whole frame ${web.whole_ms.toFixed(2)} ms in the page, ${native.whole_ms.toFixed(2)} ms native ` +
-                `(${(web.whole_ms / native.whole_ms).toFixed(2)}x, goal <= 2); small change ${web.small_ms.toFixed(2)} / ` +
+                `(${(web.whole_ms / native.whole_ms).toFixed(2)}x, goal <= 2; rounds ${ratios[0].toFixed(2)} to ` +
+                `${ratios[ratios.length - 1].toFixed(2)}x); small change ${web.small_ms.toFixed(2)} / ` +
                 `${native.small_ms.toFixed(2)} ms`);
     await c.close();
   }

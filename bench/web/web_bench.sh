@@ -4,7 +4,8 @@
 # tessera-server --web, the frame cost in the page beside
 # the native headless frame on the same screens, and chromium's CPU (its renderer's, and all of
 # it) on each idle screen: the start menu and every game's main screen, as a player's page runs
-# them (TESSERA_IDLE_SECONDS each, default 8).
+# them (TESSERA_IDLE_SECONDS each, default 8). The frame cost is the median of
+# TESSERA_FRAME_ROUNDS rounds (default 5), page and native taking turns.
 #   web_bench.sh BUILD_WEB_DIR
 set -euo pipefail
 cd "$(dirname "$0")/../.."
