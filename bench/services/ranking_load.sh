@@ -13,7 +13,10 @@
 # (ip_local_port_range). Near the end of each second connect() hunts for a free port, which is
 # where the p99 of a few to 30 ms comes from, for Redis as for us. So the rounds also run ours and
 # Redis through our client from SOURCES loopback addresses (127.0.0.2 on), as an app's players
-# come from many: there the servers themselves set the rate.
+# come from many: there the servers themselves set the rate. There our server makes about ten
+# system calls a connection (strace -c -f on it under the 8-address load), as Redis does; what
+# still sets it apart is the switch of threads for each ranking request handed to a store thread
+# and back (a third of its time under perf, in the scheduler and in waking threads).
 #   bench/services/ranking_load.sh [BUILD_DIR] [SECONDS] [CPUS] [ROUNDS] [SOURCES]
 # CPUS (default "0,1") pins the server, Redis and the load generators to those cores, as on a
 # two-core machine; pick cores the machine's other work leaves idle (the script prints how busy
