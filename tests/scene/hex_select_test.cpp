@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "empty_list_note_check.h"
 #include "hex_session.h"
 
 namespace {
@@ -275,18 +276,7 @@ TEST(HexSelect, ADifficultyWithoutPassesShowsItsNoteAndNoPassButton) {
     s.ok("setkv pjlbx_had_updated bool true");
     s.ok("hex-passes 1");
     s.ok("frames 2");
-    rapidjson::Document head = s.send("find pjlbx_pass_empty"), detail = s.send("find pjlbx_pass_empty_detail");
-    ASSERT_TRUE(head["found"].IsObject() && detail["found"].IsObject());
-    const auto& h = head["found"]["box"];
-    const auto& d = detail["found"]["box"];
-    EXPECT_FALSE(std::string(detail["found"]["text"].GetString()).empty());
-    for (const auto* b : {&h, &d}) {
-      EXPECT_GE((*b)[0].GetFloat(), 20);
-      EXPECT_LE((*b)[0].GetFloat() + (*b)[2].GetFloat(), 700);
-      EXPECT_LE((*b)[1].GetFloat() + (*b)[3].GetFloat(), 1100);
-      EXPECT_GT((*b)[3].GetFloat(), 0);
-    }
-    EXPECT_GE(h[1].GetFloat(), d[1].GetFloat() + d[3].GetFloat()) << "the headline overlaps the detail";
+    tessera_test::ExpectEmptyListNoteLaidOut(s, "pjlbx_pass_empty", "pjlbx_pass_empty_detail", 1100);
     EXPECT_EQ(s.finish(), 0);
   }
 }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 
+#include "empty_list_note_check.h"
 #include "starlink_session.h"
 
 namespace {
@@ -231,18 +232,7 @@ TEST(StarLinkSelect, ADifficultyWithoutPassesShowsItsNoteAndNoPassButton) {
     s.ok("setkv star_link_had_updated bool true");
     s.ok("starlink-passes 1");
     s.ok("frames 2");
-    rapidjson::Document head = s.send("find star_pass_empty"), detail = s.send("find star_pass_empty_detail");
-    ASSERT_TRUE(head["found"].IsObject() && detail["found"].IsObject());
-    const auto& h = head["found"]["box"];
-    const auto& d = detail["found"]["box"];
-    EXPECT_FALSE(std::string(detail["found"]["text"].GetString()).empty());
-    for (const auto* b : {&h, &d}) {
-      EXPECT_GE((*b)[0].GetFloat(), 20);
-      EXPECT_LE((*b)[0].GetFloat() + (*b)[2].GetFloat(), 700);
-      EXPECT_LE((*b)[1].GetFloat() + (*b)[3].GetFloat(), 1000);
-      EXPECT_GT((*b)[3].GetFloat(), 0);
-    }
-    EXPECT_GE(h[1].GetFloat(), d[1].GetFloat() + d[3].GetFloat()) << "the headline overlaps the detail";
+    tessera_test::ExpectEmptyListNoteLaidOut(s, "star_pass_empty", "star_pass_empty_detail", 1000);
     EXPECT_EQ(s.finish(), 0);
   }
 }

@@ -3,6 +3,8 @@
 // pointing one way.
 //
 // Header-only so every test folder can use it.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -42,6 +44,23 @@ inline std::vector<std::string> IncludesNaming(const std::vector<std::string>& i
       }
   }
   return out;
+}
+
+// A folder under a game's root and the include prefixes its sources may not name.
+struct FolderRule {
+  std::string folder;
+  std::vector<std::string> forbidden;
+};
+
+// One failure per forbidden include, naming the file and the include; a folder with no sources
+// fails too (a renamed folder would otherwise pass unread).
+inline void ExpectFoldersNameNone(const std::filesystem::path& root, const std::vector<FolderRule>& rules) {
+  for (const FolderRule& rule : rules) {
+    SCOPED_TRACE(rule.folder);
+    const std::vector<std::string> includes = QuotedIncludesOf(root / rule.folder);
+    if (includes.empty()) ADD_FAILURE() << "no sources read from " << (root / rule.folder);
+    for (const std::string& include : IncludesNaming(includes, rule.forbidden)) ADD_FAILURE() << include;
+  }
 }
 
 }  // namespace tessera_test

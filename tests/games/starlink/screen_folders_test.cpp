@@ -29,21 +29,11 @@ TEST(StarLinkScreenFolders, CommonNamesNoScreenAboveIt) {
 TEST(StarLinkScreenFolders, TheScreensNameNoScreenBesideThem) {
   const fs::path game = fs::path(TESSERA_SOURCE_DIR) / "games/starlink";
   const std::string registration = "games/starlink/starlink_game.h", commands = "games/starlink/star_driver_commands.h";
-  const struct {
-    const char* folder;
-    std::vector<std::string> forbidden;
-  } rules[] = {
+  tessera_test::ExpectFoldersNameNone(game, {
       {"game", {"games/starlink/select/", registration, commands}},
       {"select", {"games/starlink/game/", "games/starlink/shop/", registration, commands}},
       {"shop", {"games/starlink/game/", "games/starlink/select/", registration, commands}},
-  };
-  for (const auto& rule : rules) {
-    SCOPED_TRACE(rule.folder);
-    const std::vector<std::string> includes = tessera_test::QuotedIncludesOf(game / rule.folder);
-    ASSERT_FALSE(includes.empty()) << "no sources read from " << (game / rule.folder);
-    for (const std::string& include : tessera_test::IncludesNaming(includes, rule.forbidden))
-      ADD_FAILURE() << include;
-  }
+  });
 }
 
 }  // namespace
