@@ -152,33 +152,31 @@ done
 echo "== cores $cpus after the run: $(busy)(load average $(cut -d' ' -f1-3 /proc/loadavg))"
 echo "== ours over redis-benchmark -k 0, median of $rounds rounds (1.00 = as fast as Redis with a connection per request)"
 median() { tr ' ' '\n' | grep . | sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
-for store in sqlite redis; do
-  for c in rankonce setpoints; do
-    name="search rank once / ZRANK"
-    [ "$c" = setpoints ] && name="set mission points / ZADD"
-    printf "%-7s %-26s -k 0: %.2f (rounds: %s) worst p99 %s us\n" "$store" "$name" \
-      "$(median <<<"${ratios[$store-$c]}")" "${ratios[$store-$c]% }" "${worst[$store-$c]}"
+# One line per store and command: the median of the rounds' ratios in RATIOS (an associative
+# array's name), the rounds, and the worst p99 from WORST when one is named.
+report() {
+  local -n ratio_of=$1
+  local worst_name=${2:-} label=${3:-}
+  for store in sqlite redis; do
+    for c in rankonce setpoints; do
+      local name="search rank once / ZRANK"
+      [ "$c" = setpoints ] && name="set mission points / ZADD"
+      local tail=""
+      if [ -n "$worst_name" ]; then
+        local -n worst_of=$worst_name
+        tail=" worst p99 ${worst_of[$store-$c]} us"
+      fi
+      printf "%-7s %-26s%s: %.2f (rounds: %s)%s\n" "$store" "$name" "$label" "$(median <<<"${ratio_of[$store-$c]}")" \
+        "${ratio_of[$store-$c]% }" "$tail"
+    done
   done
-done
+}
+report ratios worst " -k 0"
 # redis-benchmark's client and ours differ in their own cost on the shared cores; with one client
 # for both servers only the servers differ.
 echo "== ours over Redis with the same client (ours, speaking Redis's protocol), median of $rounds rounds"
-for store in sqlite redis; do
-  for c in rankonce setpoints; do
-    name="search rank once / ZRANK"
-    [ "$c" = setpoints ] && name="set mission points / ZADD"
-    printf "%-7s %-26s: %.2f (rounds: %s)\n" "$store" "$name" "$(median <<<"${same_ratios[$store-$c]}")" \
-      "${same_ratios[$store-$c]% }"
-  done
-done
+report same_ratios
 echo "Redis itself, our client: worst p99 ZRANK ${worst[redis-server-rankonce]} us, ZADD ${worst[redis-server-setpoints]} us"
 echo "== ours over Redis with the same client from $sources addresses, median of $rounds rounds"
-for store in sqlite redis; do
-  for c in rankonce setpoints; do
-    name="search rank once / ZRANK"
-    [ "$c" = setpoints ] && name="set mission points / ZADD"
-    printf "%-7s %-26s: %.2f (rounds: %s) worst p99 %s us\n" "$store" "$name" \
-      "$(median <<<"${wide_ratios[$store-$c]}")" "${wide_ratios[$store-$c]% }" "${wide_worst[$store-$c]}"
-  done
-done
+report wide_ratios wide_worst
 echo "Redis itself, our client from $sources addresses: worst p99 ZRANK ${wide_worst[redis-server-rankonce]} us, ZADD ${wide_worst[redis-server-setpoints]} us"
