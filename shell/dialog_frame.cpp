@@ -17,9 +17,7 @@ bool DialogFrame::initModal(const char* name, stage::Color4B dimColour, const ch
   stage::LayerColor* dim = stage::LayerColor::create(dimColour, visible);
   dim->setName(dimName);
   addChild(dim, 0);
-  stage::TouchListener* guard = stage::listenTouches(this, true);
-  guard->setModal(true);
-  guard->onBegan = [](const stage::Touch&) { return true; };
+  stage::guardAsModal(this);
   return true;
 }
 

@@ -39,9 +39,7 @@ bool CSelectItemLayer::init() {
   // The dim is its own layer: opacity cascades, and the box must stay opaque.
   addChild(stage::LayerColor::create(stage::Color4B(0, 0, 0, kDimOpacity), visible), 0);
   // Nothing behind the chooser may be touched while it is open.
-  stage::TouchListener* swallow = stage::listenTouches(this, true);
-  swallow->setModal(true);
-  swallow->onBegan = [](const stage::Touch&) { return true; };
+  stage::guardAsModal(this);
 
   stage::Sprite* box = stage::Sprite::create(kBoxPicture);
   box->setName("MsgBox");

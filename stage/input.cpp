@@ -356,6 +356,13 @@ TouchListener* listenTouches(Node* owner, bool swallow) {
   return l;
 }
 
+TouchListener* guardAsModal(Node* owner) {
+  TouchListener* l = listenTouches(owner, true);
+  l->setModal(true);
+  l->onBegan = [](const Touch&) { return true; };
+  return l;
+}
+
 KeyListener* listenKeys(Node* owner) {
   KeyListener* l = KeyListener::create();
   Director::instance().input().addKeyListener(l, owner);

@@ -171,5 +171,9 @@ class InputDispatcher {
 // Shorthand: a listener on a node (the usual case).
 TouchListener* listenTouches(Node* owner, bool swallow);
 KeyListener* listenKeys(Node* owner);
+// The guard of a dialog or a layer over the screen: a modal listener on owner that claims every
+// touch reaching it, so nothing behind reacts to a finger, and where the keyboard's focus ring
+// stops. A hidden owner guards nothing. The listener is returned for any handlers of its own.
+TouchListener* guardAsModal(Node* owner);
 
 }  // namespace stage

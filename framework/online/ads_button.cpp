@@ -99,9 +99,7 @@ stage::Node* ShowAdsWebLayer(const std::string& url) {
   auto* layer = stage::Layer::create();
   layer->setName(kAdsWebLayerName);
   layer->addChild(stage::LayerColor::create(stage::Color4B(247, 249, 253, 255)), -1);  // the page's paper
-  stage::TouchListener* swallow = stage::listenTouches(layer, true);
-  swallow->setModal(true);
-  swallow->onBegan = [](const stage::Touch&) { return true; };
+  stage::guardAsModal(layer);
 
   auto* address = stage::Label::create(url, 26, stage::Size(600, 0), stage::HAlign::Center);
   address->setName("weblayer_address");

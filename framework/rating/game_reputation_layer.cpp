@@ -68,9 +68,7 @@ bool GameReputationLayer::init(int mode) {
   setName(kName);
   addChild(stage::LayerColor::create(stage::Color4B(0, 0, 0, 150)), -1);
   // Modal: nothing beneath hears a touch while the dialog is up.
-  stage::TouchListener* swallow = stage::listenTouches(this, true);
-  swallow->setModal(true);
-  swallow->onBegan = [](const stage::Touch&) { return true; };
+  stage::guardAsModal(this);
   stage::KeyListener* keys = stage::listenKeys(this);
   keys->setSwallow(true);
   keys->onReleased = [this](stage::Key k) {

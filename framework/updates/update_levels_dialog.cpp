@@ -31,9 +31,7 @@ bool CUpdateLevels::init(const std::string& updateName, Callback callback) {
   setSize(visible);
   // The dim is its own layer: opacity cascades, and the box must stay opaque.
   addChild(stage::LayerColor::create(stage::Color4B(0, 0, 0, kDim), visible), 0);
-  stage::TouchListener* guard = stage::listenTouches(this, true);
-  guard->setModal(true);
-  guard->onBegan = [](const stage::Touch&) { return true; };
+  stage::TouchListener* guard = stage::guardAsModal(this);
   guard->onEnded = [this](const stage::Touch&) { OnTapAnywhere(); };
 
   bg_ = stage::Sprite::create("update_levels/bg.png");

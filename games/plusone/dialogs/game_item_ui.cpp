@@ -1,9 +1,9 @@
 #include "games/plusone/dialogs/game_item_ui.h"
 
 #include "framework/my_user_helper.h"
-#include "games/plusone/dialogs/modal_guard.h"
 #include "games/plusone/rules/game_items.h"
 #include "shell/language.h"
+#include "stage/input.h"
 #include "stage/ui/button.h"
 #include "stage/ui/image_view.h"
 #include "stage/ui/layout_builder.h"
@@ -25,7 +25,7 @@ N2048_GameItemUI* N2048_GameItemUI::getInstance(stage::Node* parent) {
 bool N2048_GameItemUI::init() {
   if (!stage::Layer::init()) return false;
   setVisible(false);
-  GuardAsModal(this);
+  stage::guardAsModal(this);
   root_ = stage::loadLayout("GameItemLayer.json");
   if (!root_) return true;  // logged by the reader; the dialog stays empty
   addChild(root_);

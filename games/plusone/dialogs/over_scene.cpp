@@ -1,6 +1,5 @@
 #include "games/plusone/dialogs/over_scene.h"
 
-#include "games/plusone/dialogs/modal_guard.h"
 #include "framework/rating/game_reputation_layer.h"
 #include "games/plusone/rules/addone_mode.h"
 #include "games/plusone/texts.h"
@@ -67,7 +66,7 @@ bool N2048_OverScene::init(const GameResult& result) {
     if (auto* beat = stage::findWidgetByName(root_, "txt_beat")) beat->setVisible(false);
   }
   // The screen takes every touch its buttons do not, and the back key goes home.
-  GuardAsModal(this);
+  stage::guardAsModal(this);
   stage::KeyListener* keys = stage::listenKeys(this);
   keys->setSwallow(true);
   keys->onReleased = [](stage::Key key) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "framework/stat_counters.h"
-#include "games/plusone/dialogs/modal_guard.h"
 #include "games/plusone/rules/addone_mode.h"
 #include "games/plusone/rules/game_items.h"
 #include "games/plusone/rules/new_board.h"
@@ -123,7 +122,7 @@ void ClickMeAddOneLayer::bindLayout() {
     addChild(dialog, kDialogZ);
     dialog->release();
     dialog->setVisible(false);
-    GuardAsModal(dialog);
+    stage::guardAsModal(dialog);
     return dialog;
   };
   reviveDialog_ = lift(stage::findWidgetByName(root_, "dl_resurgence"));

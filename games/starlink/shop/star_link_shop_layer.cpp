@@ -33,9 +33,7 @@ bool StarLinkShopLayer::init() {
   setSize(visible);
   setName(starlink::kShopLayerName);
   setTag(1);
-  stage::TouchListener* touches = stage::listenTouches(this, true);
-  touches->setModal(true);
-  touches->onBegan = [](const stage::Touch&) { return true; };
+  stage::guardAsModal(this);
   auto* bac = stage::Sprite::create(starlink::kBackground);
   bac->setPosition(visible.width / 2, visible.height / 2);
   addChild(bac, 0);

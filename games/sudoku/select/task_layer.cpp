@@ -61,9 +61,7 @@ bool CTaskLayer::init(int mode, int difficulty) {
   setName(g_pTaskLayer);
   setSize(visible);
   addChild(stage::LayerColor::create(stage::Color4B(0, 0, 0, kDim), visible), 0);
-  stage::TouchListener* guard = stage::listenTouches(this, true);
-  guard->setModal(true);
-  guard->onBegan = [](const stage::Touch&) { return true; };
+  stage::guardAsModal(this);
 
   root_ = stage::loadLayout("Shudu_Task.json");
   if (!root_) return true;  // the dialog still closes with the back of the list
